@@ -1,0 +1,74 @@
+// session.cpp - process-wide state of the layer: start-up, clock, idle hook, counters
+// and records; see session.h.
+#include "kernel/session.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "kernel/handles.h"
+
+namespace platform {
+
+namespace qt {
+void startApplication(int* argc, char** argv);  // qt/application.cpp
+}
+void registerBuiltinClasses();  // user/controls.cpp: BUTTON, STATIC, EDIT, ... and the dialog class
+
+namespace {
+bool started = false;
+uint16_t instance = 0;
+bool manual = false;
+uint32_t manualNow = 0;
+const auto startTime = std::chrono::steady_clock::now();
+IdleHandler idleHandler;
+Counters theCounters;
+Records theRecords;
+}  // namespace
+
+uint16_t startSession(int* argc, char** argv) {
+  if (!started) {
+    started = true;
+    qt::startApplication(argc, argv);
+    registerBuiltinClasses();
+  }
+  if (instance == 0) instance = allocHandle();
+  return instance;
+}
+
+bool sessionStarted() { return started; }
+uint16_t programInstance() { return instance; }
+
+uint32_t now() {
+  if (manual) return manualNow;
+  auto d = std::chrono::steady_clock::now() - startTime;
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+void useManualClock(bool on) {
+  if (on && !manual) manualNow = now();
+  manual = on;
+}
+
+void advanceClock(uint32_t ms) { manualNow += ms; }
+bool manualClock() { return manual; }
+
+void setIdleHandler(IdleHandler h) { idleHandler = std::move(h); }
+
+bool callIdleHandler(int what) { return idleHandler ? idleHandler(what) : false; }
+
+Counters& counters() { return theCounters; }
+Records& records() { return theRecords; }
+
+void trace(const char* fmt, ...) {
+  static const bool on = std::getenv("WIN16_TRACE") != nullptr;
+  if (!on) return;
+  va_list ap;
+  va_start(ap, fmt);
+  std::vfprintf(stderr, fmt, ap);
+  va_end(ap);
+  std::fputc('\n', stderr);
+}
+
+}  // namespace platform

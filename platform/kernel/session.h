@@ -1,0 +1,89 @@
+// session.h - process-wide state of the layer that every part of it shares:
+// the program instance, the clock, the idle hook of the loops, and the counters and
+// records through which a test sees what a user would notice.
+//
+// The layer's main() (kernel/main.cpp) calls startSession(), then WinMain. The test
+// harness (platform/testing) starts a session the same way inside a test process and
+// reads the counters and records below.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// --- start-up -------------------------------------------------------------
+
+// Creates the Qt application (once per process), registers the built-in window
+// classes and returns the instance handle of the program. argc/argv may be null.
+uint16_t startSession(int* argc, char** argv);
+bool sessionStarted();
+uint16_t programInstance();  // the instance handle given to WinMain
+
+// --- clock ----------------------------------------------------------------
+
+// Milliseconds since the session started. Tests may switch to a manual clock that
+// moves only when they advance it; timers and double-click timing follow it.
+uint32_t now();
+void useManualClock(bool manual);
+void advanceClock(uint32_t ms);
+bool manualClock();
+
+// --- idle -----------------------------------------------------------------
+
+// Every message loop (GetMessage, modal dialogs, message boxes, menus) calls the
+// idle handler when it has nothing to do and is about to wait. `what` is the
+// MSGF_ code of the loop (-1 for the program's own GetMessage). The handler returns
+// true when it did something (injected input, answered a box), so the loop looks
+// again before it waits. A real run has no handler.
+using IdleHandler = std::function<bool(int what)>;
+void setIdleHandler(IdleHandler h);
+bool callIdleHandler(int what);
+
+// --- counters -------------------------------------------------------------
+
+// Live objects of each kind; a test proves that nothing leaks by comparing them
+// before and after an operation. Stock objects are not counted.
+struct Counters {
+  int gdiObjects = 0;     // pens, brushes, fonts, bitmaps, regions, icons made by the program
+  int dcs = 0;            // device and information contexts not yet deleted or released
+  int memoryBlocks = 0;   // local and global blocks
+  int procInstances = 0;  // MakeProcInstance without FreeProcInstance
+  int timers = 0;         // timers set and not killed
+  int windows = 0;        // windows not destroyed
+  int hooks = 0;          // hooks installed
+};
+Counters& counters();
+
+// --- what a user notices ----------------------------------------------------
+
+struct MessageBoxRecord {
+  uint16_t owner;
+  std::string text;
+  std::string caption;  // as shown (the default caption when none was passed)
+  uint16_t style;
+  int result;
+};
+
+struct HelpRecord {
+  uint16_t hwnd;
+  std::string file;  // as passed ("" for none)
+  uint16_t command;
+  uint32_t data;     // context number; for HELP_KEY see keyword
+  std::string keyword;
+};
+
+struct Records {
+  std::vector<uint16_t> beeps;  // the type passed to each MessageBeep
+  std::vector<MessageBoxRecord> messageBoxes;
+  std::vector<HelpRecord> help;
+  std::vector<uint16_t> cursors;  // every cursor handle passed to SetCursor
+};
+Records& records();
+
+// Prints a line to stderr when WIN16_TRACE is set; nothing otherwise.
+void trace(const char* fmt, ...);
+
+}  // namespace platform

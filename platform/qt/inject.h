@@ -1,0 +1,29 @@
+// inject.h - input from the bottom of the layer, for the test harness.
+//
+// Each call makes the Qt event that a real key or click would bring and delivers it
+// where Qt would (the open popup menu, the widget with the keyboard focus, the widget
+// under the pointer), so it takes the same road through the layer as real input.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::qt {
+
+enum InjectModifier : unsigned { kShift = 1, kControl = 2, kAlt = 4 };
+
+// A key press or release by virtual-key code; the character it types (if any) comes
+// with it as Qt's event text, as from a real keyboard.
+void injectKey(int vk, bool down, unsigned modifiers);
+
+// Mouse input in the client coordinates of hwnd (which may lie outside it).
+enum class MouseAction { Move, Down, Up, DoubleClick };
+void injectMouse(uint16_t hwnd, MouseAction action, int button /*1 left, 2 right*/, int x, int y,
+                 unsigned modifiers);
+
+// The close box of a top-level window.
+void injectClose(uint16_t hwnd);
+
+// Runs Qt's pending events without waiting.
+void processPendingEvents();
+
+}  // namespace platform::qt

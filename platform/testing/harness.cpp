@@ -1,0 +1,184 @@
+// harness.cpp - the headless session of harness.h.
+#include "testing/harness.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "qt/inject.h"
+#include "user/window.h"
+
+namespace platform::testing {
+
+namespace {
+
+std::string makeTempDir() {
+  char tmpl[] = "/tmp/vellumate-test-XXXXXX";
+  char* dir = mkdtemp(tmpl);
+  if (dir == nullptr) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  return dir;
+}
+
+// Only the DejaVu fonts, so text measures the same on every machine.
+void pinFonts(const std::string& dir) {
+  std::string conf = dir + "/fonts.conf";
+  std::ofstream f(conf);
+  f << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+    << "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+    << "  <cachedir>" << dir << "/fontcache</cachedir>\n"
+    << "</fontconfig>\n";
+  setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+}
+
+}  // namespace
+
+Session::Session() {
+  tempDir_ = makeTempDir();
+  std::string runtime = tempDir_ + "/runtime";
+  std::string config = tempDir_ + "/config";
+  mkdir(runtime.c_str(), 0700);
+  mkdir(config.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  if (std::getenv("VELLUMATE_TEST_PLATFORM") == nullptr)
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  else
+    setenv("QT_QPA_PLATFORM", std::getenv("VELLUMATE_TEST_PLATFORM"), 1);
+  pinFonts(tempDir_);
+  instance_ = startSession(nullptr, nullptr);
+  useManualClock(true);
+  setIdleHandler([this](int what) { return onIdle(what); });
+}
+
+Session::~Session() {
+  setIdleHandler(nullptr);
+  std::error_code ec;
+  std::filesystem::remove_all(tempDir_, ec);
+}
+
+void Session::then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+
+bool Session::onIdle(int what) {
+  if (!steps_.empty()) {
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+    qt::processPendingEvents();
+    return true;
+  }
+  // A loop waits for input that no step will bring.
+  if (++idleWithoutSteps_ == 1) {
+    std::fprintf(stderr,
+                 "harness: a loop (MSGF %d) went idle with no step left to run; the test would hang.\n",
+                 what);
+    ADD_FAILURE() << "a loop went idle with no step left";
+    PostQuitMessage(99);
+    return true;
+  }
+  if (idleWithoutSteps_ > 100) {
+    std::fflush(stdout);
+    std::_Exit(1);
+  }
+  PostQuitMessage(99);
+  return true;
+}
+
+int Session::runProgram(WinMainFn winMain, HINSTANCE prevInstance) {
+  static char cmdLine[] = "";
+  int code = winMain(instance_, prevInstance, cmdLine, SW_SHOWNORMAL);
+  EXPECT_TRUE(steps_.empty()) << steps_.size() << " scripted steps never ran";
+  return static_cast<int16_t>(code);
+}
+
+void Session::runSteps() {
+  bool done = false;
+  then([&] { done = true; });
+  runModalLoop(0, -1, 0, [&] { return done; });
+}
+
+void Session::keyDown(int vk, unsigned mods) { qt::injectKey(vk, true, mods); }
+void Session::keyUp(int vk, unsigned mods) { qt::injectKey(vk, false, mods); }
+
+void Session::key(int vk, unsigned mods) {
+  keyDown(vk, mods);
+  keyUp(vk, mods);
+}
+
+void Session::type(const char* text) {
+  for (const char* p = text; *p; ++p) {
+    char c = *p;
+    unsigned mods = None;
+    int vk = 0;
+    if (c >= 'a' && c <= 'z') {
+      vk = c - 'a' + 'A';
+    } else if (c >= 'A' && c <= 'Z') {
+      vk = c;
+      mods = Shift;
+    } else if (c >= '0' && c <= '9') {
+      vk = c;
+    } else if (c == ' ') {
+      vk = VK_SPACE;
+    } else if (c == '-') {
+      vk = VK_SUBTRACT;
+    } else if (c == '+') {
+      vk = VK_ADD;
+    } else if (c == '.') {
+      vk = VK_DECIMAL;
+    } else {
+      ADD_FAILURE() << "type(): no key for character '" << c << "'";
+      continue;
+    }
+    key(vk, mods);
+  }
+}
+
+void Session::mouseDown(HWND hwnd, int x, int y, unsigned mods) {
+  qt::injectMouse(hwnd, qt::MouseAction::Down, 1, x, y, mods);
+}
+void Session::mouseMove(HWND hwnd, int x, int y, unsigned mods) {
+  qt::injectMouse(hwnd, qt::MouseAction::Move, 0, x, y, mods);
+}
+void Session::mouseUp(HWND hwnd, int x, int y, unsigned mods) {
+  qt::injectMouse(hwnd, qt::MouseAction::Up, 1, x, y, mods);
+}
+void Session::click(HWND hwnd, int x, int y) {
+  mouseDown(hwnd, x, y);
+  mouseUp(hwnd, x, y);
+}
+void Session::closeBox(HWND hwnd) { qt::injectClose(hwnd); }
+
+void Session::menuKeys(const char* keys) {
+  keyDown(VK_MENU, Alt);
+  keyUp(VK_MENU, None);
+  for (const char* p = keys; *p; ++p) {
+    char c = *p;
+    key(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+}
+
+uint32_t Session::pixel(HWND hwnd, int x, int y) {
+  Window* w = findWindow(hwnd);
+  if (w == nullptr || !w->surface.contains(x, y)) {
+    ADD_FAILURE() << "pixel(" << x << ", " << y << ") outside the surface of window " << hwnd;
+    return 0xDEADBEEF;
+  }
+  return w->surface.get(x, y);
+}
+
+std::string Session::windowText(HWND hwnd) {
+  char buf[256] = {0};
+  GetWindowText(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+void Session::advance(uint32_t ms) { advanceClock(ms); }
+
+}  // namespace platform::testing

@@ -1,0 +1,86 @@
+// harness.h - runs a program of the layer headless inside a test and drives it.
+//
+// A Session starts the layer on Qt's offscreen platform with private XDG folders,
+// pinned fonts and a manual clock. The program runs for real: its WinMain, its
+// loops, its dialogs. What the user would do is scripted as steps: each step runs
+// when a loop of the program has nothing left to do (so a dialog is up and waiting
+// when the step that answers it runs). Input goes in at the bottom of the layer, as
+// Qt events on the real widgets. What a user would notice (beeps, message boxes,
+// help requests, cursors, pixels) can be read back.
+//
+//   platform::testing::Session s;
+//   s.then([&] { s.key(VK_RETURN); });          // Enter in the start-up chooser
+//   s.then([&] { s.menuCommand(hWndMain, 1500); }); // File > Exit
+//   EXPECT_EQ(s.runProgram(WinMain), 0);
+//
+// A loop that goes idle with no step left ends the test process with a message, so
+// a test never hangs on a dialog nobody answers.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "kernel/session.h"
+#include "win16.h"
+
+namespace platform::testing {
+
+using WinMainFn = int (*)(HINSTANCE, HINSTANCE, LPSTR, int16_t);
+
+class Session {
+ public:
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  HINSTANCE instance() const { return instance_; }
+  const std::string& tempDir() const { return tempDir_; }
+
+  // --- script ---------------------------------------------------------------
+  void then(std::function<void()> step);
+  size_t stepsLeft() const { return steps_.size(); }
+  // Runs the program's entry with this session's instance; returns its exit code.
+  int runProgram(WinMainFn winMain, HINSTANCE prevInstance = 0);
+  // Runs the steps from inside a test body (no WinMain): dispatches messages until
+  // every step has run and the queue is empty.
+  void runSteps();
+
+  // --- input at the bottom of the layer ----------------------------------------
+  enum Mods : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
+  void keyDown(int vk, unsigned mods = None);
+  void keyUp(int vk, unsigned mods = None);
+  void key(int vk, unsigned mods = None);  // press and release
+  void type(const char* text);             // each character as its key
+  void mouseDown(HWND hwnd, int x, int y, unsigned mods = None);
+  void mouseMove(HWND hwnd, int x, int y, unsigned mods = None);
+  void mouseUp(HWND hwnd, int x, int y, unsigned mods = None);
+  void click(HWND hwnd, int x, int y);
+  void closeBox(HWND hwnd);
+  // Chooses a menu command the way a user does with the keyboard: Alt, the popup's
+  // mnemonic, then the item's mnemonic. Falls back to nothing: the item must have one.
+  void menuKeys(const char* keys);
+
+  // --- what the user sees ----------------------------------------------------
+  Records& records() { return platform::records(); }
+  Counters& counters() { return platform::counters(); }
+  uint32_t pixel(HWND hwnd, int x, int y);  // client surface, 0x00RRGGBB
+  std::string windowText(HWND hwnd);
+  HWND focus() { return GetFocus(); }
+  HWND activeWindow() { return GetActiveWindow(); }
+
+  // --- time ---------------------------------------------------------------------
+  void advance(uint32_t ms);  // moves the manual clock; due timers fire in the next loop pass
+
+ private:
+  bool onIdle(int what);
+
+  HINSTANCE instance_ = 0;
+  std::string tempDir_;
+  std::deque<std::function<void()>> steps_;
+  int idleWithoutSteps_ = 0;
+};
+
+}  // namespace platform::testing

@@ -1,0 +1,117 @@
+// window.h - window records of the layer as its parts see them.
+//
+// USER owns these records (user/window.cpp); GDI paints into their surfaces and keeps
+// their update regions (gdi/paint.cpp); the dialog manager and the controls hang
+// their own data on them; the Qt side (platform/qt) shows them. Geometry is the
+// layer's own: a top-level window's rectangle is its client rectangle plus the
+// frame, caption and menu metrics, whatever decorations the desktop draws.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gdi/pixels.h"
+#include "gdi/region.h"
+#include "win16.h"
+
+class QWidget;
+
+namespace platform {
+
+struct WindowClass {
+  std::string name;
+  WORD style = 0;
+  WNDPROC proc = nullptr;
+  int16_t clsExtra = 0, wndExtra = 0;
+  HINSTANCE instance = 0;
+  HICON icon = 0;
+  HCURSOR cursor = 0;
+  HBRUSH background = 0;
+  std::string menuName;  // "" when none; "#123" for a numbered menu
+  bool builtin = false;  // BUTTON, STATIC, EDIT, LISTBOX, COMBOBOX, the dialog class
+};
+
+struct Window {
+  HWND hwnd = 0;
+  WNDPROC proc = nullptr;
+  const WindowClass* cls = nullptr;
+  HINSTANCE instance = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent = 0;  // the parent of a child window (WS_CHILD), else 0
+  HWND owner = 0;   // the owner of a popup or dialog, else 0
+  WORD id = 0;      // a child's control id
+  HMENU menu = 0;   // the menu bar of a top-level window
+  std::string text;
+  bool visible = false;
+  bool enabled = true;
+  bool iconic = false;
+  bool destroyed = false;
+
+  // Window rectangle: screen pixels for a top-level window, parent client pixels
+  // for a child. The client area sits at (clientX, clientY) inside it.
+  int x = 0, y = 0, w = 0, h = 0;
+  int clientX = 0, clientY = 0, clientW = 0, clientH = 0;
+
+  PixelBuffer surface;      // 32-bit client surface of program-class windows; empty for controls
+  Region update;            // client pixels invalidated since the last paint
+  bool eraseOnPaint = false;
+
+  std::vector<uint8_t> extraBytes;  // cbWndExtra bytes for Get/SetWindowWord/Long
+
+  QWidget* frame = nullptr;   // the Qt top-level widget of a top-level window
+  QWidget* widget = nullptr;  // the widget that shows the client area (or is the control)
+  void* dialog = nullptr;     // the dialog manager's data of a dialog window
+  void* control = nullptr;    // a built-in control's data
+};
+
+// --- window records (user/window.cpp) --------------------------------------
+
+Window* findWindow(HWND hwnd);                // nullptr when hwnd is not a live window
+std::vector<HWND> childWindows(HWND parent);  // direct children, in creation order
+std::vector<HWND> topLevelWindows();          // in creation order
+const WindowClass* findClass(const char* name);
+// The top-level window that holds hwnd (hwnd itself for a top-level window).
+HWND topLevelOf(HWND hwnd);
+
+// Screen position of a window's client origin.
+POINT clientOriginOnScreen(HWND hwnd);
+
+// --- loops (user/queue.cpp) -------------------------------------------------
+
+// Runs a nested modal loop until done() answers true: each message is offered to the
+// WH_MSGFILTER hooks with msgf, then to IsDialogMessage(dialog) when dialog is not 0,
+// then translated and dispatched. When idle the loop calls the idle handler and
+// sends WM_ENTERIDLE(msgf, dialog) to owner. A WM_QUIT taken here is posted again
+// and ends the loop. Returns false when the loop ended because of WM_QUIT.
+bool runModalLoop(HWND owner, int16_t msgf, HWND dialog, const std::function<bool()>& done);
+
+// Puts an input message (keyboard or mouse, already translated from a Qt event)
+// into the program's input queue.
+void postInput(const MSG& msg);
+
+// --- the Qt side (platform/qt) -------------------------------------------------
+
+namespace qt {
+
+// New client pixels are in the surface: show them.
+void surfaceChanged(HWND hwnd, const IRect& clientRect);
+
+// A built-in control shows itself through this widget, placed at the window's
+// rectangle in its parent's client area and kept in step with its visibility and
+// enabled state. Input for the widget is routed through the program's queue.
+void attachControlWidget(HWND hwnd, QWidget* widget);
+
+// A key or mouse message taken from the queue for a control: hand the Qt event it
+// came from to the control's widget, or, for a message the program posted or sent,
+// an equivalent one. Returns false when there is no widget to give it to.
+bool deliverToWidget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The height of the menu bar row in pixels (SM_CYMENU).
+int menuBarHeight();
+
+}  // namespace qt
+
+}  // namespace platform

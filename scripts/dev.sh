@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# dev.sh - set up, build, start and test Vellumate on a Debian 12 machine.
+#
+#   scripts/dev.sh run    install what is missing, build, start VELLUMAT
+#   scripts/dev.sh test   install what is missing, build with sanitizers, run every test
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+
+run_packages="build-essential cmake pkg-config qt6-base-dev fonts-dejavu-core"
+test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xclip poppler-utils imagemagick x11-utils"
+
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+case "${1:-}" in
+  run)
+    install_missing $run_packages
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVELLUMATE_TESTS=OFF -DVELLUMATE_BENCH=OFF >/dev/null
+    cmake --build build/release -j "$jobs" --target VELLUMAT help_files
+    exec build/release/bin/VELLUMAT
+    ;;
+  test)
+    install_missing $test_packages
+    cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELLUMATE_SANITIZE=ON >/dev/null
+    cmake --build build/test -j "$jobs"
+    cd build/test
+    ctest --output-on-failure -j "$jobs" --timeout 300
+    ;;
+  *)
+    echo "usage: scripts/dev.sh run|test" >&2
+    exit 2
+    ;;
+esac
