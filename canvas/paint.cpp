@@ -216,8 +216,10 @@ void DrawCard(HDC hDC, POINT ptPrevLP, POINT ptMouseLP) {
     destRectLP.right += rStretch.right * xOffset;
     destRectLP.bottom += rStretch.bottom * yOffset;
     // The right and bottom edges give way, whichever edge was dragged.
-    if (destRectLP.left + MIN_OBJECT_SIZE >= destRectLP.right) destRectLP.right = destRectLP.left + MIN_OBJECT_SIZE;
-    if (destRectLP.top - MIN_OBJECT_SIZE <= destRectLP.bottom) destRectLP.bottom = destRectLP.top - MIN_OBJECT_SIZE;
+    if (destRectLP.left + MIN_OBJECT_SIZE >= destRectLP.right)
+      destRectLP.right = destRectLP.left + MIN_OBJECT_SIZE;
+    if (destRectLP.top - MIN_OBJECT_SIZE <= destRectLP.bottom)
+      destRectLP.bottom = destRectLP.top - MIN_OBJECT_SIZE;
     moveTextBaseLP.x += xOffset;
     moveTextBaseLP.y += yOffset;
   }

@@ -38,31 +38,31 @@ extern tSYS_INFO sys;
 extern const WORD cardTypeIDs[CARD_TYPE_COUNT];  // Options command of each card type
 extern const POINT cardSizes[CARD_TYPE_COUNT];   // size of each card type, twips
 
-extern POINT cardDimLP;     // the card's size in twips (x > 0, y < 0)
-extern POINT cardDimDP;     // the same in client pixels
-extern RECT cardClipSC;     // the card in screen pixels: the cursor's bounds during a drag
-extern RECT screenClipSC;   // the whole screen: the cursor's bounds otherwise
+extern POINT cardDimLP;    // the card's size in twips (x > 0, y < 0)
+extern POINT cardDimDP;    // the same in client pixels
+extern RECT cardClipSC;    // the card in screen pixels: the cursor's bounds during a drag
+extern RECT screenClipSC;  // the whole screen: the cursor's bounds otherwise
 
-extern HBITMAP hCardBits;   // the monochrome card bitmap, selected in hMemDC
-extern HDC hMemDC;          // memory context of the card bitmap, in card coordinates
-extern HBITMAP hOldMemBits; // the bitmap hMemDC held before hCardBits
-extern POINT actualImageLP; // the card bitmap's size in twips (x > 0, y < 0)
-extern RECT imageRectLP;    // where the picture is shown on the card
+extern HBITMAP hCardBits;    // the monochrome card bitmap, selected in hMemDC
+extern HDC hMemDC;           // memory context of the card bitmap, in card coordinates
+extern HBITMAP hOldMemBits;  // the bitmap hMemDC held before hCardBits
+extern POINT actualImageLP;  // the card bitmap's size in twips (x > 0, y < 0)
+extern RECT imageRectLP;     // where the picture is shown on the card
 
-extern int16_t objectSelected;  // OBJECT_NONE, a text line's index, or OBJECT_IMAGE
-extern int16_t mouseDown;       // 1 while the left button holds the selected object
-extern int16_t imageCorner;     // 0 moving, 1 to 8 the picture handle being dragged
-extern int16_t removeEars;      // one shot: widen the next repaint by HANDLE_MARGIN
-extern RECT destRectLP;         // working rectangle of the selected object
-extern POINT moveTextBaseLP;    // working base point of the selected text line
-extern RECT rStretch;           // 0/1 factors: which edges follow the mouse
+extern int16_t objectSelected;             // OBJECT_NONE, a text line's index, or OBJECT_IMAGE
+extern int16_t mouseDown;                  // 1 while the left button holds the selected object
+extern int16_t imageCorner;                // 0 moving, 1 to 8 the picture handle being dragged
+extern int16_t removeEars;                 // one shot: widen the next repaint by HANDLE_MARGIN
+extern RECT destRectLP;                    // working rectangle of the selected object
+extern POINT moveTextBaseLP;               // working base point of the selected text line
+extern RECT rStretch;                      // 0/1 factors: which edges follow the mouse
 extern RECT selectTagRects[HANDLE_COUNT];  // the picture's handles as last drawn
-extern POINT ptMouseDP;         // latest mouse position, client pixels
-extern POINT ptPrevDP;          // previous mouse position, client pixels
-extern WORD selectedItem;       // the card-type menu item that carries the check mark
+extern POINT ptMouseDP;                    // latest mouse position, client pixels
+extern POINT ptPrevDP;                     // previous mouse position, client pixels
+extern WORD selectedItem;                  // the card-type menu item that carries the check mark
 
-extern HBITMAP hCardGuideBMP;   // the index card's notch guide
-extern HCURSOR hHourGlass;      // the wait cursor of a print job
+extern HBITMAP hCardGuideBMP;  // the index card's notch guide
+extern HCURSOR hHourGlass;     // the wait cursor of a print job
 
 void SetMapping(HDC hDC);
 void InitProgram(HWND hWnd, HINSTANCE hInstance);

@@ -4,10 +4,9 @@
 // Every dialog procedure answers TRUE for what it handled and FALSE for the rest:
 // WM_INITDIALOG centres it over the main window (CwCenter) and, in a dialog that
 // needs scratch space, empties its own szarWorkBuf; WM_CLOSE posts IDCANCEL, so
-// the close box is exactly Cancel; WM_CONTEXTHELP shows the dialog's help topic. Fields are checked on OK with
-// nCwNumericValidate / nCwSignedNumericValidate (a beep through WM_FIELDERROR) and
-// nRequired (a message box). Start reading at INTROMsgProc, the start-up chooser;
-// ABOUTMsgProc adds the bouncing picture.
+// the close box is exactly Cancel; WM_CONTEXTHELP shows the dialog's help topic. Fields are checked on OK
+// with nCwNumericValidate / nCwSignedNumericValidate (a beep through WM_FIELDERROR) and nRequired (a message
+// box). Start reading at INTROMsgProc, the start-up chooser; ABOUTMsgProc adds the bouncing picture.
 #include "shell/dialogs.h"
 
 #include "canvas/paint.h"
@@ -35,9 +34,9 @@
 
 // State of the About box's picture, set afresh at every WM_INITDIALOG; all in
 // client pixels of the box.
-static HBITMAP hBitmap = 0;     // the BALL picture; 0 whenever the box is not showing
-static int16_t bounce = 0;      // 1 while the animation timer runs
-static int16_t bounceWait = 0;  // ticks left before the picture moves
+static HBITMAP hBitmap = 0;         // the BALL picture; 0 whenever the box is not showing
+static int16_t bounce = 0;          // 1 while the animation timer runs
+static int16_t bounceWait = 0;      // ticks left before the picture moves
 static int16_t xCenter, yCenter;    // centre of the picture
 static int16_t cxRadius, cyRadius;  // half size for the edge test
 static int16_t cxMove, cyMove;      // step per frame

@@ -100,7 +100,9 @@ HBITMAP StretchBitmap(HBITMAP hBitmap1) {
   return hBitmap2;
 }
 
-void MenuHelpSelect(WPARAM wParam) { hHelpMenu = wParam; }
+void MenuHelpSelect(WPARAM wParam) {
+  hHelpMenu = wParam;
+}
 
 void MenuHelpEnterIdle(HWND hWnd, WPARAM wParam) {
   if (wParam == MSGF_MENU && (GetKeyState(VK_F1) & 0x8000)) {

@@ -50,8 +50,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     }
   }
 
-  hWndMain = CreateWindow(szarAppName, szarMainCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, 0,
-                          CW_USEDEFAULT, 0, 0, 0, hInst, NULL);
+  hWndMain = CreateWindow(szarAppName, szarMainCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                          0, CW_USEDEFAULT, 0, 0, 0, hInst, NULL);
   if (hWndMain == 0) {
     ShowStartupError(IDS_ERR_CREATE_WINDOW);
     return 2;
@@ -99,7 +99,9 @@ int16_t nCwRegisterClasses(void) {
   return 0;
 }
 
-void CwUnRegisterClasses(void) { UnregisterClass(szarAppName, hInst); }
+void CwUnRegisterClasses(void) {
+  UnregisterClass(szarAppName, hInst);
+}
 
 LONG FAR PASCAL WndProc(HWND hWnd, UINT Message, WPARAM wParam, LPARAM lParam) {
   switch (Message) {
