@@ -82,12 +82,9 @@ TEST(BitBlt, ColourBecomesMonochromeByLuminanceAtMidGrey) {
     COLORREF colour;
     bool white;
   } cases[] = {
-      {"just below mid-grey", RGB(127, 127, 127), false},
-      {"mid-grey", RGB(128, 128, 128), true},
-      {"pure red is dark", RGB(255, 0, 0), false},
-      {"pure green is light", RGB(0, 255, 0), true},
-      {"pure blue is dark", RGB(0, 0, 255), false},
-      {"yellow is light", RGB(255, 255, 0), true},
+      {"just below mid-grey", RGB(127, 127, 127), false}, {"mid-grey", RGB(128, 128, 128), true},
+      {"pure red is dark", RGB(255, 0, 0), false},        {"pure green is light", RGB(0, 255, 0), true},
+      {"pure blue is dark", RGB(0, 0, 255), false},       {"yellow is light", RGB(255, 255, 0), true},
   };
   int n = static_cast<int>(std::size(cases));
   Canvas src(n, 1, 32), dst(n, 1, 1);
@@ -120,10 +117,8 @@ TEST(StretchBlt, NearestPixelCentresWhenScaling) {
     int width;
     const char* expected;
   } cases[] = {
-      {"doubling", "#..#.", 10, "##....##.."},
-      {"two to three", "#.", 3, "#.."},
-      {"three to two", "#.#", 2, "##"},
-      {"five to three", "#.#..", 3, "##."},
+      {"doubling", "#..#.", 10, "##....##.."}, {"two to three", "#.", 3, "#.."},
+      {"three to two", "#.#", 2, "##"},        {"five to three", "#.#..", 3, "##."},
       {"same size", "#..#", 4, "#..#"},
   };
   for (const Case& c : cases) {
@@ -131,7 +126,8 @@ TEST(StretchBlt, NearestPixelCentresWhenScaling) {
     Canvas src(sw, 1, 1), dst(c.width, 2, 1);
     paintRow(src.dc, 0, c.source);
     SetStretchBltMode(dst.dc, COLORONCOLOR);
-    StretchBlt(dst.dc, 0, 0, static_cast<int16_t>(c.width), 2, src.dc, 0, 0, static_cast<int16_t>(sw), 1, SRCCOPY);
+    StretchBlt(dst.dc, 0, 0, static_cast<int16_t>(c.width), 2, src.dc, 0, 0, static_cast<int16_t>(sw), 1,
+               SRCCOPY);
     EXPECT_EQ(dst.row(0), c.expected) << "case " << c.name;
     EXPECT_EQ(dst.row(1), c.expected) << "case " << c.name << " (second row)";
   }

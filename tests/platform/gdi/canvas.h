@@ -14,7 +14,8 @@ struct Canvas {
 
   Canvas(int w, int h, int bpp) {
     dc = CreateCompatibleDC(0);
-    bitmap = CreateBitmap(static_cast<int16_t>(w), static_cast<int16_t>(h), 1, static_cast<BYTE>(bpp), nullptr);
+    bitmap =
+        CreateBitmap(static_cast<int16_t>(w), static_cast<int16_t>(h), 1, static_cast<BYTE>(bpp), nullptr);
     oldBitmap = SelectObject(dc, bitmap);
     PatBlt(dc, 0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h), WHITENESS);
   }

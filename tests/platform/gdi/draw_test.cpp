@@ -93,7 +93,8 @@ TEST(Lines, TheEndPointIsNotDrawn) {
 TEST(Lines, AnInvertedOutlineDrawnTwiceRestoresThePicture) {
   platform::testing::Session s;
   Canvas c(12, 10, 32);
-  for (int i = 0; i < 12; ++i) SetPixel(c.dc, static_cast<int16_t>(i), static_cast<int16_t>(i % 10), RGB(200, 30, 70));
+  for (int i = 0; i < 12; ++i)
+    SetPixel(c.dc, static_cast<int16_t>(i), static_cast<int16_t>(i % 10), RGB(200, 30, 70));
   platform::PixelBuffer before = c.pixels();
   auto box = [&] {
     SetROP2(c.dc, R2_NOT);
@@ -163,8 +164,10 @@ TEST(Lines, EveryBinaryDrawingModeOnColourAndMonochrome) {
       MoveTo(mono.dc, 0, 0);
       LineTo(mono.dc, 2, 0);
       uint32_t p = pw ? 0xFFFFFFu : 0u;
-      EXPECT_EQ(GetPixel(mono.dc, 0, 0), k.f(p, 0xFFFFFF) & 0xFFFFFFu) << "case mono mode " << k.mode << " pen " << pw;
-      EXPECT_EQ(GetPixel(mono.dc, 1, 0), k.f(p, 0) & 0xFFFFFFu) << "case mono mode " << k.mode << " pen " << pw;
+      EXPECT_EQ(GetPixel(mono.dc, 0, 0), k.f(p, 0xFFFFFF) & 0xFFFFFFu)
+          << "case mono mode " << k.mode << " pen " << pw;
+      EXPECT_EQ(GetPixel(mono.dc, 1, 0), k.f(p, 0) & 0xFFFFFFu)
+          << "case mono mode " << k.mode << " pen " << pw;
       SelectObject(mono.dc, mold);
       DeleteObject(mpen);
     }
@@ -276,9 +279,46 @@ TEST(Regions, CombineModesAndPointTests) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CombineRgn(r, a, b, static_cast<int16_t>(c.mode)), c.type) << "case " << c.name;
-    EXPECT_EQ(PtInRegion(r, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)) != 0, c.inside) << "case " << c.name;
+    EXPECT_EQ(PtInRegion(r, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)) != 0, c.inside)
+        << "case " << c.name;
   }
   HRGN far = CreateRectRgn(10, 10, 12, 12);
   EXPECT_EQ(CombineRgn(r, a, far, RGN_AND), NULLREGION);
   for (HRGN h : {a, b, r, far}) DeleteObject(h);
+}
+
+TEST(Ellipse, FillsInsideItsBoxWithAnOutlineTouchingEachEdge) {
+  platform::testing::Session s;
+  Canvas c(11, 9, 32);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  SelectObject(c.dc, red);
+  Ellipse(c.dc, 1, 1, 10, 8);
+  EXPECT_EQ(c.at(5, 4), 0xFF0000u);   // the brush inside
+  EXPECT_EQ(c.at(1, 4), 0u);          // the pen on the left edge
+  EXPECT_EQ(c.at(9, 4), 0u);          // and the right, x2 - 1
+  EXPECT_EQ(c.at(5, 1), 0u);          // the top
+  EXPECT_EQ(c.at(5, 7), 0u);          // the bottom, y2 - 1
+  EXPECT_EQ(c.at(1, 1), 0xFFFFFFu);   // corners of the box stay
+  EXPECT_EQ(c.at(10, 4), 0xFFFFFFu);  // nothing outside the box
+  SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(red);
+}
+
+TEST(Lines, DottedPensLeaveGapsThatOpaqueModeFills) {
+  platform::testing::Session s;
+  Canvas c(12, 2, 32);
+  HPEN dot = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+  SelectObject(c.dc, dot);
+  SetBkColor(c.dc, RGB(255, 0, 0));
+  SetBkMode(c.dc, TRANSPARENT);
+  MoveTo(c.dc, 0, 0);
+  LineTo(c.dc, 12, 0);
+  EXPECT_EQ(c.row(0), "###...###...");
+  SetBkMode(c.dc, OPAQUE);
+  MoveTo(c.dc, 0, 1);
+  LineTo(c.dc, 12, 1);
+  EXPECT_EQ(c.row(1), "###???###???");
+  EXPECT_EQ(c.at(4, 1), 0xFF0000u);
+  SelectObject(c.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(dot);
 }

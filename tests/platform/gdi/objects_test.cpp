@@ -17,9 +17,9 @@ TEST(Objects, StockObjectsAreSharedUncountedAndSurviveDeletion) {
   EXPECT_TRUE(DeleteObject(white));
   LOGBRUSH lb{};
   EXPECT_EQ(GetObject(white, sizeof lb, &lb), static_cast<int16_t>(sizeof lb));
-  EXPECT_EQ(lb.lbColor, RGB(255, 255, 255));
+  EXPECT_EQ(static_cast<COLORREF>(lb.lbColor), RGB(255, 255, 255));
   GetObject(GetStockObject(LTGRAY_BRUSH), sizeof lb, &lb);
-  EXPECT_EQ(lb.lbColor, RGB(192, 192, 192));
+  EXPECT_EQ(static_cast<COLORREF>(lb.lbColor), RGB(192, 192, 192));
   EXPECT_EQ(s.counters().gdiObjects, before);
 }
 
@@ -97,7 +97,7 @@ TEST(Objects, GetObjectDescribesPensBrushesAndFonts) {
   EXPECT_EQ(GetObject(pen, sizeof lp, &lp), static_cast<int16_t>(sizeof lp));
   EXPECT_EQ(lp.lopnStyle, PS_DOT);
   EXPECT_EQ(lp.lopnWidth.x, 3);
-  EXPECT_EQ(lp.lopnColor, RGB(10, 20, 30));
+  EXPECT_EQ(static_cast<COLORREF>(lp.lopnColor), RGB(10, 20, 30));
 
   LOGFONT in{};
   in.lfHeight = -249;
@@ -144,7 +144,7 @@ TEST(Objects, MonochromeBitmapScaledByDialogUnits) {
   EXPECT_EQ(bm.bmWidthBytes, 8);
   EXPECT_EQ(bm.bmPlanes, 1);
   EXPECT_EQ(bm.bmBitsPixel, 1);
-  EXPECT_EQ(bm.bmBits, 0u);
+  EXPECT_EQ(static_cast<DWORD>(bm.bmBits), 0u);
   bm.bmWidth = static_cast<int16_t>(bm.bmWidth * tm.tmAveCharWidth / 4);
   bm.bmHeight = static_cast<int16_t>(bm.bmHeight * tm.tmHeight / 8);
   bm.bmWidthBytes = static_cast<int16_t>(((bm.bmWidth + 15) / 16) * 2);
