@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -125,7 +126,7 @@ bool showHelpViewer() {
   viewer->refresh();
   if (viewer->isMinimized()) viewer->showNormal();
   viewer->show();
-  viewer->raise();
+  if (QGuiApplication::platformName() != "offscreen") viewer->raise();  // offscreen cannot, and says so
   viewer->activateWindow();
   return true;
 }
