@@ -1,0 +1,81 @@
+/* vellumat_res.h - the resource, control, command and help numbers of VELLUMAT.
+ *
+ * Shared by the resource script vellumat.rc and the program's code, so that no
+ * procedure carries a bare number. Command ids follow the menu: item k of the
+ * popup at position p of the menu bar has id 1000 * (p + 1) + 50 * (k + 1),
+ * separators counted; help context numbers follow the ids, and each dialog's
+ * context number is 10000 + 1000 * (its resource number - 1).
+ *
+ * Only #define lines: the resource compiler reads this file too.
+ */
+#ifndef VELLUMAT_RES_H
+#define VELLUMAT_RES_H
+
+/* Controls without an id. */
+#define IDC_STATIC -1
+
+/* File popup (position 0). */
+#define IDM_FILE 1000
+#define IDM_FILE_NEW 1050
+#define IDM_FILE_OPEN 1100
+#define IDM_FILE_SAVE 1200
+#define IDM_FILE_SAVEAS 1250
+#define IDM_FILE_PRINT 1350
+#define IDM_FILE_PRINTSETUP 1400
+#define IDM_FILE_EXIT 1500
+
+/* Edit popup (position 1). */
+#define IDM_EDIT 2000
+#define IDM_EDIT_PASTE 2050
+#define IDM_EDIT_DELETE 2100
+#define IDM_EDIT_ADDTEXT 2200
+#define IDM_EDIT_AUTONUMBER 2250
+#define IDM_EDIT_AUTOTEXT 2300
+#define IDM_EDIT_AUTOTEXTFILE 2350
+
+/* Options popup (position 2). */
+#define IDM_OPTIONS 3000
+#define IDM_OPTIONS_BUSINESS 3050
+#define IDM_OPTIONS_INDEX 3100
+#define IDM_OPTIONS_INVITATION 3150
+#define IDM_OPTIONS_SNAP 3250
+
+/* Font popup (position 3). */
+#define IDM_FONT 4000
+#define IDM_FONT_SELECT 4050
+
+/* Help popup (position 4); 5000 itself is taken as a command like 5050. */
+#define IDM_HELP 5000
+#define IDM_HELP_HELPFORHELP 5050
+#define IDM_HELP_EXTENDED 5100
+#define IDM_HELP_KEYS 5150
+#define IDM_HELP_INDEX 5200
+#define IDM_HELP_ABOUT 5250
+
+/* Help context numbers of the dialogs. */
+#define HELPID_ABOUT 10000
+#define HELPID_FILEOPEN 11000
+#define HELPID_SAVEAS 12000
+#define HELPID_SELFONT 13000
+#define HELPID_PRABORT 14000
+#define HELPID_PRREQ 15000
+#define HELPID_TEXTEDIT 16000
+#define HELPID_TEXT4 17000
+#define HELPID_INTRO 18000
+#define HELPID_AUTOINC 19000
+#define HELPID_PFEED 20000
+
+/* String table. */
+#define IDS_ERR_REGISTER_CLASS 1
+#define IDS_ERR_CREATE_WINDOW 2
+#define IDS_ERR_REQUIRED_FIELD 3
+
+/* Start-up chooser INTRO. */
+#define IDC_INTRO_BUSICON 100
+#define IDC_INTRO_IDXICON 101
+#define IDC_INTRO_INVICON 102
+#define IDC_INTRO_BUSINESS 103
+#define IDC_INTRO_INDEX 104
+#define IDC_INTRO_INVITATION 105
+
+#endif /* VELLUMAT_RES_H */

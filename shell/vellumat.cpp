@@ -1,0 +1,309 @@
+// vellumat.cpp - module VELLUMAT: the program entry, the main window and the
+// dispatch of its messages and menu commands.
+//
+// WinMain registers the class, creates the main window hidden, lets the user
+// choose the kind of card, sets the card up, shows the window and runs the message
+// loop. WndProc hands every message to the module that owns it; ProcessCommand
+// does the same for the menu commands. To understand everything else, start
+// reading WinMain.
+#include "shell/vellumat.h"
+
+#include "canvas/menu.h"
+#include "canvas/paint.h"
+#include "files/save.h"
+#include "resources/vellumat_res.h"
+#include "shell/dialogs.h"
+#include "shell/help.h"
+
+// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
+#pragma GCC diagnostic ignored "-Wcast-function-type"
+
+HINSTANCE hInst = 0;
+HWND hWndMain = 0;
+HACCEL hAccel = 0;
+char szarAppName[20];
+char szarString[128];
+HWND hDlgPRABORT = 0;
+
+static const char szarMainCaption[] = "Vellumate";
+
+static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam);
+static void CloseMainWindow(HWND hWnd);
+static void PaintMainWindow(HWND hWnd);
+static int16_t nRunStartupChooser(void);
+static void RunAboutBox(HWND hWnd);
+static void ShowStartupError(WORD wStringID);
+
+int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int16_t nCmdShow) {
+  MSG msg;
+
+  (void)lpszCmdLine;
+  lstrcpy(szarAppName, "VELLUMAT");
+  lstrcpy(szarHelpFile, HELP_FILE_NAME);
+  hInst = hInstance;
+
+  // A second instance uses the class the first one registered.
+  if (!hPrevInstance) {
+    if (nCwRegisterClasses() == -1) {
+      ShowStartupError(IDS_ERR_REGISTER_CLASS);
+      return -1;
+    }
+  }
+
+  hWndMain = CreateWindow(szarAppName, szarMainCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                          0, CW_USEDEFAULT, 0, 0, 0, hInst, NULL);
+  if (hWndMain == 0) {
+    ShowStartupError(IDS_ERR_CREATE_WINDOW);
+    return 2;
+  }
+
+  if (nRunStartupChooser() == 0) {
+    // The window was never shown; the hook it installed goes with it.
+    DestroyWindow(hWndMain);
+    RemoveMainHook();
+    WinHelp(hWndMain, NULL, HELP_QUIT, 0);
+    hWndMain = 0;
+    return 0;
+  }
+
+  InitProgram(hWndMain, hInst);
+  ShowWindow(hWndMain, nCmdShow);
+  hAccel = LoadAccelerators(hInst, szarAppName);
+
+  while (GetMessage(&msg, 0, 0, 0)) {
+    if (hDlgPRABORT != 0 && IsDialogMessage(hDlgPRABORT, &msg)) continue;
+    if (TranslateAccelerator(hWndMain, hAccel, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+
+  CwUnRegisterClasses();
+  return (int16_t)msg.wParam;
+}
+
+int16_t nCwRegisterClasses(void) {
+  WNDCLASS wndclass;
+
+  wndclass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+  wndclass.lpfnWndProc = WndProc;
+  wndclass.cbClsExtra = 0;
+  wndclass.cbWndExtra = 0;
+  wndclass.hInstance = hInst;
+  wndclass.hIcon = LoadIcon(hInst, "VELLUMAT");
+  wndclass.hCursor = LoadCursor(0, IDC_ARROW);
+  wndclass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+  wndclass.lpszMenuName = szarAppName;
+  wndclass.lpszClassName = szarAppName;
+
+  if (!RegisterClass(&wndclass)) return -1;
+  return 0;
+}
+
+void CwUnRegisterClasses(void) {
+  UnregisterClass(szarAppName, hInst);
+}
+
+LONG FAR PASCAL WndProc(HWND hWnd, UINT Message, WPARAM wParam, LPARAM lParam) {
+  switch (Message) {
+    case WM_CREATE:
+      InstallMainHook();
+      return 0;
+
+    case WM_MOVE:
+      SetCardClip(hWnd);
+      return 0;
+
+    case WM_SIZE:
+      return 0;
+
+    case WM_SETFOCUS:
+      lstrcpy(szarHelpFile, HELP_FILE_NAME);
+      return 0;
+
+    case WM_PAINT:
+      PaintMainWindow(hWnd);
+      return 0;
+
+    case WM_CLOSE:
+      CloseMainWindow(hWnd);
+      return 0;
+
+    case WM_QUERYENDSESSION:
+      return QuerySaveFile(hWnd) == IDCANCEL ? 0 : 1;
+
+    case WM_WININICHANGE:
+    case WM_DEVMODECHANGE:
+      // FIXME: ChangePrinter() comes with the printer selection.
+      return 0;
+
+    case WM_CHAR:
+      // Characters typed into the main window have no effect on the card.
+      return 0;
+
+    case WM_COMMAND:
+      return ProcessCommand(hWnd, wParam, lParam);
+
+    case WM_INITMENU:
+      ProcessInitMenu(hWnd, (HMENU)wParam);
+      return 0;
+
+    case WM_MENUSELECT:
+      MenuHelpSelect(wParam);
+      return 0;
+
+    case WM_ENTERIDLE:
+      MenuHelpEnterIdle(hWnd, wParam);
+      return 0;
+
+    case WM_CONTEXTHELP:
+      MenuHelpContext(hWnd);
+      return 0;
+
+    case WM_MOUSEMOVE:
+      // FIXME: ProcessMouseMove(hWnd, lParam) comes with the mouse handling.
+      return 0;
+
+    case WM_LBUTTONDOWN:
+      // FIXME: ProcessMouseDown(hWnd, lParam) comes with the mouse handling.
+      return 0;
+
+    case WM_LBUTTONUP:
+      // FIXME: ProcessMouseUp(hWnd, lParam) comes with the mouse handling.
+      return 0;
+
+    case WM_LBUTTONDBLCLK:
+      // FIXME: ProcessDoubleClick(hWnd, lParam) comes with the mouse handling.
+      return 0;
+
+    default:
+      return DefWindowProc(hWnd, Message, wParam, lParam);
+  }
+}
+
+// A menu command, an accelerator, or a help request while help mode is on.
+static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
+  if (bHelpFlag) {
+    HelpModeCommand(hWnd, wParam);
+    return 0;
+  }
+
+  switch (wParam) {
+    case IDM_FILE_NEW:
+      // FIXME: ExecuteNewCard(hWnd) comes with the file commands.
+      break;
+    case IDM_FILE_OPEN:
+      // FIXME: ExecuteFileOpen(hWnd) comes with the file commands.
+      break;
+    case IDM_FILE_SAVE:
+      // FIXME: SaveCard(hWnd) comes with the file commands.
+      break;
+    case IDM_FILE_SAVEAS:
+      // FIXME: ExecuteSaveAs(hWnd) comes with the file commands.
+      break;
+    case IDM_FILE_PRINT:
+      // FIXME: the PRREQ dialog, then PrintCard(hWnd, mode) for a non-zero mode, come with the print job.
+      break;
+    case IDM_FILE_PRINTSETUP:
+      // FIXME: GetInitializationData(hWnd) comes with the printer selection.
+      break;
+    case IDM_FILE_EXIT:
+      PostMessage(hWnd, WM_CLOSE, 0, 0);
+      break;
+
+    case IDM_EDIT_PASTE:
+      // FIXME: PasteCardBitmap(hWnd) comes with the picture paste.
+      break;
+    case IDM_EDIT_DELETE:
+      // FIXME: DeleteCardObject(hWnd) comes with the text commands.
+      break;
+    case IDM_EDIT_ADDTEXT:
+      // FIXME: AddTextMenu(hWnd) comes with the text commands.
+      break;
+    case IDM_EDIT_AUTONUMBER:
+      // FIXME: AutoNumber(hWnd) comes with the text commands.
+      break;
+    case IDM_EDIT_AUTOTEXT:
+      // FIXME: AutoText(hWnd) comes with the text commands.
+      break;
+    case IDM_EDIT_AUTOTEXTFILE:
+      // FIXME: AutoTextFile(hWnd) comes with the auto-text file.
+      break;
+
+    case IDM_OPTIONS_BUSINESS:
+      CheckCardType(hWnd, CARD_BUSINESS);
+      break;
+    case IDM_OPTIONS_INDEX:
+      CheckCardType(hWnd, CARD_INDEX);
+      break;
+    case IDM_OPTIONS_INVITATION:
+      CheckCardType(hWnd, CARD_INVITATION);
+      break;
+    case IDM_OPTIONS_SNAP:
+      // FIXME: ToggleSnap(hWnd) comes with the mouse handling.
+      break;
+
+    case IDM_FONT_SELECT:
+      // FIXME: the SELFONT dialog, then SetNewFont(hWnd) when it returns non-zero, come with Select Font.
+      break;
+
+    case IDM_HELP:
+    case IDM_HELP_HELPFORHELP:
+    case IDM_HELP_EXTENDED:
+    case IDM_HELP_KEYS:
+    case IDM_HELP_INDEX:
+      ExecuteHelpCommand(hWnd, wParam);
+      break;
+    case IDM_HELP_ABOUT:
+      RunAboutBox(hWnd);
+      break;
+
+    default:
+      return DefWindowProc(hWnd, WM_COMMAND, wParam, lParam);
+  }
+  return 0;
+}
+
+static void PaintMainWindow(HWND hWnd) {
+  PAINTSTRUCT ps;
+  HDC hDC;
+
+  hDC = BeginPaint(hWnd, &ps);
+  CardPaint(hWnd, hDC, &ps);
+  EndPaint(hWnd, &ps);
+}
+
+// File > Exit and the close box end here; the save prompt may keep the program running.
+static void CloseMainWindow(HWND hWnd) {
+  if (QuerySaveFile(hWnd) == IDCANCEL) return;
+  KillProgram();
+  DestroyWindow(hWnd);
+  PostQuitMessage(0);
+  RemoveMainHook();
+  WinHelp(hWnd, NULL, HELP_QUIT, 0);
+  hWndMain = 0;
+}
+
+// 1 when a card type was chosen (sys.cardType holds it), 0 when the user cancelled.
+static int16_t nRunStartupChooser(void) {
+  FARPROC lpProc;
+  int16_t nResult;
+
+  lpProc = MakeProcInstance((FARPROC)INTROMsgProc, hInst);
+  nResult = DialogBox(hInst, "INTRO", hWndMain, lpProc);
+  FreeProcInstance(lpProc);
+  return nResult;
+}
+
+static void RunAboutBox(HWND hWnd) {
+  FARPROC lpProc;
+
+  lpProc = MakeProcInstance((FARPROC)ABOUTMsgProc, hInst);
+  DialogBox(hInst, "ABOUT", hWnd, lpProc);
+  FreeProcInstance(lpProc);
+}
+
+// Start-up failures have no window to own their box and show the system's caption.
+static void ShowStartupError(WORD wStringID) {
+  LoadString(hInst, wStringID, szarString, sizeof(szarString));
+  MessageBox(0, szarString, NULL, MB_OK | MB_ICONEXCLAMATION);
+}
