@@ -1,0 +1,78 @@
+// bitmaps.cpp - bitmap objects: CreateBitmap, CreateBitmapIndirect,
+// CreateCompatibleBitmap and the bits in their device-dependent layout.
+//
+// A bitmap is monochrome (1 plane, 1 bit a pixel: rows padded to 16 bits, the most
+// significant bit leftmost, a set bit white) or colour, which this layer keeps at 32
+// bits a pixel (0xFFRRGGBB). GetBitmapBits and SetBitmapBits move those bytes as
+// they are.
+#include <cstring>
+
+#include "gdi/dc.h"
+#include "gdi/objects.h"
+
+using namespace platform;
+using namespace platform::gdi;
+
+namespace {
+
+// Beyond this a bitmap is refused, as a device would run out of memory.
+constexpr long long kMaxBytes = 256LL * 1024 * 1024;
+
+HBITMAP newBitmap(int w, int h, int bpp) {
+  if (w <= 0 || h <= 0) return 0;
+  long long stride = bpp == 1 ? ((w + 15) / 16) * 2LL : w * 4LL;
+  if (stride * h > kMaxBytes) return 0;
+  return createBitmapObject(PixelBuffer(w, h, bpp));
+}
+
+}  // namespace
+
+HBITMAP FAR PASCAL CreateBitmap(int16_t nWidth, int16_t nHeight, BYTE nPlanes, BYTE nBitCount,
+                                const void FAR* lpBits) {
+  bool monochrome = nPlanes == 1 && nBitCount == 1;
+  HBITMAP h = newBitmap(nWidth, nHeight, monochrome ? 1 : 32);
+  // FIXME: initial bits of colour formats other than 32 bits a pixel are ignored.
+  if (h != 0 && lpBits != nullptr && (monochrome || (nPlanes == 1 && nBitCount == 32))) {
+    PixelBuffer* p = bitmapPixels(h);
+    SetBitmapBits(h, static_cast<DWORD>(p->bits.size()), lpBits);
+  }
+  return h;
+}
+
+// The record's bmWidthBytes and bmBits are not used: rows have this layer's width
+// and the bits start undefined (black).
+HBITMAP FAR PASCAL CreateBitmapIndirect(const BITMAP FAR* lpBitmap) {
+  if (lpBitmap == nullptr) return 0;
+  return CreateBitmap(lpBitmap->bmWidth, lpBitmap->bmHeight, lpBitmap->bmPlanes, lpBitmap->bmBitsPixel,
+                      nullptr);
+}
+
+// A bitmap in the DC's own format: a memory DC's is that of the bitmap selected
+// into it (so monochrome while it holds its default bitmap), every other DC's is
+// colour.
+HBITMAP FAR PASCAL CreateCompatibleBitmap(HDC hDC, int16_t nWidth, int16_t nHeight) {
+  DC* dc = findDC(hDC);
+  if (dc == nullptr) return 0;
+  int bpp = 32;
+  if (dc->kind == DcKind::Memory)
+    if (const PixelBuffer* p = bitmapPixels(dc->st.bitmap)) bpp = p->bitsPerPixel;
+  return newBitmap(nWidth, nHeight, bpp);
+}
+
+LONG FAR PASCAL GetBitmapBits(HBITMAP hBitmap, LONG dwCount, LPVOID lpBits) {
+  PixelBuffer* p = bitmapPixels(hBitmap);
+  if (p == nullptr || lpBits == nullptr || dwCount <= 0) return 0;
+  size_t n = std::min(static_cast<size_t>(dwCount), p->bits.size());
+  std::memcpy(lpBits, p->bits.data(), n);
+  return static_cast<LONG>(n);
+}
+
+LONG FAR PASCAL SetBitmapBits(HBITMAP hBitmap, DWORD dwCount, const void FAR* lpBits) {
+  PixelBuffer* p = bitmapPixels(hBitmap);
+  if (p == nullptr || lpBits == nullptr) return 0;
+  size_t n = std::min(static_cast<size_t>(dwCount), p->bits.size());
+  std::memcpy(p->bits.data(), lpBits, n);
+  if (p->bitsPerPixel == 32)
+    for (size_t i = 3; i < n; i += 4) p->bits[i] = 0xFF;
+  return static_cast<LONG>(n);
+}

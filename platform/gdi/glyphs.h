@@ -1,0 +1,42 @@
+// glyphs.h - what GDI asks of the Qt side for text: matching a font description to
+// a real font, measuring it and rasterising a string. Implemented in qt/text.cpp;
+// everything here is in device pixels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::qt {
+
+struct FontRequest {
+  int height = 0;  // > 0 cell height, < 0 character height (em), 0 the default size
+  int width = 0;   // average character width asked for, 0 for the face's own
+  int weight = 400;
+  bool italic = false, underline = false, strikeOut = false;
+  int pitchAndFamily = 0;
+  std::string face;  // "" for any face of the family
+};
+
+struct FontFacts {
+  int ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
+  int aveCharWidth = 0, maxCharWidth = 0;
+  int weight = 400;
+  bool fixedPitch = false;
+  std::string face;  // the family that matched
+};
+
+FontFacts matchFont(const FontRequest& request);
+int textWidth(const FontRequest& request, const char* s, int n);
+
+// A string rasterised as coverage, one byte a pixel (0 nothing, 255 full), in a box
+// `width` wide from the pen position and the font's ascent + descent high; antialias
+// off gives only 0 and 255.
+struct GlyphRun {
+  int width = 0, height = 0;
+  int ascent = 0;  // the baseline's row in the run
+  std::vector<uint8_t> coverage;
+};
+GlyphRun renderText(const FontRequest& request, const char* s, int n, bool antialias);
+
+}  // namespace platform::qt

@@ -1,0 +1,434 @@
+// raster.cpp - the software rasteriser behind every device that draws on pixels:
+// raster operations, brush patterns, lines, rectangles, ellipses, blits with their
+// stretch modes and colour/monochrome rules, pixels and icons. All coordinates here
+// are device pixels; the callers in draw.cpp have mapped them already.
+//
+// On a monochrome target every operand is first reduced to black or white (by the
+// luminance rule of PixelBuffer::isLight), so the raster operations work on the
+// bits as they would on a 1-bit device.
+#include <algorithm>
+#include <cmath>
+
+#include "gdi/dc.h"
+#include "gdi/objects.h"
+
+namespace platform::gdi {
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+uint32_t mono(uint32_t rgb) {
+  return PixelBuffer::isLight(rgb) ? kWhite : 0;
+}
+
+IRect intersect(const IRect& a, const IRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+IRect unite(const IRect& a, const IRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+bool inClip(const std::vector<IRect>& clip, int x, int y) {
+  for (const IRect& r : clip)
+    if (r.contains(x, y)) return true;
+  return false;
+}
+
+// The 8x8 hatch patterns, by HS_ number; a set answer is a hatch pixel.
+bool hatchPixel(int hatch, int x, int y) {
+  bool horizontal = (y & 7) == 7, vertical = (x & 7) == 7;
+  bool fdiag = ((x - y) & 7) == 0, bdiag = ((x + y) & 7) == 7;
+  switch (hatch) {
+    case 0:
+      return horizontal;
+    case 1:
+      return vertical;
+    case 2:
+      return fdiag;
+    case 3:
+      return bdiag;
+    case 4:
+      return horizontal || vertical;
+    default:
+      return fdiag || bdiag;
+  }
+}
+
+// The brush of a DC, ready to give the pattern pixel at any device point.
+struct BrushSampler {
+  const Object* brush = nullptr;
+  uint32_t solid = 0, text = 0, bk = 0;
+  bool opaque = true, monoTarget = false;
+
+  BrushSampler(DC& dc, bool monoDst) : monoTarget(monoDst) {
+    brush = findObject(dc.st.brush, Kind::Brush);
+    if (brush) solid = swapRB(brush->color);
+    text = swapRB(dc.st.textColor);
+    bk = swapRB(dc.st.bkColor);
+    opaque = dc.st.bkMode == OPAQUE;
+  }
+  bool hollow() const { return brush == nullptr || brush->brushStyle == BS_NULL; }
+
+  // False when the brush leaves this pixel alone (hollow, or the background of a
+  // hatch in TRANSPARENT mode).
+  bool at(int x, int y, uint32_t& out) const {
+    if (hollow()) return false;
+    uint32_t v = solid;
+    if (brush->brushStyle == BS_HATCHED) {
+      if (!hatchPixel(brush->hatch, x, y)) {
+        if (!opaque) return false;
+        v = bk;
+      }
+    } else if (brush->brushStyle == BS_PATTERN) {
+      const PixelBuffer& p = brush->pattern;
+      int px = ((x % p.width) + p.width) % p.width, py = ((y % p.height) + p.height) % p.height;
+      v = p.get(px, py);
+      if (p.bitsPerPixel == 1 && !monoTarget) v = v ? bk : text;
+    }
+    out = monoTarget ? mono(v) : v;
+    return true;
+  }
+};
+
+// Dash patterns of the pen styles, as runs of on and off pixels.
+const std::vector<int>& dashes(int style) {
+  static const std::vector<int> solid{}, dash{18, 6}, dot{3, 3}, dashdot{9, 6, 3, 6},
+      dashdotdot{9, 3, 3, 3, 3, 3};
+  switch (style) {
+    case PS_DASH:
+      return dash;
+    case PS_DOT:
+      return dot;
+    case PS_DASHDOT:
+      return dashdot;
+    case PS_DASHDOTDOT:
+      return dashdotdot;
+    default:
+      return solid;
+  }
+}
+
+bool dashOn(const std::vector<int>& pattern, int i) {
+  if (pattern.empty()) return true;
+  int total = 0;
+  for (int v : pattern) total += v;
+  i %= total;
+  for (size_t k = 0; k < pattern.size(); ++k) {
+    if (i < pattern[k]) return k % 2 == 0;
+    i -= pattern[k];
+  }
+  return true;
+}
+
+// Plots pen pixels with the drawing mode, each at most once per call.
+struct PenPlotter {
+  PixelBuffer* px;
+  const std::vector<IRect>& clip;
+  int rop;
+  uint32_t color;
+  IRect touched{};
+
+  void plot(int x, int y, uint32_t c) {
+    if (!inClip(clip, x, y)) return;
+    uint32_t d = px->get(x, y);
+    px->set(x, y, rop2(rop, c, d));
+    touched = unite(touched, {x, y, x + 1, y + 1});
+  }
+  void plot(int x, int y) { plot(x, y, color); }
+};
+
+int penWidth(DC& dc, const Object* pen) {
+  int w = deviceLengthX(dc.st, pen->penWidth);
+  return w < 1 ? 1 : w;
+}
+
+}  // namespace
+
+// --- raster operations ------------------------------------------------------------------
+
+uint32_t rop2(int code, uint32_t p, uint32_t d) {
+  int t = code - 1;
+  uint32_t r = 0;
+  if (t & 1) r |= ~p & ~d;
+  if (t & 2) r |= ~p & d;
+  if (t & 4) r |= p & ~d;
+  if (t & 8) r |= p & d;
+  return r & kWhite;
+}
+
+uint32_t rop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
+  unsigned t = (rop >> 16) & 0xFF;
+  uint32_t r = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (((t >> i) & 1) == 0) continue;
+    r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+  }
+  return r & kWhite;
+}
+
+bool ropUsesSource(DWORD rop) {
+  unsigned t = (rop >> 16) & 0xFF;
+  return (((t >> 2) ^ t) & 0x33) != 0;
+}
+
+bool ropUsesPattern(DWORD rop) {
+  unsigned t = (rop >> 16) & 0xFF;
+  return (((t >> 4) ^ t) & 0x0F) != 0;
+}
+
+// --- the rasterising device ------------------------------------------------------------------
+
+std::vector<IRect> Device::clip(DC& dc) {
+  IRect bounds{};
+  if (PixelBuffer* px = raster(dc)) {
+    bounds = {0, 0, px->width, px->height};
+  } else {
+    DeviceCaps c = caps(dc);
+    bounds = {0, 0, c.horzRes, c.vertRes};
+  }
+  Region r(bounds);
+  if (dc.limited) r.intersect(dc.visible);
+  if (dc.st.hasClip) r.intersect(dc.st.clip);
+  return r.rects();
+}
+
+void Device::patBlt(DC& dc, const IRect& r, DWORD rop) {
+  PixelBuffer* px = raster(dc);
+  if (px == nullptr || r.empty()) return;
+  bool monoDst = px->bitsPerPixel == 1;
+  BrushSampler brush(dc, monoDst);
+  bool usesPattern = ropUsesPattern(rop);
+  if (usesPattern && brush.hollow()) return;
+  IRect touched{};
+  for (const IRect& c : clip(dc)) {
+    IRect a = intersect(c, r);
+    if (a.empty()) continue;
+    for (int y = a.top; y < a.bottom; ++y)
+      for (int x = a.left; x < a.right; ++x) {
+        uint32_t p = 0;
+        if (usesPattern && !brush.at(x, y, p)) continue;
+        px->set(x, y, rop3(rop, p, 0, px->get(x, y)));
+      }
+    touched = unite(touched, a);
+  }
+  if (!touched.empty()) drawn(dc, touched);
+}
+
+void Device::line(DC& dc, int x0, int y0, int x1, int y1) {
+  PixelBuffer* px = raster(dc);
+  const Object* pen = findObject(dc.st.pen, Kind::Pen);
+  if (px == nullptr || pen == nullptr || pen->penStyle == PS_NULL) return;
+  bool monoDst = px->bitsPerPixel == 1;
+  std::vector<IRect> rects = clip(dc);
+  uint32_t color = swapRB(pen->color), bk = swapRB(dc.st.bkColor);
+  if (monoDst) {
+    color = mono(color);
+    bk = mono(bk);
+  }
+  PenPlotter plotter{px, rects, dc.st.rop2, color};
+  int w = penWidth(dc, pen);
+  const std::vector<int>& pattern = w == 1 ? dashes(pen->penStyle) : dashes(PS_SOLID);
+  bool opaqueGaps = dc.st.bkMode == OPAQUE;
+
+  int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy, x = x0, y = y0;
+  for (int i = 0; x != x1 || y != y1; ++i) {
+    if (w == 1) {
+      if (dashOn(pattern, i))
+        plotter.plot(x, y);
+      else if (opaqueGaps)
+        plotter.plot(x, y, bk);
+    } else {
+      // FIXME: the squares of a wide pen overlap, so an inverting mode is applied
+      // more than once where they do.
+      for (int yy = y - w / 2; yy < y - w / 2 + w; ++yy)
+        for (int xx = x - w / 2; xx < x - w / 2 + w; ++xx) plotter.plot(xx, yy);
+    }
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  if (!plotter.touched.empty()) drawn(dc, plotter.touched);
+}
+
+// The outline lies inside the rectangle, the pen's width deep, each pixel drawn once.
+// FIXME: dashed pen styles draw the outline solid.
+void Device::frame(DC& dc, const IRect& r) {
+  PixelBuffer* px = raster(dc);
+  const Object* pen = findObject(dc.st.pen, Kind::Pen);
+  if (px == nullptr || pen == nullptr || pen->penStyle == PS_NULL || r.empty()) return;
+  uint32_t color = swapRB(pen->color);
+  if (px->bitsPerPixel == 1) color = mono(color);
+  std::vector<IRect> rects = clip(dc);
+  PenPlotter plotter{px, rects, dc.st.rop2, color};
+  int w = penWidth(dc, pen);
+  for (const IRect& c : rects) {
+    IRect a = intersect(c, r);
+    for (int y = a.top; y < a.bottom; ++y) {
+      bool edgeRow = y < r.top + w || y >= r.bottom - w;
+      for (int x = a.left; x < a.right; ++x)
+        if (edgeRow || x < r.left + w || x >= r.right - w) plotter.plot(x, y);
+    }
+  }
+  if (!plotter.touched.empty()) drawn(dc, plotter.touched);
+}
+
+void Device::ellipse(DC& dc, const IRect& r) {
+  PixelBuffer* px = raster(dc);
+  if (px == nullptr || r.empty()) return;
+  bool monoDst = px->bitsPerPixel == 1;
+  const Object* pen = findObject(dc.st.pen, Kind::Pen);
+  bool outline = pen != nullptr && pen->penStyle != PS_NULL;
+  uint32_t color = pen ? swapRB(pen->color) : 0;
+  if (monoDst) color = mono(color);
+  BrushSampler brush(dc, monoDst);
+  double cx = (r.left + r.right - 1) / 2.0, cy = (r.top + r.bottom - 1) / 2.0;
+  double a = (r.right - r.left) / 2.0, b = (r.bottom - r.top) / 2.0;
+  auto inside = [&](int x, int y) {
+    if (!r.contains(x, y)) return false;
+    double u = (x - cx) / a, v = (y - cy) / b;
+    return u * u + v * v <= 1.0;
+  };
+  std::vector<IRect> rects = clip(dc);
+  PenPlotter plotter{px, rects, dc.st.rop2, color};
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      if (!inside(x, y)) continue;
+      bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      if (edge && outline) {
+        plotter.plot(x, y);
+      } else if (!brush.hollow() && inClip(rects, x, y)) {
+        uint32_t p;
+        if (brush.at(x, y, p)) px->set(x, y, rop2(dc.st.rop2, p, px->get(x, y)));
+        plotter.touched = unite(plotter.touched, {x, y, x + 1, y + 1});
+      }
+    }
+  if (!plotter.touched.empty()) drawn(dc, plotter.touched);
+}
+
+// Each destination pixel takes the source pixel under its centre; when the picture
+// shrinks, BLACKONWHITE and WHITEONBLACK merge all the source pixels that fall on
+// it (AND keeps black, OR keeps white) and COLORONCOLOR drops them.
+void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, const BlitSource& src,
+                        const IRect& sr, DWORD rop) {
+  PixelBuffer* px = raster(dc);
+  if (px == nullptr || dr.empty()) return;
+  bool usesSource = ropUsesSource(rop);
+  if (usesSource && (src.pixels == nullptr || sr.empty())) return;
+  bool monoDst = px->bitsPerPixel == 1;
+  BrushSampler brush(dc, monoDst);
+  bool usesPattern = ropUsesPattern(rop);
+  if (usesPattern && brush.hollow()) return;
+
+  int dw = dr.right - dr.left, dh = dr.bottom - dr.top;
+  int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+  int mode = dc.st.stretchMode;
+  bool merge = mode == BLACKONWHITE || mode == WHITEONBLACK;
+  // Source span [first, last) of each destination column and row.
+  auto spans = [&](int dLen, int sLen, int sStart, bool mirror) {
+    std::vector<std::pair<int, int>> out(static_cast<size_t>(dLen));
+    for (int i = 0; i < dLen; ++i) {
+      int t = mirror ? dLen - 1 - i : i;
+      int first, last;
+      if (sLen > dLen && merge) {
+        first = static_cast<int>(static_cast<long long>(t) * sLen / dLen);
+        last = static_cast<int>(static_cast<long long>(t + 1) * sLen / dLen);
+      } else {
+        first = static_cast<int>((2LL * t + 1) * sLen / (2LL * dLen));
+        last = first + 1;
+      }
+      out[static_cast<size_t>(i)] = {sStart + first, sStart + last};
+    }
+    return out;
+  };
+  std::vector<std::pair<int, int>> cols, rows;
+  if (usesSource) {
+    cols = spans(dw, sw, sr.left, mirrorX);
+    rows = spans(dh, sh, sr.top, mirrorY);
+  }
+  const PixelBuffer* sp = src.pixels;
+  bool monoSrc = sp != nullptr && sp->bitsPerPixel == 1;
+  uint32_t srcZero = swapRB(dc.st.textColor), srcOne = swapRB(dc.st.bkColor);
+
+  IRect touched{};
+  for (const IRect& c : clip(dc)) {
+    IRect a = intersect(c, dr);
+    if (a.empty()) continue;
+    for (int y = a.top; y < a.bottom; ++y)
+      for (int x = a.left; x < a.right; ++x) {
+        uint32_t s = 0;
+        if (usesSource) {
+          auto [x0, x1] = cols[static_cast<size_t>(x - dr.left)];
+          auto [y0, y1] = rows[static_cast<size_t>(y - dr.top)];
+          x0 = std::max(x0, 0);
+          y0 = std::max(y0, 0);
+          x1 = std::min(x1, sp->width);
+          y1 = std::min(y1, sp->height);
+          if (x0 >= x1 || y0 >= y1) continue;  // nothing of the source falls here
+          s = sp->get(x0, y0);
+          for (int yy = y0; yy < y1; ++yy)
+            for (int xx = x0; xx < x1; ++xx) {
+              uint32_t v = sp->get(xx, yy);
+              s = mode == WHITEONBLACK ? (s | v) : (s & v);
+            }
+          if (monoSrc && !monoDst)
+            s = s ? srcOne : srcZero;
+          else if (!monoSrc && monoDst)
+            s = mono(s);
+        }
+        uint32_t p = 0;
+        if (usesPattern && !brush.at(x, y, p)) continue;
+        px->set(x, y, rop3(rop, p, s, px->get(x, y)));
+      }
+    touched = unite(touched, a);
+  }
+  if (!touched.empty()) drawn(dc, touched);
+}
+
+uint32_t Device::setPixel(DC& dc, int x, int y, uint32_t rgb) {
+  PixelBuffer* px = raster(dc);
+  if (px == nullptr || !inClip(clip(dc), x, y)) return ~0u;
+  px->set(x, y, rgb);
+  drawn(dc, {x, y, x + 1, y + 1});
+  return px->get(x, y);
+}
+
+uint32_t Device::getPixel(DC& dc, int x, int y) {
+  PixelBuffer* px = raster(dc);
+  if (px == nullptr || !inClip(clip(dc), x, y)) return ~0u;
+  return px->get(x, y);
+}
+
+void Device::drawIcon(DC& dc, int x, int y, const PixelBuffer& color, const PixelBuffer& mask) {
+  PixelBuffer* px = raster(dc);
+  if (px == nullptr) return;
+  IRect box{x, y, x + color.width, y + color.height};
+  IRect touched{};
+  for (const IRect& c : clip(dc)) {
+    IRect a = intersect(c, box);
+    if (a.empty()) continue;
+    for (int yy = a.top; yy < a.bottom; ++yy)
+      for (int xx = a.left; xx < a.right; ++xx) {
+        int ix = xx - x, iy = yy - y;
+        if (mask.contains(ix, iy) && mask.get(ix, iy) != 0) continue;  // transparent
+        px->set(xx, yy, color.get(ix, iy));
+      }
+    touched = unite(touched, a);
+  }
+  if (!touched.empty()) drawn(dc, touched);
+}
+
+}  // namespace platform::gdi

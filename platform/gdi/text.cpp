@@ -1,0 +1,272 @@
+// text.cpp - fonts and text: CreateFont(Indirect), GetTextMetrics, GetTextFace,
+// GetTextExtent, TextOut, and the rasterising of text on pixel devices.
+//
+// A font's LOGFONT is in the logical units of the DC it is used in: its height is
+// mapped to device pixels, the Qt side (qt/text.cpp, through gdi/glyphs.h) finds
+// and measures a real font of that pixel size, and the answers are mapped back to
+// logical units. The display's system font has the fixed metrics that the layer's
+// dialog base units come from: 7 pixels average width, 16 pixels height.
+#include <algorithm>
+#include <cstring>
+
+#include "gdi/dc.h"
+#include "gdi/glyphs.h"
+#include "gdi/objects.h"
+
+namespace platform::gdi {
+
+namespace {
+
+// The system font's cell; its glyphs are drawn from this request.
+constexpr FontMetrics kSystemMetrics = [] {
+  FontMetrics m;
+  m.height = 16;
+  m.ascent = 13;
+  m.descent = 3;
+  m.internalLeading = 3;
+  m.externalLeading = 0;
+  m.aveCharWidth = 7;
+  m.maxCharWidth = 14;
+  m.weight = FW_BOLD;
+  m.pitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+  return m;
+}();
+
+const Object* selectedFont(DC& dc) {
+  const Object* f = findObject(dc.st.font, Kind::Font);
+  return f ? f : findObject(systemFont(), Kind::Font);
+}
+
+qt::FontRequest request(DC& dc, const Object& font) {
+  qt::FontRequest r;
+  if (font.systemFont) {
+    r.height = -12;
+    r.weight = FW_BOLD;
+    r.pitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    r.face = "System";
+    return r;
+  }
+  const LOGFONT& lf = font.font;
+  int h = deviceLengthY(dc.st, std::abs(lf.lfHeight));
+  if (lf.lfHeight != 0 && h == 0) h = 1;
+  r.height = lf.lfHeight < 0 ? -h : h;
+  r.width = deviceLengthX(dc.st, std::abs(lf.lfWidth));
+  r.weight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
+  r.italic = lf.lfItalic != 0;
+  r.underline = lf.lfUnderline != 0;
+  r.strikeOut = lf.lfStrikeOut != 0;
+  r.pitchAndFamily = lf.lfPitchAndFamily;
+  r.face.assign(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  return r;
+}
+
+int textLength(LPCSTR s, int n) {
+  return (s == nullptr || n < 0) ? 0 : n;
+}
+
+}  // namespace
+
+FontMetrics deviceMetrics(DC& dc) {
+  const Object* font = selectedFont(dc);
+  if (font->systemFont) return kSystemMetrics;
+  qt::FontFacts f = qt::matchFont(request(dc, *font));
+  FontMetrics m;
+  m.ascent = f.ascent;
+  m.descent = f.descent;
+  m.height = f.ascent + f.descent;
+  m.internalLeading = f.internalLeading;
+  m.externalLeading = f.externalLeading;
+  m.aveCharWidth = f.aveCharWidth;
+  m.maxCharWidth = f.maxCharWidth;
+  m.weight = f.weight;
+  m.italic = font->font.lfItalic != 0;
+  m.underline = font->font.lfUnderline != 0;
+  m.strikeOut = font->font.lfStrikeOut != 0;
+  m.pitchAndFamily =
+      static_cast<BYTE>((font->font.lfPitchAndFamily & 0xF0) | (f.fixedPitch ? FIXED_PITCH : VARIABLE_PITCH));
+  m.charSet = font->font.lfCharSet;
+  return m;
+}
+
+int deviceTextWidth(DC& dc, const char* s, int n) {
+  if (n <= 0) return 0;
+  return qt::textWidth(request(dc, *selectedFont(dc)), s, n);
+}
+
+// Text is drawn upright on the device whatever the mapping: the opaque background
+// first (the text's cell), then the glyphs in the text colour. Glyph edges blend
+// on colour pixels; a monochrome target takes each pixel whole or not at all.
+void Device::text(DC& dc, int x, int y, const char* s, int n) {
+  PixelBuffer* px = raster(dc);
+  if (px == nullptr || n <= 0) return;
+  bool monoDst = px->bitsPerPixel == 1;
+  FontMetrics m = deviceMetrics(dc);
+  qt::FontRequest req = request(dc, *selectedFont(dc));
+  qt::GlyphRun run = qt::renderText(req, s, n, !monoDst);
+  int width = deviceTextWidth(dc, s, n);
+  uint32_t text = swapRB(dc.st.textColor), bk = swapRB(dc.st.bkColor);
+  IRect cell{x, y, x + width, y + m.height};
+  IRect touched{};
+  auto touch = [&touched](const IRect& r) {
+    if (r.empty()) return;
+    touched = touched.empty() ? r
+                              : IRect{std::min(touched.left, r.left), std::min(touched.top, r.top),
+                                      std::max(touched.right, r.right), std::max(touched.bottom, r.bottom)};
+  };
+  int top = y + m.ascent - run.ascent;  // the run's baseline on the cell's
+  for (const IRect& c : clip(dc)) {
+    IRect a{std::max(c.left, cell.left), std::max(c.top, cell.top), std::min(c.right, cell.right),
+            std::min(c.bottom, cell.bottom)};
+    if (dc.st.bkMode == OPAQUE && !a.empty()) {
+      for (int yy = a.top; yy < a.bottom; ++yy)
+        for (int xx = a.left; xx < a.right; ++xx) px->set(xx, yy, bk);
+      touch(a);
+    }
+    IRect g{std::max(c.left, x), std::max(c.top, top), std::min(c.right, x + run.width),
+            std::min(c.bottom, top + run.height)};
+    for (int yy = g.top; yy < g.bottom; ++yy)
+      for (int xx = g.left; xx < g.right; ++xx) {
+        unsigned cov = run.coverage[static_cast<size_t>(yy - top) * run.width + (xx - x)];
+        if (cov == 0) continue;
+        if (monoDst || cov == 255) {
+          if (cov >= 128) px->set(xx, yy, text);
+          continue;
+        }
+        uint32_t d = px->get(xx, yy), out = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+          unsigned tc = (text >> shift) & 0xFF, dc8 = (d >> shift) & 0xFF;
+          out |= ((tc * cov + dc8 * (255 - cov) + 127) / 255) << shift;
+        }
+        px->set(xx, yy, out);
+      }
+    touch(g);
+  }
+  if (!touched.empty()) drawn(dc, touched);
+}
+
+}  // namespace platform::gdi
+
+using namespace platform;
+using namespace platform::gdi;
+
+HFONT FAR PASCAL CreateFontIndirect(const LOGFONT FAR* lpLogFont) {
+  if (lpLogFont == nullptr) return 0;
+  auto o = std::make_unique<Object>();
+  o->kind = Kind::Font;
+  o->font = *lpLogFont;
+  o->font.lfFaceName[LF_FACESIZE - 1] = '\0';
+  return addObject(std::move(o));
+}
+
+HFONT FAR PASCAL CreateFont(int16_t nHeight, int16_t nWidth, int16_t nEscapement, int16_t nOrientation,
+                            int16_t nWeight, BYTE cItalic, BYTE cUnderline, BYTE cStrikeOut, BYTE nCharSet,
+                            BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
+                            LPCSTR lpFacename) {
+  LOGFONT lf{};
+  lf.lfHeight = nHeight;
+  lf.lfWidth = nWidth;
+  lf.lfEscapement = nEscapement;
+  lf.lfOrientation = nOrientation;
+  lf.lfWeight = nWeight;
+  lf.lfItalic = cItalic;
+  lf.lfUnderline = cUnderline;
+  lf.lfStrikeOut = cStrikeOut;
+  lf.lfCharSet = nCharSet;
+  lf.lfOutPrecision = nOutPrecision;
+  lf.lfClipPrecision = nClipPrecision;
+  lf.lfQuality = nQuality;
+  lf.lfPitchAndFamily = nPitchAndFamily;
+  if (lpFacename) std::strncpy(lf.lfFaceName, lpFacename, LF_FACESIZE - 1);
+  return CreateFontIndirect(&lf);
+}
+
+BOOL FAR PASCAL GetTextMetrics(HDC hDC, LPTEXTMETRIC lpMetrics) {
+  DC* dc = findDC(hDC);
+  if (dc == nullptr || lpMetrics == nullptr) return FALSE;
+  FontMetrics m = deviceMetrics(*dc);
+  const DcState& s = dc->st;
+  TEXTMETRIC tm{};
+  tm.tmHeight = static_cast<int16_t>(logicalLengthY(s, m.height));
+  tm.tmAscent = static_cast<int16_t>(logicalLengthY(s, m.ascent));
+  tm.tmDescent = static_cast<int16_t>(logicalLengthY(s, m.descent));
+  tm.tmInternalLeading = static_cast<int16_t>(logicalLengthY(s, m.internalLeading));
+  tm.tmExternalLeading = static_cast<int16_t>(logicalLengthY(s, m.externalLeading));
+  tm.tmAveCharWidth = static_cast<int16_t>(logicalLengthX(s, m.aveCharWidth));
+  tm.tmMaxCharWidth = static_cast<int16_t>(logicalLengthX(s, m.maxCharWidth));
+  tm.tmWeight = static_cast<int16_t>(m.weight);
+  tm.tmItalic = m.italic;
+  tm.tmUnderlined = m.underline;
+  tm.tmStruckOut = m.strikeOut;
+  tm.tmFirstChar = 0x20;
+  tm.tmLastChar = 0xFF;
+  tm.tmDefaultChar = 0x80;
+  tm.tmBreakChar = 0x20;
+  tm.tmPitchAndFamily = m.pitchAndFamily;
+  tm.tmCharSet = m.charSet;
+  tm.tmDigitizedAspectX = static_cast<int16_t>(dc->device->caps(*dc).logPixelsX);
+  tm.tmDigitizedAspectY = static_cast<int16_t>(dc->device->caps(*dc).logPixelsY);
+  *lpMetrics = tm;
+  return TRUE;
+}
+
+int16_t FAR PASCAL GetTextFace(HDC hDC, int16_t nCount, LPSTR lpFacename) {
+  DC* dc = findDC(hDC);
+  if (dc == nullptr || lpFacename == nullptr || nCount <= 0) return 0;
+  const Object* font = findObject(dc->st.font, Kind::Font);
+  std::string face =
+      (font == nullptr || font->systemFont) ? "System" : qt::matchFont(request(*dc, *font)).face;
+  size_t n = std::min(face.size(), static_cast<size_t>(nCount - 1));
+  std::memcpy(lpFacename, face.data(), n);
+  lpFacename[n] = '\0';
+  return static_cast<int16_t>(n);
+}
+
+DWORD FAR PASCAL GetTextExtent(HDC hDC, LPCSTR lpString, int16_t nCount) {
+  DC* dc = findDC(hDC);
+  if (dc == nullptr) return 0;
+  int n = textLength(lpString, nCount);
+  int w = logicalLengthX(dc->st, deviceTextWidth(*dc, lpString, n));
+  int h = logicalLengthY(dc->st, deviceMetrics(*dc).height);
+  return static_cast<DWORD>(MAKELONG(static_cast<int16_t>(w), static_cast<int16_t>(h)));
+}
+
+BOOL FAR PASCAL TextOut(HDC hDC, int16_t X, int16_t Y, LPCSTR lpString, int16_t nCount) {
+  DC* dc = findDC(hDC);
+  if (dc == nullptr) return FALSE;
+  int n = textLength(lpString, nCount);
+  WORD align = dc->st.textAlign;
+  bool updateCP = (align & TA_UPDATECP) != 0;
+  int lx = updateCP ? dc->st.curX : X, ly = updateCP ? dc->st.curY : Y;
+  int x = toDeviceX(dc->st, lx), y = toDeviceY(dc->st, ly);
+  FontMetrics m = deviceMetrics(*dc);
+  int width = deviceTextWidth(*dc, lpString, n);
+  int left = x;
+  switch (align & TA_CENTER) {
+    case TA_RIGHT:
+      left = x - width;
+      break;
+    case TA_CENTER:
+      left = x - width / 2;
+      break;
+    default:
+      break;
+  }
+  int top = y;
+  switch (align & TA_BASELINE) {
+    case TA_BOTTOM:
+      top = y - m.height;
+      break;
+    case TA_BASELINE:
+      top = y - m.ascent;
+      break;
+    default:
+      break;
+  }
+  dc->device->text(*dc, left, top, lpString, n);
+  if (updateCP) {
+    int lw = logicalLengthX(dc->st, width) * (dc->st.vex < 0 ? -1 : 1) * (dc->st.wex < 0 ? -1 : 1);
+    if ((align & TA_CENTER) == TA_LEFT) dc->st.curX = lx + lw;
+    if ((align & TA_CENTER) == TA_RIGHT) dc->st.curX = lx - lw;
+  }
+  return TRUE;
+}

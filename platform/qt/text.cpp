@@ -1,0 +1,164 @@
+// text.cpp - the Qt side of GDI text (gdi/glyphs.h): a font description becomes a
+// QFont of an exact pixel size, measured with QFontMetrics and rasterised into a
+// coverage mask that GDI blends onto its own pixels.
+//
+// Face names of the classic platform ("Helv", "Tms Rmn", "Courier", "System" ...)
+// and an empty face with a family hint are mapped onto the DejaVu families; any
+// other name goes to fontconfig as it stands.
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "gdi/glyphs.h"
+
+namespace platform::qt {
+
+namespace {
+
+constexpr int kFixedPitch = 1;
+constexpr int kRoman = 1 << 4, kSwiss = 2 << 4, kModern = 3 << 4;
+constexpr int kDefaultEm = 13;  // the size a font of height 0 gets, pixels
+
+QString familyFor(const std::string& face, int pitchAndFamily) {
+  QString f = QString::fromLatin1(face.c_str()).trimmed();
+  QString lower = f.toLower();
+  static const std::map<QString, QString> known = {
+      {"system", "DejaVu Sans"},
+      {"helv", "DejaVu Sans"},
+      {"helvetica", "DejaVu Sans"},
+      {"ms sans serif", "DejaVu Sans"},
+      {"arial", "DejaVu Sans"},
+      {"swiss", "DejaVu Sans"},
+      {"tms rmn", "DejaVu Serif"},
+      {"times", "DejaVu Serif"},
+      {"times new roman", "DejaVu Serif"},
+      {"ms serif", "DejaVu Serif"},
+      {"roman", "DejaVu Serif"},
+      {"courier", "DejaVu Sans Mono"},
+      {"courier new", "DejaVu Sans Mono"},
+      {"terminal", "DejaVu Sans Mono"},
+      {"fixedsys", "DejaVu Sans Mono"},
+      {"modern", "DejaVu Sans Mono"},
+  };
+  auto it = known.find(lower);
+  if (it != known.end()) return it->second;
+  if (!f.isEmpty()) return f;
+  if ((pitchAndFamily & 3) == kFixedPitch || (pitchAndFamily & 0xF0) == kModern) return "DejaVu Sans Mono";
+  if ((pitchAndFamily & 0xF0) == kRoman) return "DejaVu Serif";
+  (void)kSwiss;
+  return "DejaVu Sans";
+}
+
+QFont baseFont(const FontRequest& r, int pixelSize) {
+  QFont f(familyFor(r.face, r.pitchAndFamily));
+  f.setPixelSize(std::max(1, pixelSize));
+  f.setWeight(static_cast<QFont::Weight>(std::clamp(r.weight, 100, 900)));
+  f.setItalic(r.italic);
+  f.setUnderline(r.underline);
+  f.setStrikeOut(r.strikeOut);
+  f.setKerning(false);
+  f.setHintingPreference(QFont::PreferFullHinting);
+  return f;
+}
+
+// The em size that gives the cell height asked for: a positive height is the
+// whole cell (ascent + descent), a negative one the character height (the em).
+int emFor(const FontRequest& r) {
+  if (r.height < 0) return -r.height;
+  if (r.height == 0) return kDefaultEm;
+  QFontMetricsF big(baseFont(r, 1000));
+  double cell = big.ascent() + big.descent();
+  return cell > 0 ? static_cast<int>(std::lround(r.height * 1000.0 / cell)) : r.height;
+}
+
+QFont makeFont(const FontRequest& r) {
+  QFont f = baseFont(r, emFor(r));
+  if (r.width > 0) {
+    int natural = QFontMetrics(f).averageCharWidth();
+    if (natural > 0) f.setStretch(std::clamp(r.width * 100 / natural, 1, 4000));
+  }
+  return f;
+}
+
+// QFont setup is not free and a paint asks for the same few fonts again and again.
+using Key = std::tuple<int, int, int, bool, bool, bool, int, std::string>;
+Key keyOf(const FontRequest& r) {
+  return {r.height, r.width, r.weight, r.italic, r.underline, r.strikeOut, r.pitchAndFamily, r.face};
+}
+
+const QFont& cachedFont(const FontRequest& r) {
+  static std::map<Key, QFont> cache;
+  Key k = keyOf(r);
+  auto it = cache.find(k);
+  if (it == cache.end()) it = cache.emplace(k, makeFont(r)).first;
+  return it->second;
+}
+
+}  // namespace
+
+FontFacts matchFont(const FontRequest& request) {
+  const QFont& f = cachedFont(request);
+  QFontMetrics fm(f);
+  FontFacts facts;
+  facts.ascent = fm.ascent();
+  facts.descent = fm.descent();
+  facts.internalLeading = std::max(0, fm.ascent() + fm.descent() - f.pixelSize());
+  facts.externalLeading = std::max(0, fm.leading());
+  facts.aveCharWidth = fm.averageCharWidth();
+  facts.maxCharWidth = fm.maxWidth();
+  facts.weight = std::clamp(request.weight, 100, 900);
+  QFontInfo info(f);
+  facts.fixedPitch = info.fixedPitch();
+  facts.face = info.family().toStdString();
+  return facts;
+}
+
+int textWidth(const FontRequest& request, const char* s, int n) {
+  if (s == nullptr || n <= 0) return 0;
+  return QFontMetrics(cachedFont(request)).horizontalAdvance(QString::fromLatin1(s, n));
+}
+
+GlyphRun renderText(const FontRequest& request, const char* s, int n, bool antialias) {
+  GlyphRun run;
+  if (s == nullptr || n <= 0) return run;
+  QFont f = cachedFont(request);
+  if (!antialias) f.setStyleStrategy(QFont::NoAntialias);
+  QFontMetrics fm(f);
+  QString text = QString::fromLatin1(s, n);
+  run.width = fm.horizontalAdvance(text);
+  run.height = fm.ascent() + fm.descent();
+  run.ascent = fm.ascent();
+  if (run.width <= 0 || run.height <= 0) {
+    run.width = run.height = 0;
+    return run;
+  }
+  QImage img(run.width, run.height, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    p.setRenderHint(QPainter::TextAntialiasing, antialias);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(0, run.ascent, text);
+  }
+  run.coverage.resize(static_cast<size_t>(run.width) * run.height);
+  for (int y = 0; y < run.height; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < run.width; ++x) {
+      int a = qAlpha(line[x]);
+      run.coverage[static_cast<size_t>(y) * run.width + x] =
+          static_cast<uint8_t>(antialias ? a : (a >= 128 ? 255 : 0));
+    }
+  }
+  return run;
+}
+
+}  // namespace platform::qt

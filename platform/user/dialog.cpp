@@ -1,0 +1,268 @@
+// dialog.cpp - the dialog manager: dialogs made from templates, the modal loop of
+// DialogBox, EndDialog and the dialog class procedure DefDlgProc.
+//
+// A dialog is a top-level popup window of the dialog class, owned by the window the
+// program names; its controls are child windows made from the template's items. The
+// template gives everything in dialog units; the base units are those of the system
+// font (dialog.h). Start reading at DialogBoxParam. Keyboard navigation is in
+// dialog_keys.cpp, the item calls in dialog_items.cpp.
+#include <memory>
+
+#include "kernel/resource.h"
+#include "kernel/session.h"
+#include "qt/controls.h"
+#include "user/dialog.h"
+#include "user/window.h"
+
+namespace platform {
+
+namespace {
+
+// The data of the dialog being created: DefDlgProc hangs it on the window at the
+// first message the window gets, so it is there before any control exists.
+DialogData* pendingData = nullptr;
+
+DialogSpec specFromTemplate(const res::Dialog& t) {
+  DialogSpec spec;
+  spec.style = t.style;
+  spec.x = dialogUnitsToPixelsX(t.x);
+  spec.y = dialogUnitsToPixelsY(t.y);
+  spec.cx = dialogUnitsToPixelsX(t.cx);
+  spec.cy = dialogUnitsToPixelsY(t.cy);
+  if (t.caption != nullptr) spec.caption = t.caption;
+  for (uint16_t i = 0; i < t.count; ++i) {
+    const res::DialogItem& it = t.items[i];
+    DialogItemSpec item;
+    item.className = it.className != nullptr ? it.className : "STATIC";
+    if (it.text != nullptr) item.text = it.text;
+    item.id = it.id;
+    item.x = dialogUnitsToPixelsX(it.x);
+    item.y = dialogUnitsToPixelsY(it.y);
+    item.cx = dialogUnitsToPixelsX(it.cx);
+    item.cy = dialogUnitsToPixelsY(it.cy);
+    item.style = it.style;
+    spec.items.push_back(std::move(item));
+  }
+  return spec;
+}
+
+const res::Dialog* findTemplate(HINSTANCE instance, LPCSTR name) {
+  const res::Entry* e = findResource(instance, res::Type::Dialog, name);
+  if (e == nullptr && instance != programInstance()) e = findResource(programInstance(), res::Type::Dialog, name);
+  return e != nullptr ? static_cast<const res::Dialog*>(e->data) : nullptr;
+}
+
+// Moves the dialog so that its client area has exactly this screen rectangle,
+// whatever frame the window core puts around it.
+void placeClientArea(HWND hDlg, int x, int y, int cx, int cy) {
+  RECT wr, cr;
+  GetWindowRect(hDlg, &wr);
+  GetClientRect(hDlg, &cr);
+  POINT origin = {0, 0};
+  ClientToScreen(hDlg, &origin);
+  int dx = origin.x - wr.left, dy = origin.y - wr.top;
+  int extraW = (wr.right - wr.left) - (cr.right - cr.left);
+  int extraH = (wr.bottom - wr.top) - (cr.bottom - cr.top);
+  MoveWindow(hDlg, static_cast<int16_t>(x - dx), static_cast<int16_t>(y - dy), static_cast<int16_t>(cx + extraW),
+             static_cast<int16_t>(cy + extraH), FALSE);
+}
+
+void freeDialogData(HWND hDlg) {
+  Window* w = findWindow(hDlg);
+  if (w == nullptr || w->dialog == nullptr) return;
+  delete static_cast<DialogData*>(w->dialog);
+  w->dialog = nullptr;
+}
+
+// A procedure instance is the procedure itself on this layer.
+DLGPROC asDialogProc(FARPROC f) { return reinterpret_cast<DLGPROC>(reinterpret_cast<void (*)()>(f)); }
+
+bool isInDialog(HWND hDlg, HWND hwnd) { return hwnd != 0 && (hwnd == hDlg || IsChild(hDlg, hwnd)); }
+
+void restoreFocus(HWND hDlg) {
+  DialogData* d = dialogData(hDlg);
+  if (d == nullptr) return;
+  HWND target = d->focus;
+  if (target == 0 || !IsWindow(target) || !IsChild(hDlg, target)) target = GetNextDlgTabItem(hDlg, 0, FALSE);
+  if (target != 0 && GetFocus() != target) SetFocus(target);
+}
+
+}  // namespace
+
+DialogData* dialogData(HWND hDlg) {
+  Window* w = findWindow(hDlg);
+  return w != nullptr ? static_cast<DialogData*>(w->dialog) : nullptr;
+}
+
+HWND createDialogWindow(HINSTANCE instance, const DialogSpec& spec, HWND owner, DLGPROC proc, LPARAM initParam,
+                        bool modal, bool show) {
+  auto data = std::make_unique<DialogData>();
+  data->modal = modal;
+  for (const DialogItemSpec& it : spec.items)
+    if (lstrcmpi(it.className.c_str(), "BUTTON") == 0 && buttonKind(it.style) == BS_DEFPUSHBUTTON) {
+      data->defaultId = static_cast<WORD>(it.id);
+      break;
+    }
+
+  // Where the client area goes: dialog coordinates count from the owner's client
+  // origin, or from the screen's for a dialog without owner or with DS_ABSALIGN.
+  int x = spec.x, y = spec.y;
+  if (!spec.hasPosition) {
+    int sw, sh;
+    qt::screenSize(sw, sh);
+    x = (sw - spec.cx) / 2;
+    y = (sh - spec.cy) / 3;
+  } else if (owner != 0 && !(spec.style & DS_ABSALIGN)) {
+    POINT o = clientOriginOnScreen(owner);
+    x += o.x;
+    y += o.y;
+  }
+
+  DWORD style = spec.style & ~(WS_VISIBLE | WS_CHILD);
+  if (!(style & WS_POPUP)) style |= WS_POPUP;
+  DWORD exStyle = (spec.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
+
+  DialogData* raw = data.get();
+  pendingData = raw;
+  HWND hDlg = CreateWindowEx(exStyle, kDialogClass, spec.caption.c_str(), style, static_cast<int16_t>(x),
+                             static_cast<int16_t>(y), static_cast<int16_t>(spec.cx), static_cast<int16_t>(spec.cy),
+                             owner, 0, instance, nullptr);
+  pendingData = nullptr;
+  if (hDlg == 0) return 0;
+  Window* w = findWindow(hDlg);
+  if (w->dialog == nullptr) w->dialog = raw;
+  if (w->dialog == raw) data.release();
+  placeClientArea(hDlg, x, y, spec.cx, spec.cy);
+
+  for (const DialogItemSpec& it : spec.items) {
+    HWND hCtl = CreateWindowEx(0, it.className.c_str(), it.text.c_str(), it.style | WS_CHILD,
+                               static_cast<int16_t>(it.x), static_cast<int16_t>(it.y), static_cast<int16_t>(it.cx),
+                               static_cast<int16_t>(it.cy), hDlg, static_cast<HMENU>(it.id), instance, nullptr);
+    if (hCtl == 0) {
+      trace("dialog: control of class %s (id %d) could not be made", it.className.c_str(), it.id);
+      DestroyWindow(hDlg);
+      return 0;
+    }
+  }
+
+  raw->proc = proc;
+  HWND candidate = GetNextDlgTabItem(hDlg, 0, FALSE);
+  LONG wantFocus = SendMessage(hDlg, WM_INITDIALOG, candidate, initParam);
+  if (!IsWindow(hDlg)) return 0;
+  if (wantFocus && candidate != 0) setDialogFocus(hDlg, candidate);
+  if (DialogData* d = dialogData(hDlg)) {
+    HWND f = GetFocus();
+    if (isInDialog(hDlg, f) && f != hDlg) d->focus = f;
+    else if (d->focus == 0) d->focus = candidate;
+    updateDefaultLook(hDlg, d->focus);
+  }
+  if (show) {
+    ShowWindow(hDlg, SW_SHOWNORMAL);
+    restoreFocus(hDlg);
+  }
+  return hDlg;
+}
+
+int16_t runModalDialog(HWND hDlg, HWND owner, int16_t msgf) {
+  int16_t result = 0;
+  auto ended = [&] {
+    DialogData* d = dialogData(hDlg);
+    if (d == nullptr) return true;  // destroyed under our feet
+    result = d->result;
+    return d->ended;
+  };
+  bool ownerWasEnabled = owner != 0 && IsWindowEnabled(owner);
+  if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  if (!ended()) {
+    ShowWindow(hDlg, SW_SHOWNORMAL);
+    restoreFocus(hDlg);
+    runModalLoop(owner, msgf, hDlg, ended);
+  }
+  ended();
+  // The owner is enabled again before the dialog goes, so activation returns to it.
+  if (ownerWasEnabled) EnableWindow(owner, TRUE);
+  if (IsWindow(hDlg)) DestroyWindow(hDlg);
+  if (owner != 0 && IsWindow(owner) && GetActiveWindow() == 0) SetActiveWindow(owner);
+  return result;
+}
+
+int16_t FAR PASCAL DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc,
+                                  LPARAM dwInitParam) {
+  const res::Dialog* t = findTemplate(hInstance, lpTemplateName);
+  if (t == nullptr) return -1;
+  HWND owner = hWndParent != 0 ? topLevelOf(hWndParent) : 0;
+  HWND hDlg = createDialogWindow(hInstance, specFromTemplate(*t), owner, asDialogProc(lpDialogFunc),
+                                 dwInitParam, true, false);
+  if (hDlg == 0) return -1;
+  return runModalDialog(hDlg, owner, MSGF_DIALOGBOX);
+}
+
+int16_t FAR PASCAL DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc) {
+  return DialogBoxParam(hInstance, lpTemplateName, hWndParent, lpDialogFunc, 0);
+}
+
+HWND FAR PASCAL CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc) {
+  const res::Dialog* t = findTemplate(hInstance, lpTemplateName);
+  if (t == nullptr) return 0;
+  HWND owner = hWndParent != 0 ? topLevelOf(hWndParent) : 0;
+  return createDialogWindow(hInstance, specFromTemplate(*t), owner, asDialogProc(lpDialogFunc), 0,
+                            false, (t->style & WS_VISIBLE) != 0);
+}
+
+void FAR PASCAL EndDialog(HWND hDlg, int16_t nResult) {
+  DialogData* d = dialogData(hDlg);
+  if (d == nullptr) return;
+  d->result = nResult;
+  d->ended = true;
+}
+
+LONG FAR PASCAL DefDlgProc(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam) {
+  Window* w = findWindow(hDlg);
+  if (w != nullptr && w->dialog == nullptr && pendingData != nullptr) {
+    w->dialog = pendingData;
+    pendingData = nullptr;
+  }
+  DialogData* d = dialogData(hDlg);
+  if (d != nullptr && d->proc != nullptr) {
+    BOOL handled = d->proc(hDlg, wMsg, wParam, lParam);
+    if (wMsg == WM_INITDIALOG) return handled;
+    if (handled) return handled;
+    d = dialogData(hDlg);  // the procedure may have destroyed the dialog
+  }
+
+  switch (wMsg) {
+    case WM_CLOSE:
+      // Closing the window is the Cancel road.
+      PostMessage(hDlg, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(hDlg, IDCANCEL), BN_CLICKED));
+      return 0;
+    case WM_ACTIVATE:
+      if (d != nullptr) {
+        if (LOWORD(wParam) == WA_INACTIVE) {
+          HWND f = GetFocus();
+          if (f != 0 && f != hDlg && IsChild(hDlg, f)) d->focus = f;
+        } else {
+          restoreFocus(hDlg);
+        }
+      }
+      return 0;
+    case WM_SETFOCUS:
+      restoreFocus(hDlg);
+      return 0;
+    case WM_NEXTDLGCTL:
+      if (LOWORD(lParam) != 0)
+        setDialogFocus(hDlg, wParam);
+      else
+        setDialogFocus(hDlg, GetNextDlgTabItem(hDlg, GetFocus(), wParam != 0));
+      return 0;
+    case WM_GETDLGCODE:
+      return 0;
+    case WM_DESTROY:
+      freeDialogData(hDlg);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProc(hDlg, wMsg, wParam, lParam);
+}
+
+}  // namespace platform
