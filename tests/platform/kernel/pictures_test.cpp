@@ -79,9 +79,12 @@ TEST(LoadBitmap, EachLoadIsANewObjectAndMissingGivesNone) {
 }
 
 TEST(LoadIcon, ProgramIconHasColoursAndMaskAndIsShared) {
+  int before = platform::counters().gdiObjects;
   HICON h = LoadIcon(kProgram, "bus");
   ASSERT_NE(h, 0);
   EXPECT_EQ(LoadIcon(kProgram, "BUS"), h);
+  // A resource icon belongs to the program's resources, not to what it must delete.
+  EXPECT_EQ(platform::counters().gdiObjects, before);
   const platform::PixelBuffer* color = platform::gdi::iconColor(h);
   const platform::PixelBuffer* mask = platform::gdi::iconMask(h);
   ASSERT_NE(color, nullptr);
