@@ -43,7 +43,8 @@ HBITMAP FAR PASCAL CreateBitmap(int16_t nWidth, int16_t nHeight, BYTE nPlanes, B
 // and the bits start undefined (black).
 HBITMAP FAR PASCAL CreateBitmapIndirect(const BITMAP FAR* lpBitmap) {
   if (lpBitmap == nullptr) return 0;
-  return CreateBitmap(lpBitmap->bmWidth, lpBitmap->bmHeight, lpBitmap->bmPlanes, lpBitmap->bmBitsPixel, nullptr);
+  return CreateBitmap(lpBitmap->bmWidth, lpBitmap->bmHeight, lpBitmap->bmPlanes, lpBitmap->bmBitsPixel,
+                      nullptr);
 }
 
 // A bitmap in the DC's own format: a memory DC's is that of the bitmap selected

@@ -18,13 +18,16 @@ int16_t regionType(const std::vector<IRect>& rects) {
   IRect b = rects.front();
   long long area = 0;
   for (const IRect& r : rects) {
-    b = {std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right), std::max(b.bottom, r.bottom)};
+    b = {std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right),
+         std::max(b.bottom, r.bottom)};
     area += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
   }
   return area == static_cast<long long>(b.right - b.left) * (b.bottom - b.top) ? SIMPLEREGION : COMPLEXREGION;
 }
 
-int16_t clipType(DC& dc) { return regionType(dc.device->clip(dc)); }
+int16_t clipType(DC& dc) {
+  return regionType(dc.device->clip(dc));
+}
 
 }  // namespace
 
@@ -47,8 +50,12 @@ int16_t FAR PASCAL CombineRgn(HRGN hDestRgn, HRGN hSrcRgn1, HRGN hSrcRgn2, int16
   if (dest == nullptr || a == nullptr || (nCombineMode != RGN_COPY && b == nullptr)) return ERROR;
   Region r = a->region;
   switch (nCombineMode) {
-    case RGN_AND: r.intersect(b->region); break;
-    case RGN_OR: r.unite(b->region); break;
+    case RGN_AND:
+      r.intersect(b->region);
+      break;
+    case RGN_OR:
+      r.unite(b->region);
+      break;
     case RGN_XOR: {
       Region both = a->region;
       both.intersect(b->region);
@@ -56,9 +63,13 @@ int16_t FAR PASCAL CombineRgn(HRGN hDestRgn, HRGN hSrcRgn1, HRGN hSrcRgn2, int16
       r.subtract(both);
       break;
     }
-    case RGN_DIFF: r.subtract(b->region); break;
-    case RGN_COPY: break;
-    default: return ERROR;
+    case RGN_DIFF:
+      r.subtract(b->region);
+      break;
+    case RGN_COPY:
+      break;
+    default:
+      return ERROR;
   }
   dest->region = r;
   return regionType(r.rects());

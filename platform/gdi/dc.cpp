@@ -20,6 +20,7 @@ namespace {
 
 std::map<HDC, std::unique_ptr<DC>> dcs;
 PixelBuffer* theScreenPicture = nullptr;
+std::function<void(const IRect&)> screenChanged;
 
 struct Driver {
   std::string name;
@@ -51,6 +52,9 @@ class InfoDevice : public Device {
 class DisplayDevice : public Device {
  public:
   PixelBuffer* raster(DC&) override { return theScreenPicture; }
+  void drawn(DC&, const IRect& r) override {
+    if (screenChanged) screenChanged(r);
+  }
 };
 
 DcState defaultState() {
@@ -61,7 +65,9 @@ DcState defaultState() {
   return s;
 }
 
-bool sameName(const char* a, const char* b) { return a != nullptr && strcasecmp(a, b) == 0; }
+bool sameName(const char* a, const char* b) {
+  return a != nullptr && strcasecmp(a, b) == 0;
+}
 
 HDC newDC(DcKind kind, std::shared_ptr<Device> device) {
   auto dc = std::make_unique<DC>();
@@ -78,7 +84,8 @@ HDC createContext(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init,
     return info ? newDC(DcKind::Info, makeInfoDevice()) : newDC(DcKind::Display, makeDisplayDevice());
   // A driver named with its file name ("PDF.drv") is the same driver.
   std::string name = driver;
-  if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".drv") == 0) name.resize(name.size() - 4);
+  if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".drv") == 0)
+    name.resize(name.size() - 4);
   for (const Driver& d : drivers()) {
     if (!sameName(name.c_str(), d.name.c_str())) continue;
     std::shared_ptr<Device> dev = d.factory(device, output, init, info);
@@ -88,7 +95,9 @@ HDC createContext(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init,
   return 0;
 }
 
-int sign(int v) { return v < 0 ? -1 : 1; }
+int sign(int v) {
+  return v < 0 ? -1 : 1;
+}
 
 // In MM_ISOTROPIC one logical unit is as long in x as in y: the viewport extent
 // gives way on the axis whose scale is larger.
@@ -102,7 +111,9 @@ void fixIsotropic(DcState& s) {
     s.vex = sign(s.vex) * mulDivRound(std::abs(s.wex), std::abs(s.vey), std::abs(s.wey));
 }
 
-DWORD pack(int x, int y) { return static_cast<DWORD>(MAKELONG(static_cast<int16_t>(x), static_cast<int16_t>(y))); }
+DWORD pack(int x, int y) {
+  return static_cast<DWORD>(MAKELONG(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+}
 
 }  // namespace
 
@@ -134,9 +145,7 @@ void removeDC(HDC h) {
 }
 
 bool objectSelected(uint16_t h) {
-  auto uses = [h](const DcState& s) {
-    return s.pen == h || s.brush == h || s.font == h || s.bitmap == h;
-  };
+  auto uses = [h](const DcState& s) { return s.pen == h || s.brush == h || s.font == h || s.bitmap == h; };
   for (auto& [hdc, dc] : dcs) {
     if (uses(dc->st)) return true;
     for (const DcState& s : dc->saved)
@@ -145,14 +154,27 @@ bool objectSelected(uint16_t h) {
   return false;
 }
 
-void registerDriver(const char* name, DriverFactory factory) { drivers().push_back({name, factory}); }
+void registerDriver(const char* name, DriverFactory factory) {
+  drivers().push_back({name, factory});
+}
 
-void setScreenPicture(PixelBuffer* picture) { theScreenPicture = picture; }
-PixelBuffer* screenPicture() { return theScreenPicture; }
+void setScreenPicture(PixelBuffer* picture, std::function<void(const IRect&)> changed) {
+  theScreenPicture = picture;
+  screenChanged = std::move(changed);
+}
+PixelBuffer* screenPicture() {
+  return theScreenPicture;
+}
 
-std::shared_ptr<Device> makeMemoryDevice() { return std::make_shared<MemoryDevice>(); }
-std::shared_ptr<Device> makeInfoDevice() { return std::make_shared<InfoDevice>(); }
-std::shared_ptr<Device> makeDisplayDevice() { return std::make_shared<DisplayDevice>(); }
+std::shared_ptr<Device> makeMemoryDevice() {
+  return std::make_shared<MemoryDevice>();
+}
+std::shared_ptr<Device> makeInfoDevice() {
+  return std::make_shared<InfoDevice>();
+}
+std::shared_ptr<Device> makeDisplayDevice() {
+  return std::make_shared<DisplayDevice>();
+}
 
 DeviceCaps Device::caps(DC&) {
   DeviceCaps c;
@@ -175,14 +197,30 @@ int mulDivRound(int a, int b, int c) {
   return static_cast<int>(negative ? -q : q);
 }
 
-int toDeviceX(const DcState& s, int x) { return mulDivRound(x - s.wox, s.vex, s.wex) + s.vox; }
-int toDeviceY(const DcState& s, int y) { return mulDivRound(y - s.woy, s.vey, s.wey) + s.voy; }
-int toLogicalX(const DcState& s, int x) { return mulDivRound(x - s.vox, s.wex, s.vex) + s.wox; }
-int toLogicalY(const DcState& s, int y) { return mulDivRound(y - s.voy, s.wey, s.vey) + s.woy; }
-int deviceLengthX(const DcState& s, int len) { return std::abs(mulDivRound(len, s.vex, s.wex)); }
-int deviceLengthY(const DcState& s, int len) { return std::abs(mulDivRound(len, s.vey, s.wey)); }
-int logicalLengthX(const DcState& s, int len) { return std::abs(mulDivRound(len, s.wex, s.vex)); }
-int logicalLengthY(const DcState& s, int len) { return std::abs(mulDivRound(len, s.wey, s.vey)); }
+int toDeviceX(const DcState& s, int x) {
+  return mulDivRound(x - s.wox, s.vex, s.wex) + s.vox;
+}
+int toDeviceY(const DcState& s, int y) {
+  return mulDivRound(y - s.woy, s.vey, s.wey) + s.voy;
+}
+int toLogicalX(const DcState& s, int x) {
+  return mulDivRound(x - s.vox, s.wex, s.vex) + s.wox;
+}
+int toLogicalY(const DcState& s, int y) {
+  return mulDivRound(y - s.voy, s.wey, s.vey) + s.woy;
+}
+int deviceLengthX(const DcState& s, int len) {
+  return std::abs(mulDivRound(len, s.vex, s.wex));
+}
+int deviceLengthY(const DcState& s, int len) {
+  return std::abs(mulDivRound(len, s.vey, s.wey));
+}
+int logicalLengthX(const DcState& s, int len) {
+  return std::abs(mulDivRound(len, s.wex, s.vex));
+}
+int logicalLengthY(const DcState& s, int len) {
+  return std::abs(mulDivRound(len, s.wey, s.vey));
+}
 
 IRect toDeviceRect(const DcState& s, int x1, int y1, int x2, int y2) {
   int a = toDeviceX(s, x1), b = toDeviceX(s, x2);
@@ -197,11 +235,13 @@ using namespace platform::gdi;
 
 // --- contexts -----------------------------------------------------------------------------
 
-HDC FAR PASCAL CreateDC(LPCSTR lpDriverName, LPCSTR lpDeviceName, LPCSTR lpOutput, const void FAR* lpInitData) {
+HDC FAR PASCAL CreateDC(LPCSTR lpDriverName, LPCSTR lpDeviceName, LPCSTR lpOutput,
+                        const void FAR* lpInitData) {
   return createContext(lpDriverName, lpDeviceName, lpOutput, lpInitData, false);
 }
 
-HDC FAR PASCAL CreateIC(LPCSTR lpDriverName, LPCSTR lpDeviceName, LPCSTR lpOutput, const void FAR* lpInitData) {
+HDC FAR PASCAL CreateIC(LPCSTR lpDriverName, LPCSTR lpDeviceName, LPCSTR lpOutput,
+                        const void FAR* lpInitData) {
   return createContext(lpDriverName, lpDeviceName, lpOutput, lpInitData, true);
 }
 
@@ -241,25 +281,44 @@ int16_t FAR PASCAL GetDeviceCaps(HDC hDC, int16_t nIndex) {
   if (dc == nullptr) return 0;
   DeviceCaps c = dc->device->caps(*dc);
   switch (nIndex) {
-    case DRIVERVERSION: return 0x0300;
-    case TECHNOLOGY: return static_cast<int16_t>(c.technology);
-    case HORZSIZE: return static_cast<int16_t>(mulDivRound(c.horzRes, 254, c.logPixelsX * 10));
-    case VERTSIZE: return static_cast<int16_t>(mulDivRound(c.vertRes, 254, c.logPixelsY * 10));
-    case HORZRES: return static_cast<int16_t>(c.horzRes);
-    case VERTRES: return static_cast<int16_t>(c.vertRes);
-    case BITSPIXEL: return static_cast<int16_t>(c.bitsPixel);
-    case PLANES: return 1;
-    case NUMBRUSHES: return -1;
-    case NUMPENS: return -1;
-    case NUMFONTS: return 0;
-    case NUMCOLORS: return c.bitsPixel == 1 ? 2 : -1;
-    case RASTERCAPS: return static_cast<int16_t>(c.rasterCaps);
-    case ASPECTX: return 36;
-    case ASPECTY: return 36;
-    case ASPECTXY: return 51;
-    case LOGPIXELSX: return static_cast<int16_t>(c.logPixelsX);
-    case LOGPIXELSY: return static_cast<int16_t>(c.logPixelsY);
-    default: return 0;
+    case DRIVERVERSION:
+      return 0x0300;
+    case TECHNOLOGY:
+      return static_cast<int16_t>(c.technology);
+    case HORZSIZE:
+      return static_cast<int16_t>(mulDivRound(c.horzRes, 254, c.logPixelsX * 10));
+    case VERTSIZE:
+      return static_cast<int16_t>(mulDivRound(c.vertRes, 254, c.logPixelsY * 10));
+    case HORZRES:
+      return static_cast<int16_t>(c.horzRes);
+    case VERTRES:
+      return static_cast<int16_t>(c.vertRes);
+    case BITSPIXEL:
+      return static_cast<int16_t>(c.bitsPixel);
+    case PLANES:
+      return 1;
+    case NUMBRUSHES:
+      return -1;
+    case NUMPENS:
+      return -1;
+    case NUMFONTS:
+      return 0;
+    case NUMCOLORS:
+      return c.bitsPixel == 1 ? 2 : -1;
+    case RASTERCAPS:
+      return static_cast<int16_t>(c.rasterCaps);
+    case ASPECTX:
+      return 36;
+    case ASPECTY:
+      return 36;
+    case ASPECTXY:
+      return 51;
+    case LOGPIXELSX:
+      return static_cast<int16_t>(c.logPixelsX);
+    case LOGPIXELSY:
+      return static_cast<int16_t>(c.logPixelsY);
+    default:
+      return 0;
   }
 }
 
@@ -278,14 +337,29 @@ int16_t FAR PASCAL SetMapMode(HDC hDC, int16_t nMapMode) {
     s.vey = -c.logPixelsY;
   };
   switch (nMapMode) {
-    case MM_TEXT: s.wex = s.wey = s.vex = s.vey = 1; break;
-    case MM_LOMETRIC: fixed(254); break;
-    case MM_HIMETRIC: fixed(2540); break;
-    case MM_LOENGLISH: fixed(100); break;
-    case MM_HIENGLISH: fixed(1000); break;
-    case MM_TWIPS: fixed(1440); break;
-    case MM_ISOTROPIC: fixIsotropic(s); break;
-    default: break;  // MM_ANISOTROPIC keeps the extents it finds
+    case MM_TEXT:
+      s.wex = s.wey = s.vex = s.vey = 1;
+      break;
+    case MM_LOMETRIC:
+      fixed(254);
+      break;
+    case MM_HIMETRIC:
+      fixed(2540);
+      break;
+    case MM_LOENGLISH:
+      fixed(100);
+      break;
+    case MM_HIENGLISH:
+      fixed(1000);
+      break;
+    case MM_TWIPS:
+      fixed(1440);
+      break;
+    case MM_ISOTROPIC:
+      fixIsotropic(s);
+      break;
+    default:
+      break;  // MM_ANISOTROPIC keeps the extents it finds
   }
   return old;
 }

@@ -25,7 +25,9 @@ namespace platform::gdi {
 // --- colours ----------------------------------------------------------------
 
 // COLORREF is 0x00BBGGRR, pixels are 0x00RRGGBB; the swap goes both ways.
-inline uint32_t swapRB(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+inline uint32_t swapRB(uint32_t c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
 
 // --- objects ------------------------------------------------------------------
 
@@ -57,7 +59,7 @@ struct Object {
 Object* findObject(uint16_t h);
 Object* findObject(uint16_t h, Kind kind);
 uint16_t addObject(std::unique_ptr<Object> obj);  // counted unless stock
-HBITMAP defaultBitmap();        // the 1x1 monochrome bitmap of new memory DCs
+HBITMAP defaultBitmap();                          // the 1x1 monochrome bitmap of new memory DCs
 HBRUSH resolveBrush(HBRUSH h);  // a brush handle, or the brush of a COLOR_x + 1 value; 0 if neither
 
 // --- device contexts ---------------------------------------------------------------
@@ -76,9 +78,9 @@ struct DcState {
   HPEN pen = 0;
   HBRUSH brush = 0;
   HFONT font = 0;
-  HBITMAP bitmap = 0;     // memory DCs only
-  bool hasClip = false;   // a clip region was selected
-  Region clip;            // device coordinates
+  HBITMAP bitmap = 0;    // memory DCs only
+  bool hasClip = false;  // a clip region was selected
+  Region clip;           // device coordinates
 };
 
 enum class DcKind { Window, Memory, Info, Display, Printer };
@@ -177,9 +179,11 @@ class Device {
   std::vector<IRect> clip(DC& dc);
 };
 
-// The screen's frozen picture, which the DISPLAY context draws on while it is
-// shown; nullptr while there is none (then the DISPLAY context draws nothing).
-void setScreenPicture(PixelBuffer* picture);
+// The screen's frozen picture, which the DISPLAY context (and GetDC(0)) draws on
+// while it is shown, in screen pixels; nullptr while there is none (then those
+// contexts draw nothing). `changed` hears of every drawing on it, so the picture
+// on the screen can be brought up to date.
+void setScreenPicture(PixelBuffer* picture, std::function<void(const IRect&)> changed);
 PixelBuffer* screenPicture();
 
 // Printer drivers built into the layer register here; CreateDC and CreateIC look

@@ -80,7 +80,8 @@ BOOL blit(HDC hDestDC, int x, int y, int w, int h, HDC hSrcDC, int xs, int ys, i
 DWORD FAR PASCAL MoveTo(HDC hDC, int16_t X, int16_t Y) {
   DC* dc = findDC(hDC);
   if (dc == nullptr) return 0;
-  DWORD old = static_cast<DWORD>(MAKELONG(static_cast<int16_t>(dc->st.curX), static_cast<int16_t>(dc->st.curY)));
+  DWORD old =
+      static_cast<DWORD>(MAKELONG(static_cast<int16_t>(dc->st.curX), static_cast<int16_t>(dc->st.curY)));
   dc->st.curX = X;
   dc->st.curY = Y;
   return old;

@@ -6,11 +6,12 @@
 // is deleted; stock objects are made once, never counted and never deleted.
 // DeleteObject refuses an object that a DC still has selected, and counts the
 // attempt, so tests can prove that nothing selected is deleted.
+#include "gdi/objects.h"
+
 #include <cstring>
 #include <map>
 
 #include "gdi/dc.h"
-#include "gdi/objects.h"
 #include "kernel/handles.h"
 #include "kernel/session.h"
 
@@ -101,8 +102,8 @@ void makeStock() {
   stock[SYSTEM_FONT] = addStock(makeFont("System", VARIABLE_PITCH | FF_SWISS, true));
   stock[DEVICE_DEFAULT_FONT] = stock[SYSTEM_FONT];
   stock[SYSTEM_FIXED_FONT] = addStock(makeFont("Fixedsys", FIXED_PITCH | FF_MODERN, false));
-  for (uint16_t h : {stock[OEM_FIXED_FONT], stock[ANSI_FIXED_FONT], stock[ANSI_VAR_FONT],
-                     stock[SYSTEM_FIXED_FONT]})
+  for (uint16_t h :
+       {stock[OEM_FIXED_FONT], stock[ANSI_FIXED_FONT], stock[ANSI_VAR_FONT], stock[SYSTEM_FIXED_FONT]})
     objects[h]->font.lfHeight = 12;
   auto pal = std::make_unique<Object>();
   pal->kind = Kind::Palette;
@@ -230,7 +231,9 @@ uint32_t systemColor(int index) {
   return (index >= 0 && index <= COLOR_BTNTEXT) ? kSystemColors[index] : 0;
 }
 
-int deleteSelectedAttempts() { return selectedDeletes; }
+int deleteSelectedAttempts() {
+  return selectedDeletes;
+}
 
 }  // namespace platform::gdi
 
@@ -342,7 +345,9 @@ HPEN FAR PASCAL CreatePenIndirect(const LOGPEN FAR* lpLogPen) {
   return CreatePen(static_cast<int16_t>(lpLogPen->lopnStyle), lpLogPen->lopnWidth.x, lpLogPen->lopnColor);
 }
 
-HBRUSH FAR PASCAL CreateSolidBrush(COLORREF crColor) { return addObject(makeBrush(BS_SOLID, crColor)); }
+HBRUSH FAR PASCAL CreateSolidBrush(COLORREF crColor) {
+  return addObject(makeBrush(BS_SOLID, crColor));
+}
 
 HBRUSH FAR PASCAL CreatePatternBrush(HBITMAP hBitmap) {
   Object* bm = findObject(hBitmap, Kind::Bitmap);

@@ -26,7 +26,9 @@ class WindowDevice : public Device {
   void drawn(DC& dc, const IRect& r) override { qt::surfaceChanged(dc.hwnd, r); }
 };
 
-IRect clientRect(const Window& w) { return {0, 0, w.clientW, w.clientH}; }
+IRect clientRect(const Window& w) {
+  return {0, 0, w.clientW, w.clientH};
+}
 
 HDC windowDC(HWND hwnd) {
   auto dc = std::make_unique<DC>();
@@ -48,11 +50,15 @@ void invalidate(Window& w, const IRect& r, bool erase) {
   if (erase) w.eraseOnPaint = true;
 }
 
-IRect fromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+IRect fromRect(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
 
 }  // namespace
 
-std::shared_ptr<Device> makeWindowDevice() { return std::make_shared<WindowDevice>(); }
+std::shared_ptr<Device> makeWindowDevice() {
+  return std::make_shared<WindowDevice>();
+}
 
 }  // namespace platform::gdi
 
@@ -98,8 +104,8 @@ HDC FAR PASCAL BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
 
   IRect b = dc->visible.bounds();
   lpPaint->hdc = hdc;
-  lpPaint->rcPaint = {static_cast<int16_t>(b.left), static_cast<int16_t>(b.top), static_cast<int16_t>(b.right),
-                      static_cast<int16_t>(b.bottom)};
+  lpPaint->rcPaint = {static_cast<int16_t>(b.left), static_cast<int16_t>(b.top),
+                      static_cast<int16_t>(b.right), static_cast<int16_t>(b.bottom)};
   lpPaint->fErase = FALSE;
   if (erase) lpPaint->fErase = SendMessage(hWnd, WM_ERASEBKGND, hdc, 0) ? FALSE : TRUE;
   return hdc;

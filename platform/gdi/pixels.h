@@ -8,6 +8,7 @@
 // white, exactly the layout of GetBitmapBits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -18,7 +18,9 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-uint32_t mono(uint32_t rgb) { return PixelBuffer::isLight(rgb) ? kWhite : 0; }
+uint32_t mono(uint32_t rgb) {
+  return PixelBuffer::isLight(rgb) ? kWhite : 0;
+}
 
 IRect intersect(const IRect& a, const IRect& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -43,12 +45,18 @@ bool hatchPixel(int hatch, int x, int y) {
   bool horizontal = (y & 7) == 7, vertical = (x & 7) == 7;
   bool fdiag = ((x - y) & 7) == 0, bdiag = ((x + y) & 7) == 7;
   switch (hatch) {
-    case 0: return horizontal;
-    case 1: return vertical;
-    case 2: return fdiag;
-    case 3: return bdiag;
-    case 4: return horizontal || vertical;
-    default: return fdiag || bdiag;
+    case 0:
+      return horizontal;
+    case 1:
+      return vertical;
+    case 2:
+      return fdiag;
+    case 3:
+      return bdiag;
+    case 4:
+      return horizontal || vertical;
+    default:
+      return fdiag || bdiag;
   }
 }
 
@@ -93,11 +101,16 @@ const std::vector<int>& dashes(int style) {
   static const std::vector<int> solid{}, dash{18, 6}, dot{3, 3}, dashdot{9, 6, 3, 6},
       dashdotdot{9, 3, 3, 3, 3, 3};
   switch (style) {
-    case PS_DASH: return dash;
-    case PS_DOT: return dot;
-    case PS_DASHDOT: return dashdot;
-    case PS_DASHDOTDOT: return dashdotdot;
-    default: return solid;
+    case PS_DASH:
+      return dash;
+    case PS_DOT:
+      return dot;
+    case PS_DASHDOT:
+      return dashdot;
+    case PS_DASHDOTDOT:
+      return dashdotdot;
+    default:
+      return solid;
   }
 }
 

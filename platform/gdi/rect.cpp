@@ -6,7 +6,9 @@
 #include "win16.h"
 
 namespace {
-int16_t s16(int v) { return static_cast<int16_t>(v); }
+int16_t s16(int v) {
+  return static_cast<int16_t>(v);
+}
 }  // namespace
 
 void FAR PASCAL SetRect(LPRECT lpRect, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {

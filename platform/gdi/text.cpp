@@ -60,7 +60,9 @@ qt::FontRequest request(DC& dc, const Object& font) {
   return r;
 }
 
-int textLength(LPCSTR s, int n) { return (s == nullptr || n < 0) ? 0 : n; }
+int textLength(LPCSTR s, int n) {
+  return (s == nullptr || n < 0) ? 0 : n;
+}
 
 }  // namespace
 
@@ -80,7 +82,8 @@ FontMetrics deviceMetrics(DC& dc) {
   m.italic = font->font.lfItalic != 0;
   m.underline = font->font.lfUnderline != 0;
   m.strikeOut = font->font.lfStrikeOut != 0;
-  m.pitchAndFamily = static_cast<BYTE>((font->font.lfPitchAndFamily & 0xF0) | (f.fixedPitch ? FIXED_PITCH : VARIABLE_PITCH));
+  m.pitchAndFamily =
+      static_cast<BYTE>((font->font.lfPitchAndFamily & 0xF0) | (f.fixedPitch ? FIXED_PITCH : VARIABLE_PITCH));
   m.charSet = font->font.lfCharSet;
   return m;
 }
@@ -210,7 +213,8 @@ int16_t FAR PASCAL GetTextFace(HDC hDC, int16_t nCount, LPSTR lpFacename) {
   DC* dc = findDC(hDC);
   if (dc == nullptr || lpFacename == nullptr || nCount <= 0) return 0;
   const Object* font = findObject(dc->st.font, Kind::Font);
-  std::string face = (font == nullptr || font->systemFont) ? "System" : qt::matchFont(request(*dc, *font)).face;
+  std::string face =
+      (font == nullptr || font->systemFont) ? "System" : qt::matchFont(request(*dc, *font)).face;
   size_t n = std::min(face.size(), static_cast<size_t>(nCount - 1));
   std::memcpy(lpFacename, face.data(), n);
   lpFacename[n] = '\0';
@@ -238,15 +242,25 @@ BOOL FAR PASCAL TextOut(HDC hDC, int16_t X, int16_t Y, LPCSTR lpString, int16_t 
   int width = deviceTextWidth(*dc, lpString, n);
   int left = x;
   switch (align & TA_CENTER) {
-    case TA_RIGHT: left = x - width; break;
-    case TA_CENTER: left = x - width / 2; break;
-    default: break;
+    case TA_RIGHT:
+      left = x - width;
+      break;
+    case TA_CENTER:
+      left = x - width / 2;
+      break;
+    default:
+      break;
   }
   int top = y;
   switch (align & TA_BASELINE) {
-    case TA_BOTTOM: top = y - m.height; break;
-    case TA_BASELINE: top = y - m.ascent; break;
-    default: break;
+    case TA_BOTTOM:
+      top = y - m.height;
+      break;
+    case TA_BASELINE:
+      top = y - m.ascent;
+      break;
+    default:
+      break;
   }
   dc->device->text(*dc, left, top, lpString, n);
   if (updateCP) {

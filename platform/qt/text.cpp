@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -32,11 +31,21 @@ QString familyFor(const std::string& face, int pitchAndFamily) {
   QString f = QString::fromLatin1(face.c_str()).trimmed();
   QString lower = f.toLower();
   static const std::map<QString, QString> known = {
-      {"system", "DejaVu Sans"},        {"helv", "DejaVu Sans"},          {"helvetica", "DejaVu Sans"},
-      {"ms sans serif", "DejaVu Sans"}, {"arial", "DejaVu Sans"},         {"swiss", "DejaVu Sans"},
-      {"tms rmn", "DejaVu Serif"},      {"times", "DejaVu Serif"},        {"times new roman", "DejaVu Serif"},
-      {"ms serif", "DejaVu Serif"},     {"roman", "DejaVu Serif"},        {"courier", "DejaVu Sans Mono"},
-      {"courier new", "DejaVu Sans Mono"}, {"terminal", "DejaVu Sans Mono"}, {"fixedsys", "DejaVu Sans Mono"},
+      {"system", "DejaVu Sans"},
+      {"helv", "DejaVu Sans"},
+      {"helvetica", "DejaVu Sans"},
+      {"ms sans serif", "DejaVu Sans"},
+      {"arial", "DejaVu Sans"},
+      {"swiss", "DejaVu Sans"},
+      {"tms rmn", "DejaVu Serif"},
+      {"times", "DejaVu Serif"},
+      {"times new roman", "DejaVu Serif"},
+      {"ms serif", "DejaVu Serif"},
+      {"roman", "DejaVu Serif"},
+      {"courier", "DejaVu Sans Mono"},
+      {"courier new", "DejaVu Sans Mono"},
+      {"terminal", "DejaVu Sans Mono"},
+      {"fixedsys", "DejaVu Sans Mono"},
       {"modern", "DejaVu Sans Mono"},
   };
   auto it = known.find(lower);
@@ -145,7 +154,8 @@ GlyphRun renderText(const FontRequest& request, const char* s, int n, bool antia
     const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     for (int x = 0; x < run.width; ++x) {
       int a = qAlpha(line[x]);
-      run.coverage[static_cast<size_t>(y) * run.width + x] = static_cast<uint8_t>(antialias ? a : (a >= 128 ? 255 : 0));
+      run.coverage[static_cast<size_t>(y) * run.width + x] =
+          static_cast<uint8_t>(antialias ? a : (a >= 128 ? 255 : 0));
     }
   }
   return run;

@@ -1,0 +1,266 @@
+// frames.cpp - the widgets that show the layer's windows: a frame (Qt top-level
+// widget) holding the menu bar and the client widget of each top-level window, a
+// client widget for every child window of a program class, and the control widgets
+// the built-in controls hand over. Client widgets only show the window's surface.
+//
+// Start with createWindowWidgets(); the geometry rule is in syncGeometry().
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "qt/bridge.h"
+#include "qt/frames.h"
+#include "user/internal.h"
+#include "user/window.h"
+
+namespace platform::qt {
+
+namespace {
+
+class ClientWidget : public QWidget {
+ public:
+  ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty(kHwndProperty, QVariant::fromValue<uint>(hwnd));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    Window* w = findWindow(hwnd_);
+    if (!w || w->surface.width == 0 || w->surface.height == 0) {
+      p.fillRect(e->rect(), Qt::white);
+      return;
+    }
+    const PixelBuffer& s = w->surface;
+    QImage img(s.bits.data(), s.width, s.height, s.stride, QImage::Format_RGB32);
+    p.drawImage(e->rect().topLeft(), img, e->rect());
+    QRect surfaceRect(0, 0, s.width, s.height);
+    QRegion rest = QRegion(e->rect()) - QRegion(surfaceRect);
+    for (const QRect& r : rest) p.fillRect(r, Qt::white);
+  }
+
+ private:
+  HWND hwnd_;
+};
+
+class FrameWidget : public QWidget {
+ public:
+  FrameWidget(HWND hwnd, bool caption)
+      : QWidget(nullptr, caption ? Qt::Window : (Qt::Window | Qt::FramelessWindowHint)), hwnd_(hwnd) {
+    setProperty(kHwndProperty, QVariant::fromValue<uint>(hwnd));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, false);
+  }
+
+ protected:
+  // The close box asks the program; the window goes only when it is destroyed.
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    closeBoxPressed(hwnd_);
+  }
+
+ private:
+  HWND hwnd_;
+};
+
+QWidget* parentClientWidget(const Window& w) {
+  Window* p = findWindow(w.parent);
+  return p ? p->widget : nullptr;
+}
+
+}  // namespace
+
+HWND hwndOfWidget(const QObject* o) {
+  for (; o; o = o->parent()) {
+    QVariant v = o->property(kHwndProperty);
+    if (v.isValid()) {
+      HWND h = static_cast<HWND>(v.toUInt());
+      if (h == 0) return 0;
+      return IsWindow(h) ? h : 0;
+    }
+    if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) break;
+  }
+  return 0;
+}
+
+QMenuBar* menuBarOf(HWND hwnd) {
+  Window* w = findWindow(hwnd);
+  if (!w || !w->frame) return nullptr;
+  return w->frame->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+int menuBarHeight() {
+  static int height = 0;
+  if (height == 0) {
+    QMenuBar probe;
+    probe.addAction(QStringLiteral("&File"));
+    height = probe.sizeHint().height();
+    if (height <= 0) height = 20;
+  }
+  return height;
+}
+
+void createWindowWidgets(HWND hwnd) {
+  Window* w = findWindow(hwnd);
+  if (!w || isControl(*w)) return;
+  if (isTopLevel(*w)) {
+    auto* f = new FrameWidget(hwnd, hasCaption(*w));
+    f->setWindowTitle(QString::fromLatin1(w->text.c_str()));
+    w->frame = f;
+    w->widget = new ClientWidget(hwnd, f);
+    if (w->menu) menuBarChanged(hwnd);
+  } else {
+    QWidget* parent = parentClientWidget(*w);
+    w->widget = new ClientWidget(hwnd, parent);
+    w->widget->hide();
+  }
+  syncGeometry(hwnd);
+  syncEnabled(hwnd);
+}
+
+void destroyWindowWidgets(HWND hwnd) {
+  Window* w = findAnyWindow(hwnd);
+  if (!w) return;
+  auto retire = [](QWidget* wd) {
+    if (!wd) return;
+    wd->setProperty(kHwndProperty, QVariant::fromValue<uint>(0));
+    wd->hide();
+    wd->deleteLater();
+  };
+  if (w->frame) {
+    retire(w->frame);  // takes the client widget and menu bar with it
+  } else if (w->widget) {
+    // A control's widget belongs to the control, which deletes it when it is told
+    // to; a program window's client widget is ours.
+    if (isControl(*w)) {
+      w->widget->setProperty(kHwndProperty, QVariant::fromValue<uint>(0));
+      w->widget->hide();
+    } else {
+      retire(w->widget);
+    }
+  }
+  w->frame = nullptr;
+  w->widget = nullptr;
+}
+
+void syncGeometry(HWND hwnd) {
+  Window* w = findWindow(hwnd);
+  if (!w) return;
+  NonClient nc = nonClientOf(*w);
+  if (w->frame) {
+    int barH = nc.menu;
+    w->frame->setGeometry(w->x + nc.left, w->y + nc.top - barH, w->clientW, w->clientH + barH);
+    if (QMenuBar* bar = menuBarOf(hwnd)) bar->setGeometry(0, 0, w->clientW, barH);
+    if (w->widget) w->widget->setGeometry(0, barH, w->clientW, w->clientH);
+  } else if (w->widget) {
+    if (isControl(*w))
+      w->widget->setGeometry(w->x, w->y, w->w, w->h);
+    else
+      w->widget->setGeometry(w->x + w->clientX, w->y + w->clientY, w->clientW, w->clientH);
+  }
+}
+
+void syncVisible(HWND hwnd) {
+  Window* w = findAnyWindow(hwnd);
+  if (!w) return;
+  if (w->frame) {
+    if (!w->visible) {
+      w->frame->hide();
+    } else {
+      if (w->widget) w->widget->show();
+      if (w->iconic)
+        w->frame->showMinimized();
+      else if (w->frame->isMinimized())
+        w->frame->showNormal();
+      else
+        w->frame->show();
+    }
+  } else if (w->widget) {
+    w->widget->setVisible(w->visible);
+  }
+}
+
+void syncEnabled(HWND hwnd) {
+  Window* w = findWindow(hwnd);
+  if (!w || !w->widget || w->frame) return;
+  // Only controls show their state; a disabled program window looks the same and
+  // its input is refused by the layer.
+  if (isControl(*w)) w->widget->setEnabled(w->enabled);
+}
+
+void syncTitle(HWND hwnd) {
+  Window* w = findWindow(hwnd);
+  if (w && w->frame) w->frame->setWindowTitle(QString::fromLatin1(w->text.c_str()));
+}
+
+void syncFocus(HWND hwnd) {
+  Window* w = findWindow(hwnd);
+  if (!w || !w->widget) return;
+  QWidget* target = w->widget->focusProxy() ? w->widget->focusProxy() : w->widget;
+  if (QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
+}
+
+void activateFrame(HWND hwnd) {
+  Window* w = findWindow(hwnd);
+  if (!w || !w->frame || !w->frame->isVisible()) return;
+  w->frame->raise();
+  w->frame->activateWindow();
+}
+
+void raiseFrame(HWND hwnd) {
+  Window* w = findWindow(hwnd);
+  if (w && w->frame) w->frame->raise();
+}
+
+void surfaceChanged(HWND hwnd, const IRect& r) {
+  Window* w = findWindow(hwnd);
+  if (!w || !w->widget || isControl(*w)) return;
+  w->widget->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+}
+
+void attachControlWidget(HWND hwnd, QWidget* widget) {
+  Window* w = findWindow(hwnd);
+  if (!w || !widget) return;
+  w->widget = widget;
+  widget->setProperty(kHwndProperty, QVariant::fromValue<uint>(hwnd));
+  widget->setMouseTracking(true);
+  QWidget* parent = parentClientWidget(*w);
+  bool inside = false;
+  for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+    if (p == parent) inside = true;
+  if (parent && !inside) {
+    widget->setParent(parent);
+    syncGeometry(hwnd);
+  }
+  widget->setEnabled(w->enabled);
+  widget->setVisible(w->visible);
+}
+
+// --- the loop ------------------------------------------------------------------------------
+
+void pumpEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void waitForEvents(int timeoutMs) {
+  QTimer wake;
+  if (timeoutMs >= 0) {
+    wake.setSingleShot(true);
+    wake.start(timeoutMs);
+  }
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace platform::qt

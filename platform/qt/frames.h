@@ -1,0 +1,29 @@
+// frames.h - what the Qt modules of the layer share: which window a widget shows,
+// the menu bar of a frame, and the input filter. Only platform/qt includes this.
+#pragma once
+
+#include "win16.h"
+
+class QObject;
+class QMenuBar;
+class QString;
+class QStyle;
+
+namespace platform::qt {
+
+// Every widget that shows a window carries its handle under this property.
+inline constexpr char kHwndProperty[] = "win16.hwnd";
+
+// The live window a widget (or one of its ancestors within its frame) shows, else 0.
+HWND hwndOfWidget(const QObject* o);
+QMenuBar* menuBarOf(HWND hwnd);
+
+// input.cpp: the application-wide filter that turns Qt input into messages.
+void installInputFilter();
+// The Qt key of a virtual key, and the text that key types without modifiers.
+int qtKeyForVk(int vk, QString* text);
+
+// menus.cpp: Fusion, with menu items that show a bitmap at its own size.
+QStyle* makeLayerStyle();
+
+}  // namespace platform::qt

@@ -1,0 +1,145 @@
+// help_viewer.cpp - the help viewer window: a plain Qt window that shows the page of
+// the help engine (help/help.h) and passes the user's clicks back to it.
+//
+// It is no window of the layer: it has no handle, takes no part in the programs'
+// message loops and is never disabled by their dialogs. One viewer serves the whole
+// process; WinHelp creates it on first use. Buttons: Contents (the file's contents
+// topic), Index (its keywords), Back, and a keyword box with Search.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <filesystem>
+
+#include "help/help.h"
+
+namespace platform::qt {
+
+namespace {
+
+namespace help = platform::help;
+
+class HelpViewer : public QWidget {
+ public:
+  HelpViewer() {
+    setObjectName("win16HelpViewer");
+    resize(600, 450);
+
+    contents_ = button("&Contents", "contents");
+    index_ = button("&Index", "index");
+    back_ = button("&Back", "back");
+    keyword_ = new QLineEdit(this);
+    keyword_->setObjectName("keyword");
+    keyword_->setPlaceholderText("Keyword");
+    search_ = button("&Search", "search");
+    page_ = new QTextBrowser(this);
+    page_->setObjectName("page");
+    page_->setOpenLinks(false);
+    page_->setOpenExternalLinks(false);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(contents_);
+    bar->addWidget(index_);
+    bar->addWidget(back_);
+    bar->addSpacing(12);
+    bar->addWidget(keyword_, 1);
+    bar->addWidget(search_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(page_, 1);
+
+    connect(contents_, &QPushButton::clicked, this, [this] { go(help::contentsOf(*help::shownTopic())); });
+    connect(index_, &QPushButton::clicked, this, [this] { go(help::keywordIndex(*help::shownTopic())); });
+    connect(back_, &QPushButton::clicked, this, [this] {
+      help::goBack();
+      refresh();
+    });
+    auto doSearch = [this] { go(help::searchHelp(*help::shownTopic(), keyword_->text().toStdString())); };
+    connect(search_, &QPushButton::clicked, this, doSearch);
+    connect(keyword_, &QLineEdit::returnPressed, this, doSearch);
+    connect(page_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+      go(help::followLink(*help::shownTopic(), url.toString().toStdString()));
+    });
+  }
+
+  // Shows the engine's page on show.
+  void refresh() {
+    const help::HelpView* v = help::shownTopic();
+    if (v == nullptr) return;
+    setWindowTitle(QString::fromStdString(v->file.empty() ? std::string("Help") : v->file) + " - Help");
+    page_->setHtml(QString::fromUtf8(v->html.data(), static_cast<int>(v->html.size())));
+    back_->setEnabled(help::canGoBack());
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    help::viewerClosedByUser();
+    e->accept();
+  }
+
+  void keyPressEvent(QKeyEvent* e) override {
+    if ((e->key() == Qt::Key_Left && (e->modifiers() & Qt::AltModifier)) || e->key() == Qt::Key_Back) {
+      help::goBack();
+      refresh();
+      return;
+    }
+    QWidget::keyPressEvent(e);
+  }
+
+ private:
+  QPushButton* button(const char* text, const char* name) {
+    auto* b = new QPushButton(QString::fromUtf8(text), this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+  }
+
+  void go(const help::HelpView& v) {
+    if (help::shownTopic() == nullptr) return;
+    help::present(v);
+    refresh();
+  }
+
+  QPushButton* contents_;
+  QPushButton* index_;
+  QPushButton* back_;
+  QLineEdit* keyword_;
+  QPushButton* search_;
+  QTextBrowser* page_;
+};
+
+HelpViewer* viewer = nullptr;
+
+}  // namespace
+
+bool showHelpViewer() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
+  if (viewer == nullptr) viewer = new HelpViewer;
+  viewer->refresh();
+  if (viewer->isMinimized()) viewer->showNormal();
+  viewer->show();
+  if (QGuiApplication::platformName() != "offscreen") viewer->raise();  // offscreen cannot, and says so
+  viewer->activateWindow();
+  return true;
+}
+
+void hideHelpViewer() {
+  if (viewer) viewer->hide();
+}
+
+std::string programDirectory() {
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath().toStdString();
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,629 @@
+// input.cpp - Qt input turned into the layer's messages, and input made for tests.
+//
+// One application-wide event filter sees every key and mouse event. It keeps the
+// keyboard state (also for keys that go to an open menu), swallows the events of
+// the layer's widgets and posts the translated message to the window the layer
+// says: the focus window for keys, the window under the pointer or the capture
+// window for the mouse. A control's own Qt event is kept and given back to its
+// widget when the control's window procedure asks (deliverToWidget), so dialogs
+// and hooks see every key first. Start with InputFilter::eventFilter().
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <deque>
+#include <memory>
+
+#include "gdi/objects.h"
+#include "qt/bridge.h"
+#include "qt/frames.h"
+#include "qt/inject.h"
+#include "user/internal.h"
+#include "user/window.h"
+
+namespace platform::qt {
+
+namespace {
+
+struct KeyName {
+  int qt;
+  int vk;
+};
+
+// Qt keys and the virtual keys they stand for; keypad variants are found through
+// the keypad modifier.
+const KeyName kKeys[] = {
+    {Qt::Key_F1, VK_F1},         {Qt::Key_F2, VK_F2},         {Qt::Key_F3, VK_F3},
+    {Qt::Key_F4, VK_F4},         {Qt::Key_F5, VK_F5},         {Qt::Key_F6, VK_F6},
+    {Qt::Key_F7, VK_F7},         {Qt::Key_F8, VK_F8},         {Qt::Key_F9, VK_F9},
+    {Qt::Key_F10, VK_F10},       {Qt::Key_F11, VK_F11},       {Qt::Key_F12, VK_F12},
+    {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},         {Qt::Key_Right, VK_RIGHT},
+    {Qt::Key_Down, VK_DOWN},     {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Home, VK_HOME},     {Qt::Key_End, VK_END},       {Qt::Key_PageUp, VK_PRIOR},
+    {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_Clear, VK_CLEAR},   {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Tab, VK_TAB},
+    {Qt::Key_Backtab, VK_TAB},   {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Space, VK_SPACE},
+    {Qt::Key_Shift, VK_SHIFT},   {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
+    {Qt::Key_AltGr, VK_MENU},    {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_NumLock, VK_NUMLOCK},
+    {Qt::Key_Pause, VK_PAUSE},   {Qt::Key_Print, VK_SNAPSHOT}, {Qt::Key_Help, VK_HELP},
+    {Qt::Key_Semicolon, 0xBA},   {Qt::Key_Colon, 0xBA},       {Qt::Key_Equal, 0xBB},
+    {Qt::Key_Comma, 0xBC},       {Qt::Key_Less, 0xBC},        {Qt::Key_Underscore, 0xBD},
+    {Qt::Key_Greater, 0xBE},     {Qt::Key_Question, 0xBF},    {Qt::Key_QuoteLeft, 0xC0},
+    {Qt::Key_AsciiTilde, 0xC0},  {Qt::Key_BracketLeft, 0xDB}, {Qt::Key_BraceLeft, 0xDB},
+    {Qt::Key_Backslash, 0xDC},   {Qt::Key_Bar, 0xDC},         {Qt::Key_BracketRight, 0xDD},
+    {Qt::Key_BraceRight, 0xDD},  {Qt::Key_Apostrophe, 0xDE},  {Qt::Key_QuoteDbl, 0xDE},
+    {Qt::Key_Exclam, '1'},       {Qt::Key_At, '2'},           {Qt::Key_NumberSign, '3'},
+    {Qt::Key_Dollar, '4'},       {Qt::Key_Percent, '5'},      {Qt::Key_AsciiCircum, '6'},
+    {Qt::Key_Ampersand, '7'},    {Qt::Key_ParenLeft, '9'},    {Qt::Key_ParenRight, '0'},
+};
+
+int vkForQtKey(int key, Qt::KeyboardModifiers mods) {
+  bool keypad = mods & Qt::KeypadModifier;
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? VK_NUMPAD0 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0);
+  if (keypad) {
+    switch (key) {
+      case Qt::Key_Asterisk: return VK_MULTIPLY;
+      case Qt::Key_Plus: return VK_ADD;
+      case Qt::Key_Minus: return VK_SUBTRACT;
+      case Qt::Key_Period: return VK_DECIMAL;
+      case Qt::Key_Slash: return VK_DIVIDE;
+      default: break;
+    }
+  }
+  switch (key) {
+    case Qt::Key_Plus: return 0xBB;
+    case Qt::Key_Minus: return 0xBD;
+    case Qt::Key_Period: return 0xBE;
+    case Qt::Key_Slash: return 0xBF;
+    case Qt::Key_Asterisk: return '8';
+    default: break;
+  }
+  for (const KeyName& k : kKeys)
+    if (k.qt == key) return k.vk;
+  return 0;
+}
+
+// Scan codes of a PC keyboard, for the lParam of key messages.
+int scanCodeOf(int vk) {
+  static const char kLetters[] = "\x1e\x30\x2e\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19\x10\x13\x1f\x14\x16\x2f\x11\x2d\x15\x2c";
+  if (vk >= 'A' && vk <= 'Z') return static_cast<unsigned char>(kLetters[vk - 'A']);
+  if (vk >= '1' && vk <= '9') return 0x02 + (vk - '1');
+  if (vk == '0') return 0x0B;
+  if (vk >= VK_F1 && vk <= VK_F10) return 0x3B + (vk - VK_F1);
+  switch (vk) {
+    case VK_ESCAPE: return 0x01;
+    case VK_BACK: return 0x0E;
+    case VK_TAB: return 0x0F;
+    case VK_RETURN: return 0x1C;
+    case VK_CONTROL: return 0x1D;
+    case VK_SHIFT: return 0x2A;
+    case VK_MENU: return 0x38;
+    case VK_SPACE: return 0x39;
+    case VK_F11: return 0x57;
+    case VK_F12: return 0x58;
+    case VK_HOME: return 0x47;
+    case VK_UP: return 0x48;
+    case VK_PRIOR: return 0x49;
+    case VK_LEFT: return 0x4B;
+    case VK_CLEAR: return 0x4C;
+    case VK_RIGHT: return 0x4D;
+    case VK_END: return 0x4F;
+    case VK_DOWN: return 0x50;
+    case VK_NEXT: return 0x51;
+    case VK_INSERT: return 0x52;
+    case VK_DELETE: return 0x53;
+    default: return 0;
+  }
+}
+
+// A Qt event held back for a control until its window procedure asks for it.
+struct Held {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  QPointer<QObject> receiver;
+  std::unique_ptr<QEvent> event;
+};
+std::deque<Held> held;
+bool replaying = false;
+
+QPoint lastPointer;  // layer screen coordinates of the pointer
+bool haveClip = false;
+RECT clipRect{};
+unsigned injectedButtons = 0;
+
+bool isKeyEvent(QEvent::Type t) {
+  return t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
+}
+
+bool isMouseEvent(QEvent::Type t) {
+  return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseMove ||
+         t == QEvent::MouseButtonDblClick;
+}
+
+void keepModifiers(Qt::KeyboardModifiers m, int vkOfEvent) {
+  if (vkOfEvent != VK_SHIFT) setKeyState(VK_SHIFT, m & Qt::ShiftModifier);
+  if (vkOfEvent != VK_CONTROL) setKeyState(VK_CONTROL, m & Qt::ControlModifier);
+  if (vkOfEvent != VK_MENU) setKeyState(VK_MENU, m & Qt::AltModifier);
+}
+
+WPARAM mouseKeys(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+  WPARAM w = 0;
+  if (b & Qt::LeftButton) w |= MK_LBUTTON;
+  if (b & Qt::RightButton) w |= MK_RBUTTON;
+  if (b & Qt::MiddleButton) w |= MK_MBUTTON;
+  if (m & Qt::ShiftModifier) w |= MK_SHIFT;
+  if (m & Qt::ControlModifier) w |= MK_CONTROL;
+  return w;
+}
+
+QPoint clampToClip(QPoint p) {
+  if (!haveClip) return p;
+  int x = std::clamp(p.x(), int(clipRect.left), std::max<int>(clipRect.left, clipRect.right - 1));
+  int y = std::clamp(p.y(), int(clipRect.top), std::max<int>(clipRect.top, clipRect.bottom - 1));
+  return QPoint(x, y);
+}
+
+bool realDisplay() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
+// A key event for a widget of ours: the message for the focus window.
+bool translateKey(QObject* receiver, QKeyEvent* e) {
+  int vk = vkForQtKey(e->key(), e->modifiers());
+  if (vk == 0) return true;
+  bool down = e->type() == QEvent::KeyPress;
+  bool wasDown = isKeyDown(vk);
+  keepModifiers(e->modifiers(), vk);
+  setKeyState(vk, down);
+  HWND target = GetFocus();
+  if (!target) target = GetActiveWindow();
+  if (!target) target = hwndOfWidget(receiver);
+  if (!target) return true;
+  bool alt = (e->modifiers() & Qt::AltModifier) || (vk == VK_MENU && !down);
+  bool ctrl = e->modifiers() & Qt::ControlModifier;
+  bool sys = (alt && !ctrl) || vk == VK_F10 || (vk == VK_MENU && !ctrl);
+  UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  DWORD lp = 1u | (DWORD(scanCodeOf(vk)) << 16);
+  if (alt && vk != VK_MENU) lp |= 1u << 29;
+  if (vk == VK_MENU && down) lp |= 1u << 29;
+  if (!down || wasDown || e->isAutoRepeat()) lp |= 1u << 30;
+  if (!down) lp |= 1u << 31;
+  MSG m{};
+  m.hwnd = target;
+  m.message = msg;
+  m.wParam = static_cast<WPARAM>(vk);
+  m.lParam = static_cast<LPARAM>(lp);
+  m.pt = POINT{int16_t(lastPointer.x()), int16_t(lastPointer.y())};
+  Window* tw = findWindow(target);
+  if (tw && isControl(*tw)) {
+    auto copy = std::make_unique<QKeyEvent>(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                                            e->nativeVirtualKey(), e->nativeModifiers(), e->text(),
+                                            e->isAutoRepeat(), e->count());
+    held.push_back(Held{target, msg, m.wParam, m.lParam, receiver, std::move(copy)});
+    while (held.size() > 64) held.pop_front();
+  }
+  postInput(m);
+  return true;
+}
+
+bool translateMouse(QObject* receiver, QMouseEvent* e) {
+  HWND h = hwndOfWidget(receiver);
+  if (!h) return false;
+  if (e->type() == QEvent::MouseButtonDblClick) return true;  // the layer times double clicks itself
+  Window* w = findWindow(h);
+  if (!w || !w->widget) return true;
+  QWidget* rw = qobject_cast<QWidget*>(receiver);
+  QPoint local = e->position().toPoint();
+  if (rw && rw != w->widget && w->widget->isAncestorOf(rw)) local = rw->mapTo(w->widget, local);
+  if (rw == w->frame && w->frame) local -= w->widget->pos();
+  POINT origin = clientOriginOnScreen(h);
+  QPoint global(origin.x + local.x(), origin.y + local.y());
+  if (haveClip) {
+    QPoint c = clampToClip(global);
+    if (c != global) {
+      if (realDisplay()) QCursor::setPos(e->globalPosition().toPoint() + (c - global));
+      local += c - global;
+      global = c;
+    }
+  }
+  lastPointer = global;
+  setKeyState(VK_LBUTTON, e->buttons() & Qt::LeftButton);
+  setKeyState(VK_RBUTTON, e->buttons() & Qt::RightButton);
+  setKeyState(VK_MBUTTON, e->buttons() & Qt::MiddleButton);
+  keepModifiers(e->modifiers(), 0);
+
+  HWND target = h;
+  HWND cap = captureWindow();
+  if (cap) {
+    target = cap;
+    POINT co = clientOriginOnScreen(cap);
+    local = QPoint(global.x() - co.x, global.y() - co.y);
+  }
+  UINT msg = WM_MOUSEMOVE;
+  if (e->type() != QEvent::MouseMove) {
+    bool press = e->type() == QEvent::MouseButtonPress;
+    switch (e->button()) {
+      case Qt::LeftButton: msg = press ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+      case Qt::RightButton: msg = press ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+      case Qt::MiddleButton: msg = press ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+      default: return true;
+    }
+  }
+  MSG m{};
+  m.hwnd = target;
+  m.message = msg;
+  m.wParam = mouseKeys(e->buttons(), e->modifiers());
+  m.lParam = MAKELONG(int16_t(local.x()), int16_t(local.y()));
+  m.pt = POINT{int16_t(global.x()), int16_t(global.y())};
+  Window* tw = findWindow(target);
+  if (tw && isControl(*tw)) {
+    auto copy = std::make_unique<QMouseEvent>(e->type(), e->position(), e->scenePosition(), e->globalPosition(),
+                                              e->button(), e->buttons(), e->modifiers());
+    held.push_back(Held{target, msg, m.wParam, m.lParam, receiver, std::move(copy)});
+    while (held.size() > 64) held.pop_front();
+  }
+  postInput(m);
+  return true;
+}
+
+class InputFilter : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    QEvent::Type t = e->type();
+    if (replaying) return false;
+    if (isKeyEvent(t)) return key(o, static_cast<QKeyEvent*>(e));
+    if (isMouseEvent(t)) return mouse(o, static_cast<QMouseEvent*>(e));
+    if (t == QEvent::FocusIn && o->isWidgetType()) {
+      auto* fe = static_cast<QFocusEvent*>(e);
+      if (fe->reason() == Qt::MouseFocusReason) {
+        HWND h = hwndOfWidget(o);
+        Window* w = findWindow(h);
+        if (w && isControl(*w)) focusFollowsQt(h);
+      }
+    }
+    if (t == QEvent::WindowActivate && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
+        realDisplay()) {
+      HWND h = hwndOfWidget(o);
+      if (h) activationFollowsQt(h);
+    }
+    return false;
+  }
+
+ private:
+  bool key(QObject* o, QKeyEvent* e) {
+    bool ours = o->isWidgetType() && hwndOfWidget(o) != 0 && !qobject_cast<QMenu*>(o) && !qobject_cast<QMenuBar*>(o);
+    if (e->type() == QEvent::ShortcutOverride) {
+      // No Qt shortcut fires for the layer's windows: keys are messages.
+      if (ours) {
+        e->accept();
+        return true;
+      }
+      return false;
+    }
+    if (!ours) {
+      // Keys for an open menu do not go through the queue; the keyboard state
+      // must still show them (F1 held while a menu waits).
+      if (e == lastSeen_) return false;
+      lastSeen_ = e;
+      int vk = vkForQtKey(e->key(), e->modifiers());
+      keepModifiers(e->modifiers(), vk);
+      if (vk) setKeyState(vk, e->type() == QEvent::KeyPress);
+      keyStateSettled();
+      return false;
+    }
+    return translateKey(o, e);
+  }
+
+  bool mouse(QObject* o, QMouseEvent* e) {
+    if (!o->isWidgetType()) return false;
+    if (auto* bar = qobject_cast<QMenuBar*>(o)) {
+      HWND h = hwndOfWidget(bar);
+      // The menu of a window that takes no input (a modal dialog is up) stays shut.
+      return h && !acceptsInput(h);
+    }
+    if (qobject_cast<QMenu*>(o)) return false;
+    return translateMouse(o, e);
+  }
+
+  QEvent* lastSeen_ = nullptr;
+};
+
+QWidget* widgetOf(HWND h) {
+  Window* w = findWindow(h);
+  return w ? w->widget : nullptr;
+}
+
+Qt::CursorShape shapeFor(int idc) {
+  switch (idc) {
+    case 32513: return Qt::IBeamCursor;
+    case 32514: return Qt::WaitCursor;
+    case 32515: return Qt::CrossCursor;
+    case 32516: return Qt::UpArrowCursor;
+    case 32640: return Qt::SizeAllCursor;
+    case 32642: return Qt::SizeFDiagCursor;
+    case 32643: return Qt::SizeBDiagCursor;
+    case 32644: return Qt::SizeHorCursor;
+    case 32645: return Qt::SizeVerCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+bool cursorHidden = false;
+Qt::CursorShape currentShape = Qt::ArrowCursor;
+
+void applyCursor() {
+  QCursor c(cursorHidden ? Qt::BlankCursor : currentShape);
+  if (QGuiApplication::overrideCursor())
+    QGuiApplication::changeOverrideCursor(c);
+  else
+    QGuiApplication::setOverrideCursor(c);
+}
+
+}  // namespace
+
+void installInputFilter() { qApp->installEventFilter(new InputFilter); }
+
+int qtKeyForVk(int vk, QString* text) {
+  QString t;
+  int key = 0;
+  if (vk >= 'A' && vk <= 'Z') {
+    key = Qt::Key_A + (vk - 'A');
+    t = QChar(vk - 'A' + 'a');
+  } else if (vk >= '0' && vk <= '9') {
+    key = Qt::Key_0 + (vk - '0');
+    t = QChar(vk);
+  } else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
+    key = Qt::Key_0 + (vk - VK_NUMPAD0);
+    t = QChar('0' + vk - VK_NUMPAD0);
+  } else {
+    switch (vk) {
+      case VK_MULTIPLY: key = Qt::Key_Asterisk; t = "*"; break;
+      case VK_ADD: key = Qt::Key_Plus; t = "+"; break;
+      case VK_SUBTRACT: key = Qt::Key_Minus; t = "-"; break;
+      case VK_DECIMAL: key = Qt::Key_Period; t = "."; break;
+      case VK_DIVIDE: key = Qt::Key_Slash; t = "/"; break;
+      case VK_SPACE: key = Qt::Key_Space; t = " "; break;
+      case VK_RETURN: key = Qt::Key_Return; t = "\r"; break;
+      case VK_ESCAPE: key = Qt::Key_Escape; t = QChar(27); break;
+      case VK_TAB: key = Qt::Key_Tab; t = "\t"; break;
+      case VK_BACK: key = Qt::Key_Backspace; t = QChar(8); break;
+      case 0xBA: key = Qt::Key_Semicolon; t = ";"; break;
+      case 0xBB: key = Qt::Key_Equal; t = "="; break;
+      case 0xBC: key = Qt::Key_Comma; t = ","; break;
+      case 0xBD: key = Qt::Key_Minus; t = "-"; break;
+      case 0xBE: key = Qt::Key_Period; t = "."; break;
+      case 0xBF: key = Qt::Key_Slash; t = "/"; break;
+      default:
+        for (const KeyName& k : kKeys)
+          if (k.vk == vk) {
+            key = k.qt;
+            break;
+          }
+    }
+  }
+  if (text) *text = t;
+  return key;
+}
+
+// --- controls get their own events back -----------------------------------------------------
+
+bool deliverToWidget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  QWidget* w = widgetOf(hwnd);
+  if (!w) return false;
+  auto sameFamily = [](UINT a, UINT b) {
+    auto norm = [](UINT m) { return (m == WM_LBUTTONDBLCLK) ? UINT(WM_LBUTTONDOWN)
+                                    : (m == WM_RBUTTONDBLCLK) ? UINT(WM_RBUTTONDOWN)
+                                    : (m == WM_MBUTTONDBLCLK) ? UINT(WM_MBUTTONDOWN) : m; };
+    return norm(a) == norm(b);
+  };
+  for (auto it = held.begin(); it != held.end(); ++it) {
+    if (it->hwnd != hwnd || !sameFamily(it->message, message) || it->wParam != wParam || it->lParam != lParam) continue;
+    Held h = std::move(*it);
+    held.erase(it);
+    QObject* to = h.receiver && (h.receiver == w || w->isAncestorOf(qobject_cast<QWidget*>(h.receiver.data())))
+                      ? h.receiver.data()
+                      : w;
+    replaying = true;
+    if (auto* ke = dynamic_cast<QKeyEvent*>(h.event.get())) {
+      // Printable characters come as WM_CHAR, so the program can refuse them.
+      QString text = ke->text();
+      if (!text.isEmpty() && text[0].unicode() >= 32) text.clear();
+      QKeyEvent k(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
+                  ke->nativeModifiers(), text, ke->isAutoRepeat(), ke->count());
+      QCoreApplication::sendEvent(to, &k);
+    } else if (auto* me = dynamic_cast<QMouseEvent*>(h.event.get())) {
+      QMouseEvent copy(me->type(), me->position(), me->scenePosition(), me->globalPosition(), me->button(),
+                       me->buttons(), me->modifiers());
+      QCoreApplication::sendEvent(to, &copy);
+      if (message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK) {
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, me->position(), me->scenePosition(), me->globalPosition(),
+                        me->button(), me->buttons(), me->modifiers());
+        QCoreApplication::sendEvent(to, &dbl);
+      }
+    }
+    replaying = false;
+    return true;
+  }
+  // A message the program made itself: an equivalent event.
+  replaying = true;
+  bool done = true;
+  if (message == WM_CHAR) {
+    if (wParam >= 32) {
+      QChar c(static_cast<char16_t>(wParam & 0xFF));
+      QString text(c);
+      int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+      QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier, text);
+      QWidget* to = w->focusProxy() ? w->focusProxy() : w;
+      QCoreApplication::sendEvent(to, &k);
+    }
+  } else if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) {
+    int key = qtKeyForVk(wParam, nullptr);
+    Qt::KeyboardModifiers mods;
+    if (GetKeyState(VK_SHIFT) < 0) mods |= Qt::ShiftModifier;
+    if (GetKeyState(VK_CONTROL) < 0) mods |= Qt::ControlModifier;
+    if (key) {
+      QKeyEvent k(message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease, key,
+                  mods, QString());
+      QWidget* to = w->focusProxy() ? w->focusProxy() : w;
+      QCoreApplication::sendEvent(to, &k);
+    }
+  } else if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+    QPoint local(int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
+    QWidget* to = w->childAt(local) ? w->childAt(local) : w;
+    QPoint p = to == w ? local : to->mapFrom(w, local);
+    Qt::MouseButton b = Qt::NoButton;
+    QEvent::Type type = QEvent::MouseMove;
+    switch (message) {
+      case WM_LBUTTONDOWN: b = Qt::LeftButton; type = QEvent::MouseButtonPress; break;
+      case WM_LBUTTONUP: b = Qt::LeftButton; type = QEvent::MouseButtonRelease; break;
+      case WM_LBUTTONDBLCLK: b = Qt::LeftButton; type = QEvent::MouseButtonDblClick; break;
+      case WM_RBUTTONDOWN: b = Qt::RightButton; type = QEvent::MouseButtonPress; break;
+      case WM_RBUTTONUP: b = Qt::RightButton; type = QEvent::MouseButtonRelease; break;
+      default: break;
+    }
+    Qt::MouseButtons bs;
+    if (wParam & MK_LBUTTON) bs |= Qt::LeftButton;
+    if (wParam & MK_RBUTTON) bs |= Qt::RightButton;
+    QMouseEvent me(type, p, to->mapToGlobal(p), b, bs, Qt::NoModifier);
+    QCoreApplication::sendEvent(to, &me);
+  } else {
+    done = false;
+  }
+  replaying = false;
+  return done;
+}
+
+// --- cursor and pointer -----------------------------------------------------------------
+
+void setCursorShape(HCURSOR h) {
+  int shape = h ? gdi::cursorSystemShape(h) : -1;
+  currentShape = h == 0 ? Qt::BlankCursor : shapeFor(shape);
+  applyCursor();
+}
+
+void showCursor(bool show) {
+  cursorHidden = !show;
+  applyCursor();
+}
+
+POINT cursorPos() {
+  QPoint p = clampToClip(lastPointer);
+  return POINT{int16_t(p.x()), int16_t(p.y())};
+}
+
+void setCursorPos(int x, int y) {
+  lastPointer = clampToClip(QPoint(x, y));
+  if (realDisplay()) QCursor::setPos(lastPointer);
+}
+
+void clipCursorTo(const RECT* r) {
+  haveClip = r != nullptr;
+  if (r) {
+    clipRect = *r;
+    setCursorPos(lastPointer.x(), lastPointer.y());
+  }
+}
+
+void grabPointer(HWND hwnd) {
+  Window* w = findWindow(hwnd);
+  // FIXME: a capture held while the window is minimised gets no pointer grab.
+  if (w && w->widget && w->widget->isVisible() && realDisplay()) w->widget->grabMouse();
+}
+
+void releasePointer() {
+  if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
+}
+
+int screenWidth() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 640;
+}
+
+int screenHeight() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 480;
+}
+
+// --- input for tests ----------------------------------------------------------------------
+
+void injectKey(int vk, bool down, unsigned modifiers) {
+  QString text;
+  int key = qtKeyForVk(vk, &text);
+  if (key == 0) return;
+  Qt::KeyboardModifiers mods;
+  if (modifiers & kShift) mods |= Qt::ShiftModifier;
+  if (modifiers & kControl) mods |= Qt::ControlModifier;
+  if (modifiers & kAlt) mods |= Qt::AltModifier;
+  if ((vk >= VK_NUMPAD0 && vk <= VK_DIVIDE) || vk == VK_CLEAR) mods |= Qt::KeypadModifier;
+  if ((modifiers & kShift) && vk >= 'A' && vk <= 'Z') text = QChar(vk);
+  if ((modifiers & kShift) && vk >= '0' && vk <= '9') text = QChar(")!@#$%^&*("[vk - '0']);
+  if ((modifiers & kControl) && vk >= 'A' && vk <= 'Z') text = QChar(vk - 'A' + 1);
+  if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || (vk >= VK_F1 && vk <= VK_F12) || vk == VK_CLEAR ||
+      (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE)
+    text.clear();
+  QObject* target = QApplication::activePopupWidget();
+  if (!target) {
+    QWidget* f = QApplication::focusWidget();
+    if (f && hwndOfWidget(f)) target = f;
+  }
+  if (!target) {
+    QWidget* w = widgetOf(GetFocus());
+    if (!w) w = widgetOf(GetActiveWindow());
+    if (w) target = w->focusProxy() ? w->focusProxy() : w;
+  }
+  if (!target) target = QApplication::activeWindow();
+  if (!target) return;
+  QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text);
+  QCoreApplication::sendEvent(target, &e);
+}
+
+void injectMouse(uint16_t hwnd, MouseAction action, int button, int x, int y, unsigned modifiers) {
+  Window* w = findWindow(hwnd);
+  if (!w || !w->widget) return;
+  POINT o = clientOriginOnScreen(hwnd);
+  QPoint global(o.x + x, o.y + y);
+  Qt::KeyboardModifiers mods;
+  if (modifiers & kShift) mods |= Qt::ShiftModifier;
+  if (modifiers & kControl) mods |= Qt::ControlModifier;
+  if (modifiers & kAlt) mods |= Qt::AltModifier;
+  Qt::MouseButton b = button == 2 ? Qt::RightButton : button == 1 ? Qt::LeftButton : Qt::NoButton;
+  QEvent::Type type = QEvent::MouseMove;
+  if (action == MouseAction::Down || action == MouseAction::DoubleClick) {
+    type = QEvent::MouseButtonPress;
+    injectedButtons |= b;
+  } else if (action == MouseAction::Up) {
+    type = QEvent::MouseButtonRelease;
+    injectedButtons &= ~unsigned(b);
+  } else {
+    b = Qt::NoButton;
+  }
+  QWidget* target = w->widget;
+  QPoint local(x, y);
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    target = popup;
+    local = popup->mapFromGlobal(global);
+  } else if (QWidget* c = w->widget->childAt(local)) {
+    local = c->mapFrom(w->widget, local);
+    target = c;
+  }
+  QMouseEvent e(type, QPointF(local), QPointF(local), QPointF(global), b, Qt::MouseButtons(injectedButtons), mods);
+  QCoreApplication::sendEvent(target, &e);
+}
+
+void injectClose(uint16_t hwnd) {
+  Window* w = findWindow(hwnd);
+  if (w && w->frame) w->frame->close();
+}
+
+void processPendingEvents() { pumpEvents(); }
+
+}  // namespace platform::qt

@@ -1,0 +1,179 @@
+// text_test.cpp - fonts and text: the system font's metrics, measuring in logical
+// units, and TextOut's placement, alignment and background.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "canvas.h"
+#include "testing/harness.h"
+
+namespace {
+
+// The box around every pixel that is not `background`, or an empty box.
+struct Ink {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  bool empty() const { return right < 0; }
+};
+
+Ink inkOf(const Canvas& c, uint32_t background = 0xFFFFFF) {
+  Ink ink;
+  const platform::PixelBuffer& p = c.pixels();
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.get(x, y) != background) {
+        ink.left = std::min(ink.left, x);
+        ink.top = std::min(ink.top, y);
+        ink.right = std::max(ink.right, x + 1);
+        ink.bottom = std::max(ink.bottom, y + 1);
+      }
+  return ink;
+}
+
+}  // namespace
+
+TEST(Text, TheDisplaySystemFontGivesTheDialogBaseUnits) {
+  platform::testing::Session s;
+  HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  TEXTMETRIC tm{};
+  ASSERT_TRUE(GetTextMetrics(ic, &tm));
+  EXPECT_EQ(tm.tmAveCharWidth, 7);
+  EXPECT_EQ(tm.tmHeight, 16);
+  EXPECT_EQ(tm.tmAscent, 13);
+  EXPECT_EQ(tm.tmDescent, 3);
+  EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+  char face[32] = "";
+  EXPECT_EQ(GetTextFace(ic, sizeof face, face), 6);
+  EXPECT_STREQ(face, "System");
+  EXPECT_EQ(HIWORD(GetTextExtent(ic, "Vellumate", 9)), 16);
+  EXPECT_GT(LOWORD(GetTextExtent(ic, "Vellumate", 9)), LOWORD(GetTextExtent(ic, "Vell", 4)));
+  EXPECT_EQ(GetTextExtent(ic, "", 0) & 0xFFFF, 0u);
+  DeleteDC(ic);
+}
+
+// A negative height asks for the character height, a positive one for the whole
+// cell, both in the DC's logical units.
+TEST(Text, FontHeightsFollowTheSignAndTheMapping) {
+  platform::testing::Session s;
+  HDC dc = CreateCompatibleDC(0);
+  HFONT charHeight = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Helv");
+  HFONT cellHeight = CreateFont(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Helv");
+  TEXTMETRIC tm{};
+  HGDIOBJ old = SelectObject(dc, charHeight);
+  GetTextMetrics(dc, &tm);
+  EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 20);
+  char face[32] = "";
+  GetTextFace(dc, sizeof face, face);
+  EXPECT_STREQ(face, "DejaVu Sans");
+  DWORD pixels = GetTextExtent(dc, "Business Card", 13);
+
+  SelectObject(dc, cellHeight);
+  GetTextMetrics(dc, &tm);
+  EXPECT_NEAR(tm.tmHeight, 20, 1);
+  SelectObject(dc, old);
+
+  // The same font in twips: 20 pixels are 300 twips at 96 dpi.
+  HFONT twips = CreateFont(-300, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Helv");
+  TwipsYUp(dc);
+  SelectObject(dc, twips);
+  GetTextMetrics(dc, &tm);
+  EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 300);
+  EXPECT_EQ(tm.tmHeight % 15, 0);
+  DWORD logical = GetTextExtent(dc, "Business Card", 13);
+  EXPECT_EQ(LOWORD(logical), LOWORD(pixels) * 15);
+  EXPECT_EQ(HIWORD(logical), HIWORD(pixels) * 15);
+  SelectObject(dc, old);
+  for (HFONT f : {charHeight, cellHeight, twips}) EXPECT_TRUE(DeleteObject(f));
+  DeleteDC(dc);
+}
+
+TEST(Text, TextOutDrawsInsideItsCellInTheTextColour) {
+  platform::testing::Session s;
+  Canvas c(120, 40, 32);
+  SetTextColor(c.dc, RGB(0, 0, 255));
+  SetBkMode(c.dc, TRANSPARENT);
+  ASSERT_TRUE(TextOut(c.dc, 10, 5, "Hello", 5));
+  DWORD extent = GetTextExtent(c.dc, "Hello", 5);
+  Ink ink = inkOf(c);
+  ASSERT_FALSE(ink.empty());
+  EXPECT_GE(ink.left, 10);
+  EXPECT_LE(ink.right, 10 + LOWORD(extent));
+  EXPECT_GE(ink.top, 5);
+  EXPECT_LE(ink.bottom, 5 + HIWORD(extent));
+  bool fullBlue = false;
+  for (int y = ink.top; y < ink.bottom; ++y)
+    for (int x = ink.left; x < ink.right; ++x) fullBlue |= c.at(x, y) == 0x0000FF;
+  EXPECT_TRUE(fullBlue) << "the strokes carry the text colour";
+}
+
+TEST(Text, AlignmentPlacesTheReferencePoint) {
+  platform::testing::Session s;
+  struct Case {
+    const char* name;
+    WORD align;
+    int x, y;  // the reference point
+  } cases[] = {
+      {"left top", TA_LEFT | TA_TOP, 20, 10},      {"right", TA_RIGHT | TA_TOP, 100, 10},
+      {"centre", TA_CENTER | TA_TOP, 60, 10},      {"bottom", TA_LEFT | TA_BOTTOM, 20, 30},
+      {"baseline", TA_LEFT | TA_BASELINE, 20, 30},
+  };
+  for (const Case& k : cases) {
+    Canvas c(140, 50, 32);
+    SetTextAlign(c.dc, k.align);
+    TEXTMETRIC tm{};
+    GetTextMetrics(c.dc, &tm);
+    int width = LOWORD(GetTextExtent(c.dc, "HHHH", 4));
+    SetBkColor(c.dc, RGB(255, 0, 0));  // OPAQUE: the cell shows exactly
+    TextOut(c.dc, static_cast<int16_t>(k.x), static_cast<int16_t>(k.y), "HHHH", 4);
+    int left = k.x, top = k.y;
+    if ((k.align & TA_CENTER) == TA_RIGHT) left -= width;
+    if ((k.align & TA_CENTER) == TA_CENTER) left -= width / 2;
+    if ((k.align & TA_BASELINE) == TA_BOTTOM) top -= tm.tmHeight;
+    if ((k.align & TA_BASELINE) == TA_BASELINE) top -= tm.tmAscent;
+    Ink ink = inkOf(c);
+    EXPECT_EQ(ink.left, left) << "case " << k.name;
+    EXPECT_EQ(ink.top, top) << "case " << k.name;
+    EXPECT_EQ(ink.right, left + width) << "case " << k.name;
+    EXPECT_EQ(ink.bottom, top + tm.tmHeight) << "case " << k.name;
+  }
+}
+
+TEST(Text, TransparentModeLeavesTheBackground) {
+  platform::testing::Session s;
+  Canvas c(80, 30, 32);
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  RECT all{0, 0, 80, 30};
+  FillRect(c.dc, &all, green);
+  SetBkColor(c.dc, RGB(255, 0, 0));
+  SetBkMode(c.dc, TRANSPARENT);
+  TextOut(c.dc, 2, 2, "ii", 2);
+  Ink ink = inkOf(c, 0x00FF00);
+  ASSERT_FALSE(ink.empty());
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 80; ++x)
+      ASSERT_NE(c.at(x, y), 0xFF0000u) << "background painted at " << x << "," << y;
+  DeleteObject(green);
+}
+
+TEST(Text, MonochromeTextIsCrispAndUpright) {
+  platform::testing::Session s;
+  Canvas c(200, 60, 1);
+  TwipsYUp(c.dc);
+  SetBkMode(c.dc, TRANSPARENT);
+  SetTextAlign(c.dc, TA_BASELINE);
+  LOGFONT lf{};
+  lf.lfHeight = -249;  // 12 points
+  std::strcpy(lf.lfFaceName, "Tms Rmn");
+  HFONT font = CreateFontIndirect(&lf);
+  HGDIOBJ old = SelectObject(c.dc, font);
+  TEXTMETRIC tm{};
+  GetTextMetrics(c.dc, &tm);
+  TextOut(c.dc, 0, -504, "Card", 4);
+  Ink ink = inkOf(c);
+  ASSERT_FALSE(ink.empty());
+  // The baseline is 504 twips, 33.6 pixels, down; "Card" has no descender, so the
+  // ink stands on the baseline, upright, below the top of the cell.
+  EXPECT_EQ(ink.bottom, 34);
+  EXPECT_GE(ink.top, 34 - tm.tmAscent / 15);
+  SelectObject(c.dc, old);
+  DeleteObject(font);
+}
