@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "print/print.h"
 #include "shell/vellumat.h"
@@ -284,4 +288,37 @@ TEST(Paint, NewCardEmptiesTheCardButKeepsTypeSnapAndWindow) {
   EXPECT_EQ(bm.bmBitsPixel, 1);
   EXPECT_EQ(after.gdiObjects, before.gdiObjects);
   EXPECT_EQ(after.dcs, before.dcs);
+}
+
+// On a screen smaller than the window, the window is centred all the same and
+// reaches past the top of the screen; nothing moves it back.
+TEST(Paint, WindowTallerThanTheScreenIsNotClamped) {
+  std::string config = "/tmp/vellumat-small-screen-" + std::to_string(getpid()) + ".json";
+  {
+    FILE* f = std::fopen(config.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(
+        "{\"screens\": [{\"name\": \"small\", \"x\": 0, \"y\": 0, \"width\": 640, \"height\": 400,"
+        " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}",
+        f);
+    std::fclose(f);
+  }
+  setenv("VELLUMATE_TEST_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+  Session s;
+  std::remove(config.c_str());
+  RECT rcWindow = {}, rcClient = {};
+  s.then([&] { s.key('I'); });
+  s.then([&] {
+    GetWindowRect(hWndMain, &rcWindow);
+    GetClientRect(hWndMain, &rcClient);
+    s.menuKeys("FX");
+  });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 400) << "the small screen is in use";
+  const int h = rcWindow.bottom - rcWindow.top;
+  EXPECT_GT(h, 400);
+  EXPECT_EQ(rcWindow.top, 400 / 2 - h / 2);
+  EXPECT_LT(rcWindow.top, 0);
+  EXPECT_EQ(rcClient.bottom, 432) << "the card keeps its true size";
 }
