@@ -105,7 +105,7 @@ DialogSpec setupTemplate(const DriverInfo& info, const std::string& caption, HWN
     y += 16;
   }
   addItem(spec, "BUTTON", "Calibration", -1, 6, y, 198, 56, BS_GROUPBOX);
-  addItem(spec, "STATIC", "Shift &right (1/100 in):", -1, 12, y + 14, 96, 8, label | WS_GROUP);
+  addItem(spec, "STATIC", "Shift r&ight (1/100 in):", -1, 12, y + 14, 96, 8, label | WS_GROUP);
   addItem(spec, "EDIT", "", kShiftX, 150, y + 12, 40, 12, edit);
   addItem(spec, "STATIC", "Shift &down (1/100 in):", -1, 12, y + 28, 96, 8, label | WS_GROUP);
   addItem(spec, "EDIT", "", kShiftY, 150, y + 26, 40, 12, edit);

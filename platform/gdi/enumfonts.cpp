@@ -56,18 +56,19 @@ FontEntry describe(DC& dc, const std::string& family, int pixelHeight, int16_t t
 
 // Device pixels to the DC's logical units, for everything a callback reads.
 void toLogical(const DcState& s, FontEntry& e) {
-  auto y = [&s](int16_t& v) { v = static_cast<int16_t>(logicalLengthY(s, v)); };
-  auto x = [&s](int16_t& v) { v = static_cast<int16_t>(logicalLengthX(s, v)); };
-  y(e.lf.lfHeight);
-  x(e.lf.lfWidth);
-  y(e.tm.tmHeight);
-  y(e.tm.tmAscent);
-  y(e.tm.tmDescent);
-  y(e.tm.tmInternalLeading);
-  y(e.tm.tmExternalLeading);
-  x(e.tm.tmAveCharWidth);
-  x(e.tm.tmMaxCharWidth);
-  x(e.tm.tmOverhang);
+  // The records are packed: their fields are read and written by value.
+  auto y = [&s](int16_t v) { return static_cast<int16_t>(logicalLengthY(s, v)); };
+  auto x = [&s](int16_t v) { return static_cast<int16_t>(logicalLengthX(s, v)); };
+  e.lf.lfHeight = y(e.lf.lfHeight);
+  e.lf.lfWidth = x(e.lf.lfWidth);
+  e.tm.tmHeight = y(e.tm.tmHeight);
+  e.tm.tmAscent = y(e.tm.tmAscent);
+  e.tm.tmDescent = y(e.tm.tmDescent);
+  e.tm.tmInternalLeading = y(e.tm.tmInternalLeading);
+  e.tm.tmExternalLeading = y(e.tm.tmExternalLeading);
+  e.tm.tmAveCharWidth = x(e.tm.tmAveCharWidth);
+  e.tm.tmMaxCharWidth = x(e.tm.tmMaxCharWidth);
+  e.tm.tmOverhang = x(e.tm.tmOverhang);
 }
 
 }  // namespace

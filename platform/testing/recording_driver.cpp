@@ -178,6 +178,7 @@ void RecordingPrinter::clear() {
 }
 
 RecordingPrinter& installRecordingDriver() {
+  theRecorder = RecordingPrinter{};
   static bool done = false;
   if (!done) {
     done = true;

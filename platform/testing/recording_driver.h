@@ -54,6 +54,7 @@ struct RecordingPrinter {
   void clear();
 };
 
+// Installs the driver (once) and sets the recorder back to its defaults.
 RecordingPrinter& installRecordingDriver();
 RecordingPrinter& recordingPrinter();
 

@@ -46,8 +46,7 @@ TEST(PrinterEscape, AJobCallsTheAbortProcedureForEveryPageAndEndsTheDocument) {
   EXPECT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
   DeleteDC(hdc);
   EXPECT_EQ(abortCalls, 2);
-  std::vector<std::string> want = {"STARTDOC Vellumate", "STARTDOC Vellumate", "LINE 0 0 300 0", "NEWFRAME",
-                                   "NEWFRAME", "ENDDOC"};
+  std::vector<std::string> want = {"STARTDOC Vellumate", "LINE 0 0 300 0", "NEWFRAME", "NEWFRAME", "ENDDOC"};
   EXPECT_EQ(rec.calls, want);
   ASSERT_EQ(rec.pages.size(), 2u);
   EXPECT_EQ(rec.pages[0].get(150, 0), 0u) << "the line is on the first page";
@@ -241,10 +240,11 @@ TEST(SetupDialog, ConfirmedSettingsGoIntoABlockThatStartsWithTheDevice) {
 
   DriverMode out{};
   s.then([&] { s.key('4', platform::testing::Session::Alt); });  // A4
-  s.then([&] { s.key('R', platform::testing::Session::Alt); });  // resolution
+  s.then([&] { s.key(VK_TAB); });                                // orientation
+  s.then([&] { s.key(VK_TAB); });                                // resolution
   s.then([&] { s.type("600"); });
-  s.then([&] { s.key('R' , platform::testing::Session::Alt); });
-  s.then([&] { s.key('D', platform::testing::Session::Alt); });  // shift down
+  s.then([&] { s.key(VK_TAB); });  // shift right
+  s.then([&] { s.key(VK_TAB); });  // shift down
   s.then([&] { s.type("-12"); });
   s.then([&] { s.key(VK_RETURN); });
   EXPECT_EQ(setupEntry(DM_PROMPT | DM_COPY, &out, nullptr), IDOK);
@@ -262,7 +262,7 @@ TEST(SetupDialog, ConfirmedSettingsGoIntoABlockThatStartsWithTheDevice) {
 
   // A value out of range keeps the dialog open with a beep.
   size_t beeps = s.records().beeps.size();
-  s.then([&] { s.key('S', platform::testing::Session::Alt); });
+  for (int i = 0; i < 5; ++i) s.then([&] { s.key(VK_TAB); });  // to the scale
   s.then([&] { s.type("5000"); });
   s.then([&] { s.key(VK_RETURN); });
   s.then([&] { s.key(VK_ESCAPE); });
