@@ -10,6 +10,7 @@
 #include "canvas/paint.h"
 
 #include "files/save.h"
+#include "fonts/fonts.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
 #include "shell/help.h"
@@ -72,7 +73,7 @@ void InitProgram(HWND hWnd, HINSTANCE hInstance) {
   hCardGuideBMP = LoadBitmap(hInstance, "CARDGUID");
   SetupHelpMenu(hWnd, hInstance);
   InitCard(hWnd);
-  // FIXME: InitFonts() comes with the printer font catalogue.
+  InitFonts();
   Prreq.copyCount = 1;
 }
 
@@ -167,12 +168,14 @@ void KillCard(void) {
 
 void KillProgram(void) {
   KillCard();
-  // FIXME: deleting hCurFont comes with the printer font catalogue.
+  if (hCurFont != 0) DeleteObject(hCurFont);
+  hCurFont = 0;
   if (hBitmapHelp != 0) DeleteObject(hBitmapHelp);
   hBitmapHelp = 0;
   if (hCardGuideBMP != 0) DeleteObject(hCardGuideBMP);
   hCardGuideBMP = 0;
-  // FIXME: deleting hPrinterIC comes with the printer selection.
+  if (hPrinterIC != 0) DeleteDC(hPrinterIC);
+  hPrinterIC = 0;
 }
 
 // The whole card is drawn; the paint context limits it to what was invalidated.

@@ -1,6 +1,7 @@
-// print.h - module PRINT: the sheet layouts and the print request.
+// print.h - module PRINT: the current printer and its setup, the sheet layouts
+// and the print request.
 //
-// Start reading at SetCardType in print.cpp.
+// Start reading at GetPrinter in print.cpp.
 #pragma once
 
 #include "win16.h"
@@ -20,4 +21,25 @@ extern const RECT invCardRects[INV_CARDS_PER_SHEET];  // invitations on a sheet,
 extern const RECT* cardRects;                         // the layout in use
 extern int16_t maxCards;                              // places on a sheet: 10 or 4
 
+#define PRINT_INFO_LEN 160  // the Device entry of win.ini, with its zero
+#define DRIVER_FILE_LEN 32  // "%s.drv" of the driver name, with its zero
+
+// printerCap: what the current printer offers.
+#define PRINTER_NONE 0   // no printer: no Device entry, or no context
+#define PRINTER_ONLY 1   // a context could be made
+#define PRINTER_SETUP 2  // and its driver has a setup dialog (EXTDEVICEMODE)
+
+extern char printInfo[PRINT_INFO_LEN];  // device, driver and port, each ended by a zero
+extern LPSTR lpPrintDevice;             // the device name: the start of printInfo
+extern LPSTR lpPrintDriver;             // the driver name, or NULL
+extern LPSTR lpPrintPort;               // the port name, or NULL
+extern HLOCAL hInitData;                // the device-mode block of the setup dialog, or 0
+extern int16_t printerCap;              // PRINTER_NONE, PRINTER_ONLY or PRINTER_SETUP
+extern HDC hPrinterIC;                  // the printer's information context (font catalogue)
+extern HDC hPrinterDC;                  // the printer's device context of a running job
+extern char szExtDeviceMode[14];        // "EXTDEVICEMODE"
+
 void SetCardType(void);
+HDC GetPrinter(int16_t mode);
+int16_t GetInitializationData(HWND hWnd);
+void ChangePrinter(void);

@@ -11,6 +11,7 @@
 #include "canvas/menu.h"
 #include "canvas/paint.h"
 #include "files/save.h"
+#include "print/print.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
@@ -133,7 +134,7 @@ LONG FAR PASCAL WndProc(HWND hWnd, UINT Message, WPARAM wParam, LPARAM lParam) {
 
     case WM_WININICHANGE:
     case WM_DEVMODECHANGE:
-      // FIXME: ChangePrinter() comes with the printer selection.
+      ChangePrinter();
       return 0;
 
     case WM_CHAR:
@@ -204,7 +205,7 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       // FIXME: the PRREQ dialog, then PrintCard(hWnd, mode) for a non-zero mode, come with the print job.
       break;
     case IDM_FILE_PRINTSETUP:
-      // FIXME: GetInitializationData(hWnd) comes with the printer selection.
+      GetInitializationData(hWnd);
       break;
     case IDM_FILE_EXIT:
       PostMessage(hWnd, WM_CLOSE, 0, 0);
