@@ -1,0 +1,170 @@
+// fonts_test.cpp - the printer font catalogue and the current font, with the
+// recording driver as the printer: face and size limits, the size rule, the canned
+// sizes of scalable faces, the current font from the printer's default font, and
+// what stays when the printer goes away.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fonts/fonts.h"
+#include "print/print.h"
+#include "shell/vellumat.h"
+#include "testing/harness.h"
+#include "testing/recording_driver.h"
+
+namespace {
+
+using platform::testing::RecordingPrinter;
+
+// A printer at 1440 dpi: its pixels are twips, so a character height is a size.
+RecordingPrinter& twipsPrinter(platform::testing::Session& s) {
+  hInst = s.instance();
+  RecordingPrinter& rec = platform::testing::installRecordingDriver();
+  rec.resolution = 1440;
+  WriteProfileString("windows", "device", "Proof,RECORD,LPT1:");
+  return rec;
+}
+
+std::vector<int16_t> sizes() {
+  return std::vector<int16_t>(sizeList, sizeList + sizeCount);
+}
+
+int faceIndex(const char* name) {
+  for (int i = 0; i < fontCount; i++)
+    if (std::string(fontList[i]) == name) return i;
+  return -1;
+}
+
+TEST(FontCatalogue, ListsTheFirstFortyDistinctFacesInThePrintersOrder) {
+  platform::testing::Session s;
+  RecordingPrinter& rec = twipsPrinter(s);
+  for (int i = 0; i < 45; i++) {
+    rec.faces.push_back({"Face " + std::to_string(i), RASTER_FONTTYPE, {200}});
+    if (i == 3) rec.faces.push_back({"Face 3", RASTER_FONTTYPE, {240}});  // the same face again
+  }
+  rec.faces.push_back({"face 0", RASTER_FONTTYPE, {200}});  // names are compared exactly
+  InitFonts();
+  GetFonts();
+  ASSERT_EQ(fontCount, MAX_FONTS);
+  for (int i = 0; i < MAX_FONTS; i++) EXPECT_EQ(std::string(fontList[i]), "Face " + std::to_string(i));
+
+  rec.faces.resize(3);
+  GetFonts();
+  EXPECT_EQ(fontCount, 3) << "the list is refilled, not added to";
+}
+
+TEST(FontCatalogue, SizesFollowThePointRule) {
+  platform::testing::Session s;
+  RecordingPrinter& rec = twipsPrinter(s);
+  rec.faces = {{"Roman", RASTER_FONTTYPE, {240, 229, 230, 150}}};
+  InitFonts();
+  GetFonts();
+  GetSizes(static_cast<int16_t>(faceIndex("Roman")));
+  // 150 is 7.5 points, rounded up to 8; 229 is 11; 230 and 240 are both 12, once.
+  EXPECT_EQ(sizes(), (std::vector<int16_t>{169, 229, 249}));
+
+  struct Case {
+    int16_t height, size;
+  } cases[] = {{229, 229}, {230, 249}, {240, 249}, {249, 249}, {250, 269}, {0, 9}, {9, 9}, {10, 29}};
+  for (const Case& c : cases) EXPECT_EQ(SizeFromHeight(c.height), c.size) << "case " << c.height;
+}
+
+TEST(FontCatalogue, KeepsTheFirstTwentyDistinctSizesAscending) {
+  platform::testing::Session s;
+  RecordingPrinter& rec = twipsPrinter(s);
+  std::vector<int> heights;
+  for (int pt = 40; pt > 10; pt--) heights.push_back(pt * 20);  // 40 down to 11 points
+  heights.insert(heights.begin() + 5, 40 * 20);                 // a repeat does not count
+  rec.faces = {{"Many", RASTER_FONTTYPE | DEVICE_FONTTYPE, heights}};
+  InitFonts();
+  GetFonts();
+  GetSizes(0);
+  std::vector<int16_t> want;
+  for (int pt = 21; pt <= 40; pt++) want.push_back(static_cast<int16_t>(pt * 20 + 9));
+  EXPECT_EQ(sizes(), want);
+}
+
+TEST(FontCatalogue, ScalableFacesOfferTheCannedSizes) {
+  platform::testing::Session s;
+  RecordingPrinter& rec = twipsPrinter(s);
+  rec.faces = {{"Outline", 0, {}}, {"Mixed", RASTER_FONTTYPE, {200, 300}}, {"Mixed", 0, {}}};
+  InitFonts();
+  GetFonts();
+  std::vector<int16_t> canned(cannedSizes, cannedSizes + CANNED_SIZE_COUNT);
+  GetSizes(static_cast<int16_t>(faceIndex("Outline")));
+  EXPECT_EQ(sizes(), canned);
+  GetSizes(static_cast<int16_t>(faceIndex("Mixed")));
+  EXPECT_EQ(sizes(), canned) << "raster sizes met before the scalable font are dropped";
+}
+
+TEST(CurrentFont, ComesFromThePrintersDefaultFont) {
+  platform::testing::Session s;
+  RecordingPrinter& rec = twipsPrinter(s);
+  rec.faces = {{"Courier 10", DEVICE_FONTTYPE, {240}}, {"Roman", RASTER_FONTTYPE, {200}}};
+  int objects = s.counters().gdiObjects;
+  InitFonts();
+  ASSERT_NE(hPrinterIC, 0);
+  EXPECT_EQ(curFontSize, 249);
+  EXPECT_STREQ(lfCurFont.lfFaceName, "Courier 10");
+  EXPECT_EQ(lfCurFont.lfHeight, -249);
+  EXPECT_EQ(lfCurFont.lfWeight, FW_NORMAL);
+  EXPECT_EQ(boldFont, 0);
+  ASSERT_NE(hCurFont, 0);
+  EXPECT_EQ(s.counters().gdiObjects, objects + 1);
+
+  // A new face and style replace the font object; its other fields are the printer's.
+  boldFont = 1;
+  CreateMatchingFont("Roman", 209);
+  EXPECT_STREQ(lfCurFont.lfFaceName, "Roman");
+  EXPECT_EQ(lfCurFont.lfHeight, -209);
+  EXPECT_EQ(lfCurFont.lfWeight, FW_BOLD);
+  EXPECT_EQ(lfCurFont.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
+  EXPECT_EQ(s.counters().gdiObjects, objects + 1);
+
+  // A face the printer does not report keeps the description's face.
+  CreateMatchingFont("Gone", 249);
+  EXPECT_STREQ(lfCurFont.lfFaceName, "Roman");
+  EXPECT_EQ(lfCurFont.lfHeight, -249);
+}
+
+TEST(CurrentFont, WithoutAPrinterThereIsNoneAndAFailedChangeKeepsTheOldOne) {
+  platform::testing::Session s;
+  RecordingPrinter& rec = twipsPrinter(s);
+  WriteProfileString("windows", "device", "");
+  InitFonts();
+  EXPECT_EQ(hPrinterIC, 0);
+  EXPECT_EQ(hCurFont, 0);
+  EXPECT_EQ(lfCurFont.lfFaceName[0], '\0');
+  GetFonts();
+  EXPECT_EQ(fontCount, 0);
+
+  rec.faces = {{"Courier 10", DEVICE_FONTTYPE, {240}}};
+  WriteProfileString("windows", "device", "Proof,RECORD,LPT1:");
+  ChangePrinter();
+  ASSERT_NE(hCurFont, 0);
+  HFONT kept = hCurFont;
+  int dcs = s.counters().dcs;
+
+  WriteProfileString("windows", "device", "Proof,NOSUCH,LPT1:");
+  ChangePrinter();
+  EXPECT_EQ(hPrinterIC, 0);
+  EXPECT_EQ(s.counters().dcs, dcs - 1) << "the old information context is deleted";
+  EXPECT_EQ(hCurFont, kept);
+  EXPECT_STREQ(lfCurFont.lfFaceName, "Courier 10");
+  EXPECT_EQ(printerCap, PRINTER_NONE);
+}
+
+TEST(CurrentFont, APrinterChangeResetsItToTheNewPrintersDefault) {
+  platform::testing::Session s;
+  RecordingPrinter& rec = twipsPrinter(s);
+  rec.faces = {{"Courier 10", DEVICE_FONTTYPE, {240}}};
+  InitFonts();
+  rec.faces = {{"Elite 12", DEVICE_FONTTYPE, {200}}};
+  ChangePrinter();
+  EXPECT_STREQ(lfCurFont.lfFaceName, "Elite 12");
+  EXPECT_EQ(curFontSize, 209);
+  EXPECT_EQ(printerCap, PRINTER_SETUP);
+}
+
+}  // namespace
