@@ -24,11 +24,23 @@
 
 namespace fs = std::filesystem;
 
+namespace platform::drivers {
+std::string cupsDefaultDestination();  // drivers/cups.cpp
+}
+namespace platform::qt {
+void watchProfile();  // qt/inifile_watch.cpp
+}
+
 namespace {
 
-// FIXME: the printer drivers choose the real default device; a PDF file is the
-// printer every machine has.
-const char kDefaults[] = "[windows]\ndevice=PDF Printer,PDF,FILE:\n";
+// A new win.ini names the CUPS default destination as the printer when a CUPS
+// server answers, else a PDF printer that asks for its file: every machine has one.
+std::string defaults() {
+  std::string queue = platform::drivers::cupsDefaultDestination();
+  if (!queue.empty() && queue.find(',') == std::string::npos && queue.find('\n') == std::string::npos)
+    return "[windows]\ndevice=" + queue + ",CUPS,CUPS:\n";
+  return "[windows]\ndevice=PDF Printer,PDF,FILE:\n";
+}
 
 std::string iniPath() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -103,8 +115,9 @@ std::optional<std::vector<Line>> load() {
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     fs::create_directories(fs::path(path).parent_path(), ec);
-    if (!writeFile(path, kDefaults)) return std::nullopt;
+    if (!writeFile(path, defaults())) return std::nullopt;
   }
+  platform::qt::watchProfile();
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;

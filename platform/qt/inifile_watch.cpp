@@ -1,0 +1,77 @@
+// inifile_watch.cpp - win.ini watched on disk: when its content changes, every
+// top-level window gets WM_WININICHANGE, so a printer chosen by editing the file
+// reaches a running program.
+//
+// The watch starts the first time the profile is read (kernel/profile.cpp). Editors
+// and the profile code itself replace the file rather than rewrite it, so the
+// folder is watched too and the file is watched again whenever it reappears. A
+// change is reported only when the bytes differ from those last seen.
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <cstdlib>
+#include <memory>
+
+#include "qt/print.h"
+#include "user/window.h"
+#include "win16.h"
+
+namespace platform::qt {
+
+namespace {
+
+QString profilePath() {
+  QString base = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+  if (base.isEmpty()) base = QString::fromLocal8Bit(qgetenv("HOME")) + "/.config";
+  return base + "/win16/win.ini";
+}
+
+QByteArray contentOf(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+class ProfileWatch {
+ public:
+  explicit ProfileWatch(QString path) : path_(std::move(path)) {
+    last_ = contentOf(path_);
+    watcher_.addPath(QFileInfo(path_).absolutePath());
+    if (QFileInfo::exists(path_)) watcher_.addPath(path_);
+    QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, [this](const QString&) { check(); });
+    QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, [this](const QString&) { check(); });
+  }
+
+  const QString& path() const { return path_; }
+
+ private:
+  void check() {
+    if (QFileInfo::exists(path_) && !watcher_.files().contains(path_)) watcher_.addPath(path_);
+    QByteArray now = contentOf(path_);
+    if (now == last_) return;
+    last_ = now;
+    for (HWND hwnd : topLevelWindows()) PostMessage(hwnd, WM_WININICHANGE, 0, 0);
+  }
+
+  QString path_;
+  QByteArray last_;
+  QFileSystemWatcher watcher_;
+};
+
+std::unique_ptr<ProfileWatch>& theWatch() {
+  static std::unique_ptr<ProfileWatch> watch;
+  return watch;
+}
+
+}  // namespace
+
+void watchProfile() {
+  if (QCoreApplication::instance() == nullptr) return;
+  QString path = profilePath();
+  // A test session moves XDG_CONFIG_HOME: the watch follows the file in use.
+  if (theWatch() && theWatch()->path() == path) return;
+  theWatch() = std::make_unique<ProfileWatch>(path);
+}
+
+}  // namespace platform::qt
