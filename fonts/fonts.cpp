@@ -34,8 +34,7 @@ static void EnumPrinterFonts(LPCSTR faceName, int16_t mode) {
   FARPROC lpfnEnumFunc;
 
   if (hPrinterIC == 0) return;
-  lpfnEnumFunc = MakeProcInstance(reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(EnumFunc)),
-                                  hInst);
+  lpfnEnumFunc = MakeProcInstance(reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(EnumFunc)), hInst);
   EnumFonts(hPrinterIC, faceName, lpfnEnumFunc, static_cast<LPARAM>(mode));
   FreeProcInstance(lpfnEnumFunc);
 }
@@ -119,7 +118,8 @@ void AddSize(int16_t value) {
   sizeCount++;
 }
 
-int16_t FAR PASCAL EnumFunc(const LOGFONT FAR* lpLF, const TEXTMETRIC FAR* lpTM, int16_t fontType, LPARAM lpData) {
+int16_t FAR PASCAL EnumFunc(const LOGFONT FAR* lpLF, const TEXTMETRIC FAR* lpTM, int16_t fontType,
+                            LPARAM lpData) {
   switch (LOWORD(lpData)) {
     case ENUM_FACES:
       if (fontCount >= MAX_FONTS) return 0;

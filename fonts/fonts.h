@@ -19,15 +19,15 @@
 #define ENUM_DESCRIPTION 2
 
 extern char fontList[MAX_FONTS][FACE_NAME_LEN];  // the printer's faces, in its order, no two equal
-extern int16_t fontCount;                         // faces in use, 0 to 40
-extern int16_t sizeList[MAX_SIZES];               // sizes of one face, twips, ascending, no two equal
-extern int16_t sizeCount;                         // sizes in use, 0 to 20 (SCALABLE_FACE while enumerating)
+extern int16_t fontCount;                        // faces in use, 0 to 40
+extern int16_t sizeList[MAX_SIZES];              // sizes of one face, twips, ascending, no two equal
+extern int16_t sizeCount;                        // sizes in use, 0 to 20 (SCALABLE_FACE while enumerating)
 extern const int16_t cannedSizes[CANNED_SIZE_COUNT];
 
-extern LOGFONT lfCurFont;     // the current font's description
-extern HFONT hCurFont;        // built from lfCurFont; 0 when none
-extern int16_t curFontSize;   // the current font's size, twips
-extern int16_t boldFont;      // style flags of the current font
+extern LOGFONT lfCurFont;    // the current font's description
+extern HFONT hCurFont;       // built from lfCurFont; 0 when none
+extern int16_t curFontSize;  // the current font's size, twips
+extern int16_t boldFont;     // style flags of the current font
 extern int16_t italicFont;
 extern int16_t underLineFont;
 extern int16_t fontFaceIndex;  // the face chosen in the Select Font dialog
@@ -39,6 +39,7 @@ void GetSizes(int16_t fontIndex);
 void CreateMatchingFont(LPCSTR faceName, int16_t ptSize);
 int16_t AddFont(LPCSTR str);
 void AddSize(int16_t value);
-int16_t FAR PASCAL EnumFunc(const LOGFONT FAR* lpLF, const TEXTMETRIC FAR* lpTM, int16_t fontType, LPARAM lpData);
+int16_t FAR PASCAL EnumFunc(const LOGFONT FAR* lpLF, const TEXTMETRIC FAR* lpTM, int16_t fontType,
+                            LPARAM lpData);
 // points * 20 + 9 from a character height in twips, rounded to the nearest point.
 int16_t SizeFromHeight(int16_t height);

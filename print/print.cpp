@@ -115,7 +115,8 @@ HDC GetPrinter(int16_t mode) {
   if (hInitData != 0) LocalUnlock(hInitData);
   if (hDC == 0) return 0;
   printerCap = PRINTER_ONLY;
-  if (lpPrintDriver != NULL && FindExtDeviceMode(GetModuleHandle(lpPrintDriver)) != NULL) printerCap = PRINTER_SETUP;
+  if (lpPrintDriver != NULL && FindExtDeviceMode(GetModuleHandle(lpPrintDriver)) != NULL)
+    printerCap = PRINTER_SETUP;
   return hDC;
 }
 

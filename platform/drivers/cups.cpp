@@ -69,8 +69,8 @@ std::shared_ptr<gdi::Device> makeCups(const char* device, const char* output, co
   return std::make_shared<CupsDevice>(modeFor(kCups, device, initData), output != nullptr ? output : "");
 }
 
-int16_t FAR PASCAL CupsExtDeviceMode(HWND hWnd, HMODULE, void FAR* out, LPSTR device, LPSTR port, void FAR* in,
-                                     LPSTR, WORD mode) {
+int16_t FAR PASCAL CupsExtDeviceMode(HWND hWnd, HMODULE, void FAR* out, LPSTR device, LPSTR port,
+                                     void FAR* in, LPSTR, WORD mode) {
   return extDeviceMode(kCups, hWnd, out, device, port, in, mode);
 }
 

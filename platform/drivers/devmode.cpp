@@ -50,8 +50,8 @@ struct SetupState {
 };
 SetupState* setup = nullptr;  // the dialog is modal: one at a time
 
-void addItem(DialogSpec& spec, const char* cls, const std::string& text, int16_t id, int x, int y, int cx, int cy,
-             DWORD style) {
+void addItem(DialogSpec& spec, const char* cls, const std::string& text, int16_t id, int x, int y, int cx,
+             int cy, DWORD style) {
   DialogItemSpec it;
   it.className = cls;
   it.text = text;
@@ -262,8 +262,8 @@ DriverMode modeFor(const DriverInfo& info, const char* device, const void* initD
 
 // FIXME: DM_UPDATE (keeping the settings in win.ini as the device's defaults) is
 // not done; the settings live in the caller's blocks only.
-int16_t extDeviceMode(const DriverInfo& info, HWND hWnd, void* out, LPCSTR device, LPCSTR port, const void* in,
-                      WORD mode) {
+int16_t extDeviceMode(const DriverInfo& info, HWND hWnd, void* out, LPCSTR device, LPCSTR port,
+                      const void* in, WORD mode) {
   if (mode == 0) return sizeof(DriverMode);
   DriverMode m = modeFor(info, device, (mode & DM_MODIFY) ? in : nullptr);
   if (mode & DM_PROMPT) {
@@ -280,8 +280,8 @@ int16_t runSetupDialog(const DriverInfo& info, HWND owner, LPCSTR device, LPCSTR
   SetupState state{&info, &m};
   SetupState* outer = setup;
   setup = &state;
-  HWND hDlg = createDialogWindow(programInstance(), setupTemplate(info, caption, top), top, SetupDlgProc, 0, true,
-                                 true);
+  HWND hDlg = createDialogWindow(programInstance(), setupTemplate(info, caption, top), top, SetupDlgProc, 0,
+                                 true, true);
   int16_t r = hDlg != 0 ? runModalDialog(hDlg, top, MSGF_DIALOGBOX) : IDCANCEL;
   setup = outer;
   return r == IDOK ? IDOK : IDCANCEL;

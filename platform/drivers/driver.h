@@ -59,15 +59,15 @@ static_assert(offsetof(DriverMode, output) == 56);
 
 // Limits the setup dialog enforces and a block from outside is held to.
 inline constexpr int kMinResolution = 72, kMaxResolution = 1200;
-inline constexpr int kMaxShift = 100;                  // one inch either way
+inline constexpr int kMaxShift = 100;                    // one inch either way
 inline constexpr int kMinScale = 500, kMaxScale = 2000;  // half to double
 
 // What a driver tells the shared code about itself.
 struct DriverInfo {
-  const char* name;             // "PDF"
-  int16_t defaultResolution;    // dots per inch
-  bool resolutionChoice;        // the setup dialog offers the resolution
-  bool outputChoice;            // the setup dialog offers the output file
+  const char* name;           // "PDF"
+  int16_t defaultResolution;  // dots per inch
+  bool resolutionChoice;      // the setup dialog offers the resolution
+  bool outputChoice;          // the setup dialog offers the output file
   // Fills in the defaults of a device (a queue's own paper size); may be null.
   void (*deviceDefaults)(const char* device, DriverMode& m);
 };
@@ -79,8 +79,8 @@ DriverMode defaultMode(const DriverInfo& info, const char* device);
 DriverMode modeFor(const DriverInfo& info, const char* device, const void* initData);
 
 // The EXTDEVICEMODE logic shared by the drivers (see win16.h, LPFNDEVMODE).
-int16_t extDeviceMode(const DriverInfo& info, HWND hWnd, void* out, LPCSTR device, LPCSTR port, const void* in,
-                      WORD mode);
+int16_t extDeviceMode(const DriverInfo& info, HWND hWnd, void* out, LPCSTR device, LPCSTR port,
+                      const void* in, WORD mode);
 
 // The driver's setup dialog, modal over owner, editing m; IDOK or IDCANCEL.
 int16_t runSetupDialog(const DriverInfo& info, HWND owner, LPCSTR device, LPCSTR port, DriverMode& m);

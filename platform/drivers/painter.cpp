@@ -52,10 +52,12 @@ QImage colourImage(const PixelBuffer& px, const IRect& sr) {
 QPageLayout pageLayout(const DriverMode& m, double marginPoints) {
   QPageSize size(m.paper == kPaperA4 ? QPageSize::A4 : QPageSize::Letter);
   QPageLayout::Orientation o = m.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-  return QPageLayout(size, o, QMarginsF(marginPoints, marginPoints, marginPoints, marginPoints), QPageLayout::Point);
+  return QPageLayout(size, o, QMarginsF(marginPoints, marginPoints, marginPoints, marginPoints),
+                     QPageLayout::Point);
 }
 
-PainterDevice::PainterDevice(const DriverMode& mode, std::string port) : mode_(mode), port_(std::move(port)) {}
+PainterDevice::PainterDevice(const DriverMode& mode, std::string port)
+    : mode_(mode), port_(std::move(port)) {}
 
 PainterDevice::~PainterDevice() {
   // A context deleted in the middle of a document abandons it.
@@ -245,7 +247,8 @@ void PainterDevice::frame(gdi::DC& dc, const IRect& r) {
   if (!draws) return;
   p->setBrush(Qt::NoBrush);
   double inset = p->pen().widthF() / 2.0;
-  p->drawRect(QRectF(r.left + inset, r.top + inset, r.right - r.left - 2 * inset, r.bottom - r.top - 2 * inset));
+  p->drawRect(
+      QRectF(r.left + inset, r.top + inset, r.right - r.left - 2 * inset, r.bottom - r.top - 2 * inset));
 }
 
 void PainterDevice::ellipse(gdi::DC& dc, const IRect& r) {
@@ -262,8 +265,8 @@ void PainterDevice::ellipse(gdi::DC& dc, const IRect& r) {
   p->drawEllipse(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top));
 }
 
-void PainterDevice::stretchBlt(gdi::DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, const gdi::BlitSource& src,
-                               const IRect& sr, DWORD rop) {
+void PainterDevice::stretchBlt(gdi::DC& dc, const IRect& dr, bool mirrorX, bool mirrorY,
+                               const gdi::BlitSource& src, const IRect& sr, DWORD rop) {
   if (!gdi::ropUsesSource(rop)) {
     patBlt(dc, dr, rop);
     return;

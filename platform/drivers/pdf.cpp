@@ -4,9 +4,10 @@
 // else the user is asked for one at STARTDOC (port "FILE:"). The page has a
 // printable area a quarter inch in from every edge, as a laser printer's has.
 // Start reading at PdfDevice::open.
+#include <strings.h>
+
 #include <QFile>
 #include <QPdfWriter>
-#include <strings.h>
 
 #include "drivers/painter.h"
 
@@ -54,7 +55,9 @@ class PdfDevice : public PainterDevice {
     if (!path_.empty()) QFile::remove(QString::fromLocal8Bit(path_.c_str()));
   }
 
-  QRect printableArea() const override { return pageLayout(mode_, kMarginPoints).paintRectPixels(mode_.resolution); }
+  QRect printableArea() const override {
+    return pageLayout(mode_, kMarginPoints).paintRectPixels(mode_.resolution);
+  }
 
  private:
   std::string path_;

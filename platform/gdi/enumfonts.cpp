@@ -32,7 +32,8 @@ FontEntry describe(DC& dc, const std::string& family, int pixelHeight, int16_t t
   qt::FontFacts f = qt::matchFont(r);
   e.lf.lfHeight = static_cast<int16_t>(f.ascent + f.descent);
   e.lf.lfWidth = static_cast<int16_t>(f.aveCharWidth);
-  e.lf.lfPitchAndFamily = static_cast<BYTE>(f.fixedPitch ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS);
+  e.lf.lfPitchAndFamily =
+      static_cast<BYTE>(f.fixedPitch ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS);
   TEXTMETRIC& tm = e.tm;
   tm.tmHeight = static_cast<int16_t>(f.ascent + f.descent);
   tm.tmAscent = static_cast<int16_t>(f.ascent);

@@ -102,7 +102,8 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
     case STARTDOC: {
       if (dev->inDoc()) return SP_ERROR;
       std::string name;
-      if (lpInData != nullptr && nCount > 0) name.assign(lpInData, strnlen(lpInData, static_cast<size_t>(nCount)));
+      if (lpInData != nullptr && nCount > 0)
+        name.assign(lpInData, strnlen(lpInData, static_cast<size_t>(nCount)));
       int r = dev->startDoc(*dc, name);
       if (r < 0) return static_cast<int16_t>(r);
       dev->setInDoc(true);

@@ -7,6 +7,8 @@
 // a built-in module, so no code is loaded from a path. Built-in modules are always
 // resident: LoadLibrary and FreeLibrary only count their users. Start reading at
 // LoadLibrary.
+#include "kernel/module.h"
+
 #include <strings.h>
 #include <unistd.h>
 
@@ -17,7 +19,6 @@
 
 #include "gdi/dc.h"
 #include "kernel/handles.h"
-#include "kernel/module.h"
 #include "kernel/session.h"
 
 namespace platform {

@@ -148,7 +148,8 @@ class RecordingDevice : public gdi::PrinterDevice {
   int pageNo_ = 1;
 };
 
-std::shared_ptr<gdi::Device> makeRecorder(const char* device, const char* output, const void* initData, bool info) {
+std::shared_ptr<gdi::Device> makeRecorder(const char* device, const char* output, const void* initData,
+                                          bool info) {
   RecordingPrinter& r = theRecorder;
   RecordingPrinter::Context c;
   c.device = device != nullptr ? device : "";
@@ -163,8 +164,8 @@ std::shared_ptr<gdi::Device> makeRecorder(const char* device, const char* output
   return std::make_shared<RecordingDevice>(r);
 }
 
-int16_t FAR PASCAL RecordExtDeviceMode(HWND hWnd, HMODULE, void FAR* out, LPSTR device, LPSTR port, void FAR* in,
-                                       LPSTR, WORD mode) {
+int16_t FAR PASCAL RecordExtDeviceMode(HWND hWnd, HMODULE, void FAR* out, LPSTR device, LPSTR port,
+                                       void FAR* in, LPSTR, WORD mode) {
   return drivers::extDeviceMode(kRecord, hWnd, out, device, port, in, mode);
 }
 

@@ -26,15 +26,16 @@ struct RecordingPrinter {
   // --- set by a test ---------------------------------------------------------------
   struct Face {
     std::string name;
-    int16_t type = 0;          // RASTER_FONTTYPE, DEVICE_FONTTYPE, both or 0 (scalable)
-    std::vector<int> heights;  // character heights (cell less internal leading), device pixels, in listing order
+    int16_t type = 0;  // RASTER_FONTTYPE, DEVICE_FONTTYPE, both or 0 (scalable)
+    std::vector<int>
+        heights;  // character heights (cell less internal leading), device pixels, in listing order
   };
   std::vector<Face> faces;
-  int resolution = 300;                  // dots per inch
+  int resolution = 300;                     // dots per inch
   int pageWidth = 2400, pageHeight = 3150;  // printable area, device pixels
-  bool refuseContexts = false;           // CreateDC and CreateIC give no context
-  int startDocResult = 1;                // STARTDOC answers this when negative
-  int failNewFrameAt = 0;                // the NEWFRAME of this page (from 1) answers SP_ERROR
+  bool refuseContexts = false;              // CreateDC and CreateIC give no context
+  int startDocResult = 1;                   // STARTDOC answers this when negative
+  int failNewFrameAt = 0;                   // the NEWFRAME of this page (from 1) answers SP_ERROR
 
   // --- recorded -----------------------------------------------------------------------
   struct Context {
@@ -47,9 +48,9 @@ struct RecordingPrinter {
   // "TEXT x y text", "LINE x0 y0 x1 y1", "FRAME l t r b", "PATBLT l t r b rop",
   // "STRETCHBLT l t r b <- l t r b", in device pixels.
   std::vector<std::string> calls;
-  int abortProcCalls = 0;               // how often the abort procedure was called
-  std::vector<PixelBuffer> pages;       // every page ended with NEWFRAME
-  PixelBuffer current;                  // the page being drawn
+  int abortProcCalls = 0;          // how often the abort procedure was called
+  std::vector<PixelBuffer> pages;  // every page ended with NEWFRAME
+  PixelBuffer current;             // the page being drawn
 
   void clear();
 };

@@ -2,12 +2,13 @@
 // recording driver as the printer: face and size limits, the size rule, the canned
 // sizes of scalable faces, the current font from the printer's default font, and
 // what stays when the printer goes away.
+#include "fonts/fonts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "fonts/fonts.h"
 #include "print/print.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"

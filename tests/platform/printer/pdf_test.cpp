@@ -37,8 +37,8 @@ struct Grey {
 
 Grey render(const std::string& pdf, int page, int dpi) {
   std::string base = pdf + ".page";
-  run("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " + std::to_string(page) +
-      " -singlefile '" + pdf + "' '" + base + "'");
+  run("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+      std::to_string(page) + " -singlefile '" + pdf + "' '" + base + "'");
   Grey g;
   std::ifstream in(base + ".pgm", std::ios::binary);
   std::string magic;
@@ -54,9 +54,12 @@ Grey render(const std::string& pdf, int page, int dpi) {
 // The settings the driver starts from, as a program gets them without a dialog.
 DriverMode defaults(const char* device) {
   HINSTANCE drv = LoadLibrary("PDF.drv");
-  auto entry = reinterpret_cast<LPFNDEVMODE>(reinterpret_cast<void (*)()>(GetProcAddress(drv, "EXTDEVICEMODE")));
+  auto entry =
+      reinterpret_cast<LPFNDEVMODE>(reinterpret_cast<void (*)()>(GetProcAddress(drv, "EXTDEVICEMODE")));
   DriverMode m{};
-  EXPECT_EQ(entry(0, drv, &m, const_cast<LPSTR>(device), const_cast<LPSTR>("FILE:"), nullptr, nullptr, DM_COPY), IDOK);
+  EXPECT_EQ(
+      entry(0, drv, &m, const_cast<LPSTR>(device), const_cast<LPSTR>("FILE:"), nullptr, nullptr, DM_COPY),
+      IDOK);
   FreeLibrary(drv);
   return m;
 }

@@ -226,7 +226,8 @@ using platform::drivers::DriverMode;
 
 int16_t setupEntry(WORD flags, DriverMode* out, const DriverMode* in) {
   HINSTANCE drv = LoadLibrary("RECORD.drv");
-  auto entry = reinterpret_cast<LPFNDEVMODE>(reinterpret_cast<void (*)()>(GetProcAddress(drv, "EXTDEVICEMODE")));
+  auto entry =
+      reinterpret_cast<LPFNDEVMODE>(reinterpret_cast<void (*)()>(GetProcAddress(drv, "EXTDEVICEMODE")));
   int16_t r = entry(0, drv, out, const_cast<LPSTR>("Proof"), const_cast<LPSTR>("LPT1:"),
                     const_cast<DriverMode*>(in), nullptr, flags);
   FreeLibrary(drv);
