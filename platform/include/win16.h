@@ -1401,6 +1401,8 @@ int16_t FAR PASCAL _lclose(int16_t hFile);
 LONG FAR PASCAL _llseek(int16_t hFile, LONG lOffset, int16_t nOrigin);
 int16_t FAR PASCAL _lcreat(LPCSTR lpPathName, int16_t iAttribute);
 int16_t FAR PASCAL _lopen(LPCSTR lpPathName, int16_t iReadWrite);
+// The same as _lclose, under the C library's name the programs use for it.
+int16_t FAR PASCAL close(int16_t hFile);
 
 // Modules
 HINSTANCE FAR PASCAL LoadLibrary(LPCSTR lpLibFileName);
