@@ -866,6 +866,7 @@ HMENU FAR PASCAL GetSystemMenu(HWND hWnd, BOOL bRevert);
 #define LB_SELECTSTRING (WM_USER + 13)
 #define LB_DIR (WM_USER + 14)
 #define LB_FINDSTRING (WM_USER + 16)
+#define LB_GETITEMRECT (WM_USER + 25)
 #define LB_ERR (-1)
 #define LB_ERRSPACE (-2)
 

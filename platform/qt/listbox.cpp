@@ -93,6 +93,16 @@ int listRowAt(HWND hwnd, int x, int y) {
   return item != nullptr ? list->row(item) : -1;
 }
 
+bool listItemRect(HWND hwnd, int row, RECT& rect) {
+  QListWidget* list = listOf(hwnd);
+  if (list == nullptr || row < 0 || row >= list->count()) return false;
+  QRect r = list->visualItemRect(list->item(row));
+  r.moveTopLeft(list->viewport()->mapTo(list, r.topLeft()));
+  rect = RECT{static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()), static_cast<int16_t>(r.right() + 1),
+              static_cast<int16_t>(r.bottom() + 1)};
+  return true;
+}
+
 int listVisibleRows(HWND hwnd) {
   QListWidget* list = listOf(hwnd);
   if (list == nullptr) return 1;

@@ -23,6 +23,8 @@ void listSetCurrent(HWND hwnd, int row);
 // The row under (x, y) of the control's client area: -1 below the last row, -2 on
 // something that is not a row (the scroll bar, the border).
 int listRowAt(HWND hwnd, int x, int y);
+// The rectangle of a row in the control's client area; false for no such row.
+bool listItemRect(HWND hwnd, int row, RECT& rect);
 // How many whole rows the list shows at once (at least 1).
 int listVisibleRows(HWND hwnd);
 

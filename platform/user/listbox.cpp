@@ -338,6 +338,10 @@ LONG FAR PASCAL ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
       if (row != LB_ERR) select(hwnd, static_cast<int>(row), false);
       return row;
     }
+    case LB_GETITEMRECT: {
+      auto* r = static_cast<RECT*>(FARPTR(lParam));
+      return r != nullptr && qt::listItemRect(hwnd, static_cast<int16_t>(wParam), *r) ? TRUE : LB_ERR;
+    }
     case LB_DIR:
       return addDirectoryRows(hwnd, wParam, stringParam(lParam));
     case WM_SETREDRAW:
