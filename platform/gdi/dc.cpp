@@ -20,6 +20,7 @@ namespace {
 
 std::map<HDC, std::unique_ptr<DC>> dcs;
 PixelBuffer* theScreenPicture = nullptr;
+std::function<void(const IRect&)> screenChanged;
 
 struct Driver {
   std::string name;
@@ -51,6 +52,9 @@ class InfoDevice : public Device {
 class DisplayDevice : public Device {
  public:
   PixelBuffer* raster(DC&) override { return theScreenPicture; }
+  void drawn(DC&, const IRect& r) override {
+    if (screenChanged) screenChanged(r);
+  }
 };
 
 DcState defaultState() {
@@ -154,8 +158,9 @@ void registerDriver(const char* name, DriverFactory factory) {
   drivers().push_back({name, factory});
 }
 
-void setScreenPicture(PixelBuffer* picture) {
+void setScreenPicture(PixelBuffer* picture, std::function<void(const IRect&)> changed) {
   theScreenPicture = picture;
+  screenChanged = std::move(changed);
 }
 PixelBuffer* screenPicture() {
   return theScreenPicture;

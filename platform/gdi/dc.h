@@ -179,9 +179,11 @@ class Device {
   std::vector<IRect> clip(DC& dc);
 };
 
-// The screen's frozen picture, which the DISPLAY context draws on while it is
-// shown; nullptr while there is none (then the DISPLAY context draws nothing).
-void setScreenPicture(PixelBuffer* picture);
+// The screen's frozen picture, which the DISPLAY context (and GetDC(0)) draws on
+// while it is shown, in screen pixels; nullptr while there is none (then those
+// contexts draw nothing). `changed` hears of every drawing on it, so the picture
+// on the screen can be brought up to date.
+void setScreenPicture(PixelBuffer* picture, std::function<void(const IRect&)> changed);
 PixelBuffer* screenPicture();
 
 // Printer drivers built into the layer register here; CreateDC and CreateIC look

@@ -21,7 +21,7 @@ constexpr size_t kMaxHistory = 200;
 // The look of the pages the viewer makes itself (errors, lists); a help file's own
 // <style> comes after it and may change it.
 const char* const kBaseStyle =
-    "body { font-family: sans-serif; }\n"
+    "body { font-family: \"DejaVu Sans\", sans-serif; }\n"
     "h1 { font-size: 15pt; margin-bottom: 6px; }\n"
     "h2 { font-size: 12pt; }\n"
     "p.error { font-weight: bold; }\n";
@@ -69,8 +69,8 @@ HelpView errorView(const Loaded& l, const std::string& title, const std::string&
   v.path = l.file ? l.path : "";
   v.title = title;
   v.error = true;
-  v.html = page(l.file ? l.file->style : "",
-                "<h1>" + escapeHtml(title) + "</h1>\n<p class=\"error\">" + escapeHtml(message) + "</p>\n" + extra);
+  v.html = page(l.file ? l.file->style : "", "<h1>" + escapeHtml(title) + "</h1>\n<p class=\"error\">" +
+                                                 escapeHtml(message) + "</p>\n" + extra);
   return v;
 }
 
@@ -80,7 +80,8 @@ std::optional<HelpView> fileProblem(const Loaded& l) {
   if (l.path.empty())
     return errorView(l, "Help file not found", "The help file " + l.name + " was not found.",
                      "<p>Help files are looked for beside the program and in the current folder.</p>");
-  if (!l.readable) return errorView(l, "Help file not readable", "The help file " + l.name + " could not be read.");
+  if (!l.readable)
+    return errorView(l, "Help file not readable", "The help file " + l.name + " could not be read.");
   if (!l.file) return errorView(l, "Not a help file", l.name + " is not a help file.");
   return std::nullopt;
 }
@@ -171,8 +172,8 @@ HelpView listView(const Loaded& l, const std::string& title, const std::string& 
   v.title = title;
   std::string items;
   for (const HelpTopic* t : topics) items += "<li>" + topicLink(*t) + "</li>\n";
-  v.html = page(l.file->style, "<h1>" + escapeHtml(title) + "</h1>\n<p>" + escapeHtml(intro) + "</p>\n<ul>\n" +
-                                   items + "</ul>");
+  v.html = page(l.file->style, "<h1>" + escapeHtml(title) + "</h1>\n<p>" + escapeHtml(intro) +
+                                   "</p>\n<ul>\n" + items + "</ul>");
   return v;
 }
 
@@ -244,7 +245,8 @@ HelpView keywordIndex(const HelpView& from) {
   v.file = l.name;
   v.path = l.path;
   v.title = "Index";
-  v.html = page(l.file->style, "<h1>Index</h1>\n<p>Choose a keyword to see its topics.</p>\n<ul>\n" + items + "</ul>");
+  v.html = page(l.file->style,
+                "<h1>Index</h1>\n<p>Choose a keyword to see its topics.</p>\n<ul>\n" + items + "</ul>");
   return v;
 }
 
@@ -312,7 +314,9 @@ void setIndexTopic(const std::string& file, uint32_t context) {
 
 // --- the viewer's state ---------------------------------------------------------
 
-const HelpView* shownTopic() { return current ? &*current : nullptr; }
+const HelpView* shownTopic() {
+  return current ? &*current : nullptr;
+}
 
 void present(const HelpView& view) {
   if (current) {
@@ -322,7 +326,9 @@ void present(const HelpView& view) {
   current = view;
 }
 
-bool canGoBack() { return current && !history.empty(); }
+bool canGoBack() {
+  return current && !history.empty();
+}
 
 void goBack() {
   if (!canGoBack()) return;

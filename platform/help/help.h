@@ -15,11 +15,11 @@
 namespace platform::help {
 
 struct HelpView {
-  std::string file;   // the help file's name as asked for, without directories ("VELLUMAT.hlp")
-  std::string path;   // where it was found; "" when it was not
-  std::string title;  // the topic's title, or what went wrong
-  std::string html;   // the complete page shown
-  bool error = false; // the page says that a file, topic or keyword was not found
+  std::string file;    // the help file's name as asked for, without directories ("VELLUMAT.hlp")
+  std::string path;    // where it was found; "" when it was not
+  std::string title;   // the topic's title, or what went wrong
+  std::string html;    // the complete page shown
+  bool error = false;  // the page says that a file, topic or keyword was not found
 };
 
 // --- building pages -----------------------------------------------------------

@@ -55,7 +55,9 @@ namespace platform::help {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 std::string trim(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -141,17 +143,23 @@ std::string decodeEntities(const std::string& s) {
     }
     std::string name = s.substr(i + 1, semi - i - 1);
     std::string rep;
-    if (name == "amp") rep = "&";
-    else if (name == "lt") rep = "<";
-    else if (name == "gt") rep = ">";
-    else if (name == "quot") rep = "\"";
-    else if (name == "apos") rep = "'";
-    else if (name == "nbsp") rep = " ";
+    if (name == "amp")
+      rep = "&";
+    else if (name == "lt")
+      rep = "<";
+    else if (name == "gt")
+      rep = ">";
+    else if (name == "quot")
+      rep = "\"";
+    else if (name == "apos")
+      rep = "'";
+    else if (name == "nbsp")
+      rep = " ";
     else if (!name.empty() && name[0] == '#') {
       unsigned long cp = 0;
       try {
         cp = (name.size() > 1 && (name[1] == 'x' || name[1] == 'X')) ? std::stoul(name.substr(2), nullptr, 16)
-                                                                      : std::stoul(name.substr(1));
+                                                                     : std::stoul(name.substr(1));
       } catch (...) {
         cp = 0;
       }
@@ -189,9 +197,12 @@ std::string plainText(const std::string& html) {
   std::string text;
   bool inTag = false;
   for (char c : html) {
-    if (c == '<') inTag = true;
-    else if (c == '>') inTag = false;
-    else if (!inTag) text += c;
+    if (c == '<')
+      inTag = true;
+    else if (c == '>')
+      inTag = false;
+    else if (!inTag)
+      text += c;
   }
   text = decodeEntities(text);
   std::string out;
@@ -222,8 +233,10 @@ std::vector<uint32_t> parseContexts(const std::string& v) {
     item.clear();
   };
   for (char c : v) {
-    if (isSpace(c) || c == ',' || c == ';') flush();
-    else item += c;
+    if (isSpace(c) || c == ',' || c == ';')
+      flush();
+    else
+      item += c;
   }
   flush();
   return out;
@@ -269,7 +282,8 @@ std::string searchableText(const std::string& text) {
   for (size_t p = lower.find("<!--"); p != std::string::npos; p = lower.find("<!--", p)) {
     size_t end = lower.find("-->", p + 4);
     end = end == std::string::npos ? lower.size() : end + 3;
-    std::fill(lower.begin() + static_cast<std::ptrdiff_t>(p), lower.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+    std::fill(lower.begin() + static_cast<std::ptrdiff_t>(p),
+              lower.begin() + static_cast<std::ptrdiff_t>(end), ' ');
     p = end;
   }
   return lower;
@@ -287,11 +301,20 @@ std::string escapeHtml(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -322,10 +345,14 @@ std::optional<HelpFile> parseHelpFile(const std::string& text) {
     size_t nameEnd = pos + std::string("<section").size();
     HelpTopic topic;
     for (const Attribute& a : parseAttributes(text.substr(nameEnd, bodyStart - 1 - nameEnd))) {
-      if (a.name == "data-context") topic.contexts = parseContexts(a.value);
-      else if (a.name == "data-keywords") topic.keywords = parseKeywords(a.value);
-      else if (a.name == "data-index") topic.index = true;
-      else if (a.name == "id") topic.id = trim(a.value);
+      if (a.name == "data-context")
+        topic.contexts = parseContexts(a.value);
+      else if (a.name == "data-keywords")
+        topic.keywords = parseKeywords(a.value);
+      else if (a.name == "data-index")
+        topic.index = true;
+      else if (a.name == "id")
+        topic.id = trim(a.value);
     }
     size_t bodyEnd = lower.find("</section", bodyStart);
     if (bodyEnd == std::string::npos) bodyEnd = text.size();

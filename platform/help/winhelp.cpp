@@ -11,7 +11,9 @@
 
 namespace {
 
-bool isLiveWindow(uint16_t hwnd) { return platform::findWindow(hwnd) != nullptr; }
+bool isLiveWindow(uint16_t hwnd) {
+  return platform::findWindow(hwnd) != nullptr;
+}
 
 }  // namespace
 

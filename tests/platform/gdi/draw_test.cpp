@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
+#include "gdi/dc.h"
 #include "testing/harness.h"
 
 TEST(Rectangle, OutlineWithThePenInteriorWithTheBrushRightAndBottomExcluded) {
@@ -321,4 +322,33 @@ TEST(Lines, DottedPensLeaveGapsThatOpaqueModeFills) {
   EXPECT_EQ(c.at(4, 1), 0xFF0000u);
   SelectObject(c.dc, GetStockObject(BLACK_PEN));
   DeleteObject(dot);
+}
+
+// The DISPLAY context draws on the frozen screen picture while there is one, so an
+// outline drawn with R2_NOT shows and goes again; with no picture it draws nothing.
+TEST(Display, DrawsOnTheScreenPictureOnlyWhileThereIsOne) {
+  platform::testing::Session s;
+  HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  ASSERT_NE(dc, 0);
+  SetROP2(dc, R2_NOT);
+  MoveTo(dc, 0, 0);
+  LineTo(dc, 4, 0);  // nothing to draw on yet
+
+  platform::PixelBuffer screen(8, 2, 32);
+  for (int x = 0; x < 8; ++x) screen.set(x, 0, 0x336699);
+  platform::IRect changed{};
+  platform::gdi::setScreenPicture(&screen, [&](const platform::IRect& r) { changed = r; });
+  MoveTo(dc, 1, 0);
+  LineTo(dc, 4, 0);
+  EXPECT_EQ(screen.get(0, 0), 0x336699u);
+  EXPECT_EQ(screen.get(1, 0), 0xCC9966u);
+  EXPECT_EQ(screen.get(3, 0), 0xCC9966u);
+  EXPECT_EQ(screen.get(4, 0), 0x336699u);
+  EXPECT_EQ(changed.left, 1);
+  EXPECT_EQ(changed.right, 4);
+  MoveTo(dc, 1, 0);
+  LineTo(dc, 4, 0);
+  EXPECT_EQ(screen.get(1, 0), 0x336699u);
+  platform::gdi::setScreenPicture(nullptr, nullptr);
+  EXPECT_TRUE(DeleteDC(dc));
 }

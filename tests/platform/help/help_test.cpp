@@ -3,6 +3,8 @@
 // The tests run in the build's bin folder, where the help files are copied beside
 // the programs, and read the viewer's state both through the engine (shownTopic) and
 // through the real Qt window (its title, page text and buttons).
+#include "help/help.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,7 +18,6 @@
 #include <regex>
 #include <set>
 
-#include "help/help.h"
 #include "help/helpfile.h"
 #include "resources/vellumat_res.h"
 #include "testing/harness.h"
@@ -36,9 +37,13 @@ QWidget* viewer() {
   return nullptr;
 }
 
-bool viewerShown() { return viewer() != nullptr && viewer()->isVisible(); }
+bool viewerShown() {
+  return viewer() != nullptr && viewer()->isVisible();
+}
 
-std::string windowTitle() { return viewer() ? viewer()->windowTitle().toStdString() : ""; }
+std::string windowTitle() {
+  return viewer() ? viewer()->windowTitle().toStdString() : "";
+}
 
 std::string pageText() {
   if (!viewer()) return "";
@@ -55,9 +60,13 @@ void clickLink(const char* href) {
   emit viewer()->findChild<QTextBrowser*>("page")->anchorClicked(QUrl(QString::fromUtf8(href)));
 }
 
-std::string shownTitle() { return shownTopic() ? shownTopic()->title : "(viewer closed)"; }
+std::string shownTitle() {
+  return shownTopic() ? shownTopic()->title : "(viewer closed)";
+}
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 // A folder of its own, removed at the end of the test.
 struct TempDir {

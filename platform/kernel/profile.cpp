@@ -1,0 +1,290 @@
+// profile.cpp - the layer's win.ini: GetProfileString, GetProfileInt, WriteProfileString.
+//
+// The file is ${XDG_CONFIG_HOME:-~/.config}/win16/win.ini. It is created with the
+// defaults below the first time any call finds it missing, and read afresh on every
+// call, so an edit made on disk while a program runs is seen at once. A file that
+// cannot be read, or that holds a line which is no section, key=value, comment or
+// blank, counts as empty: reads give the caller's default, and writes refuse to
+// touch it rather than lose what the user wrote. Section and key names match
+// without regard to case; values are trimmed, and a value in matching quotes loses
+// them. A write replaces the file in one step (temporary file, then rename).
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "win16.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// FIXME: the printer drivers choose the real default device; a PDF file is the
+// printer every machine has.
+const char kDefaults[] = "[windows]\ndevice=PDF Printer,PDF,FILE:\n";
+
+std::string iniPath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (xdg && *xdg) {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return "";
+    base = std::string(home) + "/.config";
+  }
+  return base + "/win16/win.ini";
+}
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+bool sameName(const std::string& a, const char* b) {
+  size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+struct Line {
+  enum Kind { Blank, Comment, Section, Key } kind = Blank;
+  std::string text;  // the line as in the file
+  std::string name;  // section or key name
+  std::string value;
+};
+
+bool writeFile(const std::string& path, const std::string& text) {
+  std::string tmpl = path + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) return false;
+  const char* p = text.data();
+  size_t left = text.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t w = ::write(fd, p, left);
+    if (w <= 0) {
+      ok = false;
+      break;
+    }
+    p += w;
+    left -= static_cast<size_t>(w);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  std::error_code ec;
+  if (ok) fs::rename(name.data(), path, ec);
+  if (!ok || ec) {
+    fs::remove(name.data(), ec);
+    return false;
+  }
+  return true;
+}
+
+// The lines of win.ini, creating the file first when it is missing; nothing when it
+// cannot be read or is malformed.
+std::optional<std::vector<Line>> load() {
+  std::string path = iniPath();
+  if (path.empty()) return std::nullopt;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (!writeFile(path, kDefaults)) return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  std::string all = ss.str();
+  if (all.find('\0') != std::string::npos) return std::nullopt;
+
+  std::vector<Line> lines;
+  bool inSection = false;
+  std::istringstream is(all);
+  std::string raw;
+  while (std::getline(is, raw)) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    Line l;
+    l.text = raw;
+    std::string t = trim(raw);
+    if (t.empty()) {
+      l.kind = Line::Blank;
+    } else if (t[0] == ';' || t[0] == '#') {
+      l.kind = Line::Comment;
+    } else if (t[0] == '[') {
+      if (t.back() != ']' || t.size() < 3) return std::nullopt;
+      l.kind = Line::Section;
+      l.name = trim(t.substr(1, t.size() - 2));
+      inSection = true;
+    } else {
+      size_t eq = t.find('=');
+      if (eq == std::string::npos || !inSection) return std::nullopt;
+      l.kind = Line::Key;
+      l.name = trim(t.substr(0, eq));
+      if (l.name.empty()) return std::nullopt;
+      l.value = trim(t.substr(eq + 1));
+      if (l.value.size() >= 2 && (l.value[0] == '"' || l.value[0] == '\'') && l.value.back() == l.value[0])
+        l.value = l.value.substr(1, l.value.size() - 2);
+    }
+    lines.push_back(std::move(l));
+  }
+  return lines;
+}
+
+// Copies a list of names, each ended by a NUL, with one more NUL at the end. When
+// they do not all fit, the last one is cut and two NULs end the buffer.
+int16_t copyList(const std::vector<std::string>& names, LPSTR buf, int16_t size) {
+  size_t cap = static_cast<size_t>(size);
+  if (cap < 2) {
+    buf[0] = '\0';
+    return 0;
+  }
+  size_t pos = 0;
+  for (const std::string& s : names) {
+    if (pos + s.size() + 1 > cap - 1) {
+      size_t room = cap - 2 > pos ? cap - 2 - pos : 0;
+      std::memcpy(buf + pos, s.data(), room);
+      buf[cap - 2] = '\0';
+      buf[cap - 1] = '\0';
+      return static_cast<int16_t>(cap - 2);
+    }
+    std::memcpy(buf + pos, s.data(), s.size());
+    buf[pos + s.size()] = '\0';
+    pos += s.size() + 1;
+  }
+  buf[pos] = '\0';
+  if (pos == 0) buf[1] = '\0';
+  return static_cast<int16_t>(pos);
+}
+
+int16_t copyText(const std::string& s, LPSTR buf, int16_t size) {
+  size_t n = s.size();
+  if (n > static_cast<size_t>(size - 1)) n = static_cast<size_t>(size - 1);
+  std::memcpy(buf, s.data(), n);
+  buf[n] = '\0';
+  return static_cast<int16_t>(n);
+}
+
+const std::string* findValue(const std::vector<Line>& lines, const char* app, const char* key) {
+  bool in = false;
+  for (const Line& l : lines) {
+    if (l.kind == Line::Section) in = sameName(l.name, app);
+    else if (in && l.kind == Line::Key && sameName(l.name, key)) return &l.value;
+  }
+  return nullptr;
+}
+
+bool hasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
+
+}  // namespace
+
+int16_t FAR PASCAL GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
+                                    int16_t nSize) {
+  if (lpReturnedString == nullptr || nSize <= 0) return 0;
+  std::vector<Line> lines = load().value_or(std::vector<Line>{});
+  if (lpAppName == nullptr || lpKeyName == nullptr) {
+    std::vector<std::string> names;
+    bool in = false;
+    for (const Line& l : lines) {
+      if (l.kind == Line::Section) {
+        in = lpAppName && sameName(l.name, lpAppName);
+        if (!lpAppName) names.push_back(l.name);
+      } else if (in && l.kind == Line::Key) {
+        bool seen = false;
+        for (const std::string& n : names) seen = seen || sameName(n, l.name.c_str());
+        if (!seen) names.push_back(l.name);
+      }
+    }
+    return copyList(names, lpReturnedString, nSize);
+  }
+  const std::string* v = findValue(lines, lpAppName, lpKeyName);
+  return copyText(v ? *v : trim(lpDefault ? lpDefault : ""), lpReturnedString, nSize);
+}
+
+WORD FAR PASCAL GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int16_t nDefault) {
+  if (!lpAppName || !lpKeyName) return static_cast<WORD>(nDefault);
+  std::vector<Line> lines = load().value_or(std::vector<Line>{});
+  const std::string* v = findValue(lines, lpAppName, lpKeyName);
+  if (!v) return static_cast<WORD>(nDefault);
+  // The leading digits count; a value that starts otherwise (or is negative) is 0.
+  unsigned long n = 0;
+  for (char c : *v) {
+    if (c < '0' || c > '9') break;
+    n = (n * 10 + static_cast<unsigned long>(c - '0')) & 0xFFFFFFFFul;
+  }
+  return static_cast<WORD>(n);
+}
+
+BOOL FAR PASCAL WriteProfileString(LPCSTR lpApplicationName, LPCSTR lpKeyName, LPCSTR lpString) {
+  // Nothing is cached, so the "flush" form has nothing to do.
+  if (lpApplicationName == nullptr) return lpKeyName == nullptr && lpString == nullptr;
+  std::string app = trim(lpApplicationName);
+  std::string key = lpKeyName ? trim(lpKeyName) : "";
+  // A name or value that would change the file's structure is refused.
+  if (app.empty() || app.find(']') != std::string::npos || hasLineBreak(lpApplicationName)) return FALSE;
+  if (lpKeyName && (key.empty() || key.find('=') != std::string::npos || key[0] == '[' || key[0] == ';' ||
+                    key[0] == '#' || hasLineBreak(lpKeyName)))
+    return FALSE;
+  if (hasLineBreak(lpString)) return FALSE;
+
+  std::optional<std::vector<Line>> loaded = load();
+  if (!loaded) return FALSE;
+  std::vector<Line>& lines = *loaded;
+
+  // The first section of this name: [begin, end) holds its header and its lines.
+  size_t begin = lines.size(), end = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].kind != Line::Section) continue;
+    if (begin == lines.size()) {
+      if (sameName(lines[i].name, app.c_str())) begin = i;
+    } else {
+      end = i;
+      break;
+    }
+  }
+  std::vector<std::string> out;
+  for (const Line& l : lines) out.push_back(l.text);
+
+  if (lpKeyName == nullptr) {
+    if (begin < lines.size()) out.erase(out.begin() + static_cast<long>(begin), out.begin() + static_cast<long>(end));
+  } else if (begin == lines.size()) {
+    if (lpString) {
+      if (!out.empty() && !trim(out.back()).empty()) out.push_back("");
+      out.push_back("[" + app + "]");
+      out.push_back(key + "=" + lpString);
+    }
+  } else {
+    std::optional<size_t> found;
+    size_t lastContent = begin;
+    for (size_t i = begin + 1; i < end; ++i) {
+      if (lines[i].kind != Line::Blank) lastContent = i;
+      if (lines[i].kind == Line::Key && sameName(lines[i].name, key.c_str()) && !found) found = i;
+    }
+    if (!lpString) {
+      for (size_t i = end; i-- > begin + 1;)
+        if (lines[i].kind == Line::Key && sameName(lines[i].name, key.c_str())) out.erase(out.begin() + static_cast<long>(i));
+    } else if (found) {
+      out[*found] = lines[*found].name + "=" + lpString;
+    } else {
+      out.insert(out.begin() + static_cast<long>(lastContent + 1), key + "=" + lpString);
+    }
+  }
+
+  std::string text;
+  for (const std::string& l : out) text += l + "\n";
+  return writeFile(iniPath(), text) ? TRUE : FALSE;
+}

@@ -1,0 +1,167 @@
+// profile_test.cpp - win.ini through GetProfileString, GetProfileInt and
+// WriteProfileString, on a private XDG_CONFIG_HOME.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <optional>
+#include <string>
+
+#include "win16.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Profile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/win16_profile_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    if (old) saved_ = old;
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    ini_ = dir_ / "win16" / "win.ini";
+  }
+  void TearDown() override {
+    if (saved_) setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(dir_);
+  }
+
+  void writeIni(const std::string& text) {
+    fs::create_directories(ini_.parent_path());
+    std::ofstream(ini_, std::ios::binary) << text;
+  }
+  std::string readIni() const {
+    std::ifstream in(ini_, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::string get(const char* app, const char* key, const char* def = "dflt") {
+    char buf[160];
+    int16_t n = GetProfileString(app, key, def, buf, sizeof buf);
+    EXPECT_EQ(n, static_cast<int16_t>(std::strlen(buf)));
+    return buf;
+  }
+
+  fs::path dir_, ini_;
+  std::optional<std::string> saved_;
+};
+
+}  // namespace
+
+TEST_F(Profile, FirstUseCreatesTheDefaults) {
+  EXPECT_FALSE(fs::exists(ini_));
+  EXPECT_EQ(get("windows", "device"), "PDF Printer,PDF,FILE:");
+  EXPECT_TRUE(fs::exists(ini_));
+  EXPECT_NE(readIni().find("[windows]"), std::string::npos);
+}
+
+TEST_F(Profile, ReadsFreshNamesWithoutCaseValuesTrimmed) {
+  writeIni("; a comment\n[Windows]\r\n  Device =  CUPS Queue,CUPS,lp0  \r\nload=\n\n[other]\nx=\"quoted \"\n");
+  EXPECT_EQ(get("windows", "DEVICE"), "CUPS Queue,CUPS,lp0");
+  EXPECT_EQ(get("WINDOWS", "load"), "");  // present but empty: not the default
+  EXPECT_EQ(get("windows", "missing"), "dflt");
+  EXPECT_EQ(get("nosection", "device"), "dflt");
+  EXPECT_EQ(get("other", "x"), "quoted ");
+  EXPECT_EQ(get("windows", "missing", nullptr), "");
+
+  // An edit on disk while the program runs is seen by the next call.
+  writeIni("[windows]\ndevice=Other,PDF,FILE:\n");
+  EXPECT_EQ(get("windows", "device"), "Other,PDF,FILE:");
+}
+
+TEST_F(Profile, UnreadableOrMalformedFileCountsAsEmpty) {
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"line without =", "[windows]\ndevice=PDF Printer,PDF,FILE:\nthis is no entry\n"},
+      {"key before any section", "device=x\n[windows]\ndevice=PDF Printer,PDF,FILE:\n"},
+      {"unclosed section", "[windows\ndevice=PDF Printer,PDF,FILE:\n"},
+      {"binary", std::string("[windows]\ndevice=PDF\0\x01\x02", 16)},
+  };
+  for (const Case& c : cases) {
+    writeIni(c.text);
+    EXPECT_EQ(get("windows", "device"), "dflt") << "case " << c.name;
+    EXPECT_FALSE(WriteProfileString("windows", "device", "new")) << "case " << c.name;
+    EXPECT_EQ(readIni(), c.text) << "case " << c.name << ": the user's file was changed";
+  }
+  // A folder where the file should be cannot be read.
+  fs::remove(ini_);
+  fs::create_directories(ini_);
+  EXPECT_EQ(get("windows", "device"), "dflt");
+  EXPECT_EQ(GetProfileInt("windows", "n", 5), 5);
+}
+
+TEST_F(Profile, ListsKeysOfASection) {
+  writeIni("[windows]\ndevice=a\nLoad=\nDEVICE=dup\n[ports]\nlpt1:=\nfile:=\n");
+  char buf[64];
+  int16_t n = GetProfileString("Ports", nullptr, "", buf, sizeof buf);
+  EXPECT_EQ(n, 12);
+  EXPECT_EQ(std::string(buf, 14), std::string("lpt1:\0file:\0\0", 13) + buf[13]);
+  EXPECT_EQ(std::string(buf, 13), std::string("lpt1:\0file:\0\0", 13));
+
+  n = GetProfileString("windows", nullptr, "", buf, sizeof buf);
+  EXPECT_EQ(std::string(buf, static_cast<size_t>(n) + 1), std::string("device\0Load\0\0", 13));
+
+  // Too small: the last name is cut and two NULs end the buffer.
+  char small[8];
+  n = GetProfileString("ports", nullptr, "", small, sizeof small);
+  EXPECT_EQ(n, 6);
+  EXPECT_EQ(std::string(small, 8), std::string("lpt1:\0f\0", 8).substr(0, 6) + std::string("\0\0", 2));
+
+  n = GetProfileString("none", nullptr, "", buf, sizeof buf);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(buf[0], '\0');
+}
+
+TEST_F(Profile, ValuesAreTruncatedToTheBuffer) {
+  writeIni("[windows]\ndevice=PDF Printer,PDF,FILE:\n");
+  char buf[8];
+  std::memset(buf, 'x', sizeof buf);
+  EXPECT_EQ(GetProfileString("windows", "device", "", buf, 4), 3);
+  EXPECT_STREQ(buf, "PDF");
+  EXPECT_EQ(buf[4], 'x');
+}
+
+TEST_F(Profile, GetProfileIntReadsLeadingDigits) {
+  writeIni("[s]\na=42\nb=17px\nc=abc\nd=-3\ne=70000\n");
+  struct Case {
+    const char* key;
+    WORD want;
+  } cases[] = {{"a", 42}, {"b", 17}, {"c", 0}, {"d", 0}, {"e", static_cast<WORD>(70000)}, {"missing", 9}};
+  for (const Case& c : cases) EXPECT_EQ(GetProfileInt("s", c.key, 9), c.want) << "case " << c.key;
+}
+
+TEST_F(Profile, WriteReplacesAddsAndDeletesKeepingTheRest) {
+  writeIni("; keep me\n[windows]\ndevice=a\nload=\n\n[Ports]\nlpt1:=\n");
+  EXPECT_TRUE(WriteProfileString("WINDOWS", "Device", "PDF Printer,PDF,FILE:"));
+  EXPECT_TRUE(WriteProfileString("windows", "beep", "yes"));
+  EXPECT_TRUE(WriteProfileString("new", "k", "v"));
+  EXPECT_TRUE(WriteProfileString("windows", "load", nullptr));
+  EXPECT_TRUE(WriteProfileString("ports", nullptr, nullptr));
+  EXPECT_EQ(readIni(), "; keep me\n[windows]\ndevice=PDF Printer,PDF,FILE:\nbeep=yes\n\n[new]\nk=v\n");
+  EXPECT_EQ(get("new", "k"), "v");
+
+  // Nothing is left behind by the write, and nothing that would break the file is taken.
+  for (const auto& e : fs::directory_iterator(ini_.parent_path()))
+    EXPECT_EQ(e.path().filename(), "win.ini") << "left behind: " << e.path();
+  EXPECT_FALSE(WriteProfileString("windows", "a\nb", "v"));
+  EXPECT_FALSE(WriteProfileString("windows", "k=", "v"));
+  EXPECT_FALSE(WriteProfileString("windows", "k", "line\nbreak"));
+  EXPECT_FALSE(WriteProfileString("win]dows", "k", "v"));
+  EXPECT_EQ(get("new", "k"), "v");
+}
+
+TEST_F(Profile, WriteOnFirstUseKeepsTheDefaults) {
+  EXPECT_TRUE(WriteProfileString("intl", "sCountry", "Nowhere"));
+  EXPECT_EQ(get("windows", "device"), "PDF Printer,PDF,FILE:");
+  EXPECT_EQ(get("intl", "scountry"), "Nowhere");
+}

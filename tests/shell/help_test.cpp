@@ -1,0 +1,303 @@
+// help_test.cpp - context help: F1 on menus and in dialogs, the Help menu and its
+// picture, run through WinMain with real keys.
+#include "shell/help.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "resources/vellumat_res.h"
+#include "shell/vellumat.h"
+#include "testing/harness.h"
+
+using platform::testing::Session;
+
+namespace {
+
+struct HelpCall {
+  std::string file;
+  WORD command;
+  DWORD data;
+};
+
+// The help requests of a run, without the HELP_QUIT of the close.
+std::vector<HelpCall> helpCalls(Session& s) {
+  std::vector<HelpCall> calls;
+  for (const auto& r : s.records().help)
+    if (r.command != HELP_QUIT) calls.push_back({r.file, r.command, r.data});
+  return calls;
+}
+
+void pressF1(Session& s) {
+  s.then([&s] { s.keyDown(VK_F1); });
+  s.then([&s] { s.keyUp(VK_F1); });
+}
+
+// A popup's title is highlighted when the popup is opened with the mouse; the
+// harness opens menus with keys only, which highlight the first item, so the
+// title's highlight is announced here as the menu announces it.
+void highlightTitle(int nPos) {
+  HMENU hBar = GetMenu(hWndMain);
+  SendMessage(hWndMain, WM_MENUSELECT, GetSubMenu(hBar, nPos), MAKELONG(MF_POPUP | MF_HILITE, hBar));
+}
+
+struct MenuCase {
+  const char* name;
+  std::function<void(Session&)> highlight;  // opens the menu and highlights the item
+  std::function<void(Session&)> leave;      // what closes the menu afterwards, if anything
+  std::vector<HelpCall> expected;
+};
+
+class MenuF1 : public ::testing::TestWithParam<MenuCase> {};
+
+}  // namespace
+
+TEST_P(MenuF1, ShowsTheTopicOfTheHighlightedThing) {
+  const MenuCase& c = GetParam();
+  Session s;
+  bool bMainActive = false;
+  BOOL bFlagAfter = 1;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { c.highlight(s); });
+  pressF1(s);
+  s.then([&] {
+    bMainActive = s.activeWindow() == hWndMain;
+    if (c.leave) c.leave(s);
+  });
+  s.then([&] {
+    bFlagAfter = bHelpFlag;
+    s.menuKeys("FX");  // the next command is carried out as usual
+  });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+  std::vector<HelpCall> got = helpCalls(s);
+  ASSERT_EQ(got.size(), c.expected.size()) << "case " << c.name;
+  for (size_t i = 0; i < got.size(); i++) {
+    EXPECT_EQ(got[i].file, c.expected[i].file) << "case " << c.name;
+    EXPECT_EQ(got[i].command, c.expected[i].command) << "case " << c.name;
+    EXPECT_EQ(got[i].data, c.expected[i].data) << "case " << c.name;
+  }
+  EXPECT_EQ(bFlagAfter, 0) << "case " << c.name << ": help mode has ended";
+  EXPECT_TRUE(bMainActive) << "case " << c.name << ": no command was carried out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Help, MenuF1,
+                         ::testing::Values(MenuCase{"OpenItem",
+                                                    [](Session& s) {
+                                                      s.menuKeys("F");
+                                                      s.key(VK_DOWN);
+                                                    },
+                                                    nullptr,
+                                                    {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE_OPEN}}},
+                                           MenuCase{"FilePopup",
+                 [](Session& s) {
+                   s.menuKeys("F");
+                   highlightTitle(0);
+                 },
+                 [](Session& s) { s.key(VK_ESCAPE); },
+                 {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE}}},
+        MenuCase{"HelpPopup",
+                 [](Session& s) {
+                   s.menuKeys("H");
+                   highlightTitle(4);
+                 },
+                 [](Session& s) { s.key(VK_ESCAPE); },
+                 {{"WINHELP.HLP", HELP_INDEX, 0}}},
+        MenuCase{"HelpIndexPicture",
+                                                    [](Session& s) {
+                                                      s.menuKeys("H");
+                                                      s.key(VK_DOWN);
+                                                    },
+                                                    nullptr,
+                                                    {{"VELLUMAT.hlp", HELP_INDEX, 0}}},
+                                           MenuCase{"AboutItemIsLookedUpNotShown",
+                                                    [](Session& s) {
+                                                      s.menuKeys("H");
+                                                      s.key(VK_DOWN);
+                                                      s.key(VK_DOWN);
+                                                    },
+                                                    nullptr,
+                                                    {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_HELP_ABOUT}}},
+                                           MenuCase{"NoMenuOpen", [](Session&) {}, nullptr, {}}),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
+
+struct DialogCase {
+  const char* name;
+  bool inChooser;  // the chooser runs before the card is set up
+  DWORD context;
+};
+
+class DialogF1 : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(DialogF1, ShowsTheDialogsTopic) {
+  const DialogCase& c = GetParam();
+  Session s;
+  HWND hWndDlg = 0;
+  bool bStillOpen = false;
+  if (!c.inChooser) {
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] { s.menuKeys("HA"); });
+  }
+  s.then([&] { hWndDlg = s.activeWindow(); });
+  pressF1(s);
+  s.then([&] {
+    bStillOpen = IsWindow(hWndDlg);
+    s.key(VK_ESCAPE);
+  });
+  if (!c.inChooser) s.then([&] { s.menuKeys("FX"); });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+  EXPECT_TRUE(bStillOpen) << "case " << c.name;
+  std::vector<HelpCall> got = helpCalls(s);
+  ASSERT_EQ(got.size(), 1u) << "case " << c.name;
+  EXPECT_EQ(got[0].file, "VELLUMAT.hlp") << "case " << c.name;
+  EXPECT_EQ(got[0].command, HELP_CONTEXT) << "case " << c.name;
+  EXPECT_EQ(got[0].data, c.context) << "case " << c.name;
+  EXPECT_EQ(s.records().help[0].hwnd, hWndDlg) << "case " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Help, DialogF1,
+                         ::testing::Values(DialogCase{"Chooser", true, HELPID_INTRO},
+                                           DialogCase{"About", false, HELPID_ABOUT}),
+                         [](const ::testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
+
+// The request goes to the parent of the focused window: for a window inside a
+// control, that is the control, which has no topic to show.
+TEST(Help, F1WithTheFocusInsideAControlShowsNothing) {
+  Session s;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { s.menuKeys("HA"); });
+  s.then([&] {
+    HWND hWndDlg = s.activeWindow();
+    HWND hWndOK = GetDlgItem(hWndDlg, IDOK);
+    HWND hWndInner =
+        CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 8, 8, hWndOK, 0, s.instance(), NULL);
+    SetFocus(hWndInner);
+  });
+  pressF1(s);
+  s.then([&] { SendMessage(s.activeWindow(), WM_COMMAND, IDCANCEL, 0); });
+  s.then([&] { s.menuKeys("FX"); });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_TRUE(helpCalls(s).empty());
+}
+
+struct CommandCase {
+  const char* name;
+  std::function<void(Session&)> choose;
+  HelpCall expected;
+};
+
+class HelpCommands : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(HelpCommands, OpenTheirHelpFile) {
+  const CommandCase& c = GetParam();
+  Session s;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { c.choose(s); });
+  s.then([&] { s.menuKeys("FX"); });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+  std::vector<HelpCall> got = helpCalls(s);
+  ASSERT_EQ(got.size(), 1u) << "case " << c.name;
+  EXPECT_EQ(got[0].file, c.expected.file) << "case " << c.name;
+  EXPECT_EQ(got[0].command, c.expected.command) << "case " << c.name;
+  EXPECT_EQ(got[0].data, c.expected.data) << "case " << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Help, HelpCommands,
+                         ::testing::Values(CommandCase{"HelpForHelp",
+                                                       [](Session& s) { s.menuKeys("HH"); },
+                                                       {"WINHELP.HLP", HELP_INDEX, 0}},
+                                           CommandCase{"HelpIndexPicture",
+                                                       [](Session& s) {
+                                                         s.menuKeys("H");
+                                                         s.key(VK_DOWN);
+                                                         s.key(VK_RETURN);
+                                                       },
+                                                       {"VELLUMAT.hlp", HELP_INDEX, 0}}),
+                         [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+TEST(Help, KeysHelpAsksForTheKeysKeyword) {
+  Session s;
+  ExecuteHelpCommand(0, IDM_HELP_KEYS);
+  ASSERT_EQ(s.records().help.size(), 1u);
+  EXPECT_EQ(s.records().help[0].command, HELP_KEY);
+  EXPECT_EQ(s.records().help[0].keyword, "keys");
+  EXPECT_EQ(s.records().help[0].file, szarHelpFile);
+}
+
+TEST(Help, HelpMenuShowsThePictureInPlaceOfTwoItems) {
+  Session s;
+  struct Item {
+    WORD id;
+    const char* text;  // nullptr for the picture or the separator
+    bool picture;
+  } expected[] = {{IDM_HELP_HELPFORHELP, "&Help for help", false},
+                  {IDM_HELP_INDEX, nullptr, true},
+                  {0, nullptr, false},
+                  {IDM_HELP_ABOUT, "&About...", false}};
+  std::vector<WORD> ids, states;
+  std::vector<std::string> texts;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    HMENU hHelp = GetSubMenu(GetMenu(hWndMain), 4);
+    for (int i = 0; i < GetMenuItemCount(hHelp); i++) {
+      char buf[64] = {0};
+      GetMenuString(hHelp, i, buf, sizeof buf, MF_BYPOSITION);
+      ids.push_back(GetMenuItemID(hHelp, i));
+      states.push_back(GetMenuState(hHelp, i, MF_BYPOSITION));
+      texts.push_back(buf);
+    }
+    s.menuKeys("FX");
+  });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  ASSERT_EQ(ids.size(), std::size(expected));
+  for (size_t i = 0; i < ids.size(); i++) {
+    EXPECT_EQ(ids[i], expected[i].id) << "item " << i;
+    EXPECT_EQ((states[i] & MF_BITMAP) != 0, expected[i].picture) << "item " << i;
+    if (expected[i].text) {
+      EXPECT_EQ(texts[i], expected[i].text) << "item " << i;
+    }
+  }
+  EXPECT_TRUE(states[2] & MF_SEPARATOR);
+}
+
+TEST(StretchBitmap, ScalesOnePixelToOneDialogUnit) {
+  Session s;
+  HBITMAP hSource = LoadBitmap(s.instance(), "BIGHELP");
+  ASSERT_NE(hSource, 0);
+  BITMAP bmSource = {};
+  GetObject(hSource, sizeof(BITMAP), &bmSource);
+  ASSERT_EQ(bmSource.bmWidth, 64);
+  ASSERT_EQ(bmSource.bmBitsPixel, 1) << "BIGHELP loads monochrome";
+  platform::Counters before = s.counters();
+
+  HBITMAP hStretched = StretchBitmap(hSource);
+  ASSERT_NE(hStretched, 0);
+  BITMAP bm = {};
+  GetObject(hStretched, sizeof(BITMAP), &bm);
+  EXPECT_EQ(bm.bmWidth, 112);
+  EXPECT_EQ(bm.bmHeight, 128);
+  EXPECT_EQ(bm.bmWidthBytes, 14);
+  EXPECT_EQ(bm.bmPlanes, 1);
+  EXPECT_EQ(bm.bmBitsPixel, 1);
+  EXPECT_EQ(s.counters().gdiObjects, before.gdiObjects) << "the source is deleted, the result made";
+  EXPECT_EQ(s.counters().dcs, before.dcs);
+
+  // The lettering survives: some pixels are black, most are white.
+  HDC hDC = CreateCompatibleDC(0);
+  HBITMAP hOld = SelectObject(hDC, hStretched);
+  int black = 0;
+  for (int y = 0; y < 128; y++)
+    for (int x = 0; x < 112; x++)
+      if (GetPixel(hDC, x, y) == RGB(0, 0, 0)) black++;
+  SelectObject(hDC, hOld);
+  DeleteDC(hDC);
+  DeleteObject(hStretched);
+  EXPECT_GT(black, 112 * 128 / 10);
+  EXPECT_LT(black, 112 * 128 / 2);
+}
