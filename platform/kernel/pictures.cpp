@@ -124,9 +124,13 @@ HICON systemIcon(int id) {
   return gdi::createIconObject(std::move(color), std::move(mask));
 }
 
-bool isSystemCursor(int id) { return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32645); }
+bool isSystemCursor(int id) {
+  return (id >= 32512 && id <= 32516) || (id >= 32640 && id <= 32645);
+}
 
-int resourceNumber(LPCSTR name) { return IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<uintptr_t>(name)) : -1; }
+int resourceNumber(LPCSTR name) {
+  return IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<uintptr_t>(name)) : -1;
+}
 
 }  // namespace
 

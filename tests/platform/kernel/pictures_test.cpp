@@ -96,7 +96,7 @@ TEST(LoadIcon, ProgramIconHasColoursAndMaskAndIsShared) {
     int x, y;
     bool transparent;
     uint32_t rgb;
-  } cases[] = {{0, 0, true, 0x000000}, {1, 0, false, 0xFF0000}, {2, 0, false, 0x00FF00},
+  } cases[] = {{0, 0, true, 0x000000},  {1, 0, false, 0xFF0000}, {2, 0, false, 0x00FF00},
                {3, 0, false, 0x0000FF}, {0, 1, false, 0xFF0000}, {3, 2, false, 0x0000FF}};
   for (const Case& c : cases) {
     EXPECT_EQ(mask->get(c.x, c.y) != 0, c.transparent) << "pixel " << c.x << "," << c.y;
@@ -130,7 +130,7 @@ TEST(LoadCursor, SystemShapesOnePerShapeAndProgramCursors) {
   struct Case {
     LPCSTR id;
     int shape;
-  } cases[] = {{IDC_ARROW, 32512}, {IDC_IBEAM, 32513}, {IDC_WAIT, 32514},    {IDC_CROSS, 32515},
+  } cases[] = {{IDC_ARROW, 32512}, {IDC_IBEAM, 32513},    {IDC_WAIT, 32514},   {IDC_CROSS, 32515},
                {IDC_SIZE, 32640},  {IDC_SIZENWSE, 32642}, {IDC_SIZEWE, 32644}, {IDC_SIZENS, 32645}};
   std::vector<HCURSOR> seen;
   for (const Case& c : cases) {
