@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include "user/internal.h"
@@ -131,5 +132,7 @@ void hideScreenOverlay() {
   overlay->deleteLater();
   overlay = nullptr;
 }
+
+void whenIdle(void (*fn)()) { QTimer::singleShot(0, fn); }
 
 }  // namespace platform::qt

@@ -16,5 +16,7 @@ bool grabScreen(PixelBuffer& out);
 void showScreenOverlay(const PixelBuffer* picture);
 void screenOverlayChanged(const IRect& r);
 void hideScreenOverlay();
+// Calls fn once Qt's loop runs again, that is when the program waits for input.
+void whenIdle(void (*fn)());
 
 }  // namespace platform::qt

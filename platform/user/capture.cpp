@@ -22,6 +22,7 @@ namespace {
 
 PixelBuffer frozen;
 bool isFrozen = false;
+HWND frozenFor = 0;  // the capture window the screen was frozen for
 
 void composeWindow(HWND h, PixelBuffer& out) {
   Window* w = findWindow(h);
@@ -59,16 +60,32 @@ void thaw() {
   frozen.reset(0, 0, 32);
 }
 
+bool outOfSight(HWND hwnd) {
+  Window* w = findWindow(hwnd);
+  Window* top = w ? findWindow(topLevelOf(w->hwnd)) : nullptr;
+  return top && (top->iconic || !top->visible);
+}
+
+// The capture ended but its window is still out of sight: the program finishes
+// the message it is handling (erases what it drew, copies what it wanted) on
+// the frozen screen, which goes once the program waits for input again.
+void thawIfStillReleased() {
+  if (isFrozen && !outOfSight(captureWindow())) thaw();
+}
+
 }  // namespace
 
 void captureStateChanged() {
-  Window* w = findWindow(captureWindow());
-  Window* top = w ? findWindow(topLevelOf(w->hwnd)) : nullptr;
-  bool outOfSight = top && (top->iconic || !top->visible);
-  if (outOfSight && !isFrozen)
+  bool wanted = outOfSight(captureWindow());
+  if (wanted && !isFrozen) {
+    frozenFor = captureWindow();
     freeze();
-  else if (!outOfSight && isFrozen)
-    thaw();
+  } else if (!wanted && isFrozen) {
+    if (captureWindow() == 0 && outOfSight(frozenFor))
+      qt::whenIdle(thawIfStillReleased);
+    else
+      thaw();
+  }
 }
 
 bool screenFrozen() { return isFrozen; }
