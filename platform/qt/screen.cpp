@@ -42,6 +42,7 @@ class ScreenOverlay : public QWidget {
       : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                              Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
         picture_(picture) {
+    setWindowTitle(QStringLiteral("win16 frozen screen"));  // how desktop tools can find it
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
