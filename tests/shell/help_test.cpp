@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ struct MenuCase {
   std::vector<HelpCall> expected;
 };
 
+// Tests are named after the case, not its bytes.
+void PrintTo(const MenuCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class MenuF1 : public ::testing::TestWithParam<MenuCase> {};
 
 }  // namespace
@@ -92,20 +98,20 @@ INSTANTIATE_TEST_SUITE_P(Help, MenuF1,
                                                     nullptr,
                                                     {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE_OPEN}}},
                                            MenuCase{"FilePopup",
-                 [](Session& s) {
-                   s.menuKeys("F");
-                   highlightTitle(0);
-                 },
-                 [](Session& s) { s.key(VK_ESCAPE); },
-                 {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE}}},
-        MenuCase{"HelpPopup",
-                 [](Session& s) {
-                   s.menuKeys("H");
-                   highlightTitle(4);
-                 },
-                 [](Session& s) { s.key(VK_ESCAPE); },
-                 {{"WINHELP.HLP", HELP_INDEX, 0}}},
-        MenuCase{"HelpIndexPicture",
+                                                    [](Session& s) {
+                                                      s.menuKeys("F");
+                                                      highlightTitle(0);
+                                                    },
+                                                    [](Session& s) { s.key(VK_ESCAPE); },
+                                                    {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE}}},
+                                           MenuCase{"HelpPopup",
+                                                    [](Session& s) {
+                                                      s.menuKeys("H");
+                                                      highlightTitle(4);
+                                                    },
+                                                    [](Session& s) { s.key(VK_ESCAPE); },
+                                                    {{"WINHELP.HLP", HELP_INDEX, 0}}},
+                                           MenuCase{"HelpIndexPicture",
                                                     [](Session& s) {
                                                       s.menuKeys("H");
                                                       s.key(VK_DOWN);
@@ -128,6 +134,11 @@ struct DialogCase {
   bool inChooser;  // the chooser runs before the card is set up
   DWORD context;
 };
+
+// Tests are named after the case, not its bytes.
+void PrintTo(const DialogCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DialogF1 : public ::testing::TestWithParam<DialogCase> {};
 
@@ -189,6 +200,11 @@ struct CommandCase {
   std::function<void(Session&)> choose;
   HelpCall expected;
 };
+
+// Tests are named after the case, not its bytes.
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HelpCommands : public ::testing::TestWithParam<CommandCase> {};
 

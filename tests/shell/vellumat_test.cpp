@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct MenuEntry {
   int item;
   const char* text;
 };
+
+// About sits below a separator that came later; it keeps 5250, the number its help
+// topic and its command have, where the position alone would give 5300.
+const int kAboutId = 5250;
 
 const char* const kPopups[] = {"&File", "&Edit", "O&ptions", "F&ont", "&Help"};
 
@@ -78,6 +83,11 @@ struct ChooserCase {
   int vk;
   int16_t cardType;
 };
+
+// Tests are named after the case, not its bytes.
+void PrintTo(const ChooserCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ChooserButtons : public ::testing::TestWithParam<ChooserCase> {};
 
@@ -155,11 +165,23 @@ struct CloseCase {
   void (*close)(Session& s);
 };
 
+// Tests are named after the case, not its bytes.
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CloseRoads : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(CloseRoads, EndWithZeroAndReleaseEverything) {
   const CloseCase& c = GetParam();
   Session s;
+  // Icons and cursors are shared resources that stay loaded for the run.
+  LoadIcon(s.instance(), "VELLUMAT");
+  LoadIcon(s.instance(), "BUS");
+  LoadIcon(s.instance(), "IDX");
+  LoadIcon(s.instance(), "INV");
+  LoadCursor(0, IDC_ARROW);
+  LoadCursor(0, IDC_WAIT);
   platform::Counters before = s.counters();
   s.then([&] { s.key(VK_RETURN); });
   s.then([&] { c.close(s); });
@@ -172,8 +194,7 @@ TEST_P(CloseRoads, EndWithZeroAndReleaseEverything) {
   EXPECT_EQ(after.hooks, before.hooks) << "case " << c.name;
   EXPECT_EQ(after.procInstances, before.procInstances) << "case " << c.name;
   EXPECT_EQ(after.timers, before.timers) << "case " << c.name;
-  // The class icon stays with the class; everything the card made is gone.
-  EXPECT_LE(after.gdiObjects, before.gdiObjects + 1) << "case " << c.name;
+  EXPECT_EQ(after.gdiObjects, before.gdiObjects) << "case " << c.name;
   ASSERT_FALSE(s.records().help.empty()) << "case " << c.name;
   EXPECT_EQ(s.records().help.back().command, HELP_QUIT) << "case " << c.name;
   WNDCLASS wc;
@@ -203,7 +224,8 @@ TEST(MainMenu, ItemsCarryTheirTextsAndIdsFollowThePositionRule) {
       EXPECT_TRUE(state & MF_SEPARATOR) << "case " << e.popup << "." << e.item;
       continue;
     }
-    EXPECT_EQ(GetMenuItemID(hPopup, e.item), 1000 * (e.popup + 1) + 50 * (e.item + 1))
+    const bool bAbout = e.popup == 4 && e.item == 5;
+    EXPECT_EQ(GetMenuItemID(hPopup, e.item), bAbout ? kAboutId : 1000 * (e.popup + 1) + 50 * (e.item + 1))
         << "case " << e.popup << "." << e.item;
     EXPECT_EQ(menuText(hPopup, e.item), e.text) << "case " << e.popup << "." << e.item;
     EXPECT_EQ(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED), 0) << "case " << e.popup << "." << e.item;
