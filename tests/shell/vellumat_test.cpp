@@ -160,6 +160,34 @@ TEST(Startup, FailedClassRegistrationShowsItsBoxAndEndsWithMinusOne) {
   EXPECT_EQ(hWndMain, 0) << "no window was created";
 }
 
+namespace {
+
+// A first instance whose class refuses to create its windows.
+LONG FAR PASCAL RefusingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CREATE) return -1;
+  return DefWindowProc(hWnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(Startup, FailedWindowCreationShowsItsBoxAndEndsWithTwo) {
+  Session s;
+  WNDCLASS wc = {};
+  wc.lpfnWndProc = RefusingProc;
+  wc.hInstance = s.instance();
+  wc.lpszMenuName = "VELLUMAT";
+  wc.lpszClassName = "VELLUMAT";
+  ASSERT_TRUE(RegisterClass(&wc));
+  s.then([&] { s.key(VK_RETURN); });
+
+  EXPECT_EQ(s.runProgram(WinMain, s.instance()), 2);
+  ASSERT_EQ(s.records().messageBoxes.size(), 1u);
+  const auto& box = s.records().messageBoxes[0];
+  EXPECT_EQ(box.text, "Window creation failed!");
+  EXPECT_EQ(box.owner, 0);
+  EXPECT_EQ(box.style, MB_OK | MB_ICONEXCLAMATION);
+}
+
 struct CloseCase {
   const char* name;
   void (*close)(Session& s);
@@ -234,24 +262,6 @@ TEST(MainMenu, ItemsCarryTheirTextsAndIdsFollowThePositionRule) {
   DestroyMenu(hMenu);
 }
 
-TEST(MainMenu, StringTableHoldsTheStartUpAndFieldMessages) {
-  Session s;
-  struct {
-    WORD id;
-    const char* text;
-  } cases[] = {{IDS_ERR_REGISTER_CLASS, "Error registering window class"},
-               {IDS_ERR_CREATE_WINDOW, "Window creation failed!"},
-               {IDS_ERR_REQUIRED_FIELD, "A required field has not been completed"}};
-  for (const auto& c : cases) {
-    char buf[128] = {0};
-    EXPECT_EQ(LoadString(s.instance(), c.id, buf, sizeof buf), (int)std::string(c.text).size())
-        << "case " << c.id;
-    EXPECT_STREQ(buf, c.text) << "case " << c.id;
-  }
-}
-
-// What reaches the main window, seen by a class that forwards to WndProc: the test
-// registers it as a first instance would and runs the program as the second.
 namespace {
 std::vector<std::pair<UINT, WPARAM>> seen;
 
