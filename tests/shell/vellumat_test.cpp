@@ -262,6 +262,24 @@ TEST(MainMenu, ItemsCarryTheirTextsAndIdsFollowThePositionRule) {
   DestroyMenu(hMenu);
 }
 
+TEST(MainMenu, StringTableHoldsTheStartUpAndFieldMessages) {
+  Session s;
+  struct {
+    WORD id;
+    const char* text;
+  } cases[] = {{IDS_ERR_REGISTER_CLASS, "Error registering window class"},
+               {IDS_ERR_CREATE_WINDOW, "Window creation failed!"},
+               {IDS_ERR_REQUIRED_FIELD, "A required field has not been completed"}};
+  for (const auto& c : cases) {
+    char buf[128] = {0};
+    EXPECT_EQ(LoadString(s.instance(), c.id, buf, sizeof buf), (int)std::string(c.text).size())
+        << "case " << c.id;
+    EXPECT_STREQ(buf, c.text) << "case " << c.id;
+  }
+}
+
+// What reaches the main window, seen by a class that forwards to WndProc: the test
+// registers it as a first instance would and runs the program as the second.
 namespace {
 std::vector<std::pair<UINT, WPARAM>> seen;
 
