@@ -180,9 +180,12 @@ PixelBuffer* bitmapPixels(uint16_t h) {
   return o ? &o->pixels : nullptr;
 }
 
+// Icons come only from resources and live until the program ends (LoadIcon hands out
+// the same one again), so, like cursors, they are not counted among the program's objects.
 uint16_t createIconObject(PixelBuffer color, PixelBuffer mask) {
   auto o = std::make_unique<Object>();
   o->kind = Kind::Icon;
+  o->stock = true;
   o->pixels = std::move(color);
   o->mask = std::move(mask);
   return addObject(std::move(o));

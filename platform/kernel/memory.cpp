@@ -85,18 +85,32 @@ HLOCAL FAR PASCAL LocalAlloc(WORD wFlags, WORD wBytes) {
   // LMEM_ and GMEM_ share their values for the flags that matter here.
   return allocate(false, static_cast<WORD>(wFlags & (LMEM_MOVEABLE | LMEM_ZEROINIT)), wBytes);
 }
-char NEAR* FAR PASCAL LocalLock(HLOCAL hMem) { return lock(hMem, false); }
-BOOL FAR PASCAL LocalUnlock(HLOCAL hMem) { return unlock(hMem, false); }
-HLOCAL FAR PASCAL LocalFree(HLOCAL hMem) { return release(hMem, false); }
+char NEAR* FAR PASCAL LocalLock(HLOCAL hMem) {
+  return lock(hMem, false);
+}
+BOOL FAR PASCAL LocalUnlock(HLOCAL hMem) {
+  return unlock(hMem, false);
+}
+HLOCAL FAR PASCAL LocalFree(HLOCAL hMem) {
+  return release(hMem, false);
+}
 WORD FAR PASCAL LocalSize(HLOCAL hMem) {
   Block* b = find(hMem, false);
   return b ? static_cast<WORD>(b->size) : 0;
 }
 
-HGLOBAL FAR PASCAL GlobalAlloc(WORD wFlags, DWORD dwBytes) { return allocate(true, wFlags, dwBytes); }
-char FAR* FAR PASCAL GlobalLock(HGLOBAL hMem) { return lock(hMem, true); }
-BOOL FAR PASCAL GlobalUnlock(HGLOBAL hMem) { return unlock(hMem, true); }
-HGLOBAL FAR PASCAL GlobalFree(HGLOBAL hMem) { return release(hMem, true); }
+HGLOBAL FAR PASCAL GlobalAlloc(WORD wFlags, DWORD dwBytes) {
+  return allocate(true, wFlags, dwBytes);
+}
+char FAR* FAR PASCAL GlobalLock(HGLOBAL hMem) {
+  return lock(hMem, true);
+}
+BOOL FAR PASCAL GlobalUnlock(HGLOBAL hMem) {
+  return unlock(hMem, true);
+}
+HGLOBAL FAR PASCAL GlobalFree(HGLOBAL hMem) {
+  return release(hMem, true);
+}
 DWORD FAR PASCAL GlobalSize(HGLOBAL hMem) {
   Block* b = find(hMem, true);
   return b ? b->size : 0;

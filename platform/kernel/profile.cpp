@@ -54,7 +54,8 @@ bool sameName(const std::string& a, const char* b) {
   size_t n = std::strlen(b);
   if (a.size() != n) return false;
   for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -182,18 +183,22 @@ int16_t copyText(const std::string& s, LPSTR buf, int16_t size) {
 const std::string* findValue(const std::vector<Line>& lines, const char* app, const char* key) {
   bool in = false;
   for (const Line& l : lines) {
-    if (l.kind == Line::Section) in = sameName(l.name, app);
-    else if (in && l.kind == Line::Key && sameName(l.name, key)) return &l.value;
+    if (l.kind == Line::Section)
+      in = sameName(l.name, app);
+    else if (in && l.kind == Line::Key && sameName(l.name, key))
+      return &l.value;
   }
   return nullptr;
 }
 
-bool hasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
+bool hasLineBreak(const char* s) {
+  return s && std::strpbrk(s, "\r\n") != nullptr;
+}
 
 }  // namespace
 
-int16_t FAR PASCAL GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
-                                    int16_t nSize) {
+int16_t FAR PASCAL GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                                    LPSTR lpReturnedString, int16_t nSize) {
   if (lpReturnedString == nullptr || nSize <= 0) return 0;
   std::vector<Line> lines = load().value_or(std::vector<Line>{});
   if (lpAppName == nullptr || lpKeyName == nullptr) {
@@ -260,7 +265,8 @@ BOOL FAR PASCAL WriteProfileString(LPCSTR lpApplicationName, LPCSTR lpKeyName, L
   for (const Line& l : lines) out.push_back(l.text);
 
   if (lpKeyName == nullptr) {
-    if (begin < lines.size()) out.erase(out.begin() + static_cast<long>(begin), out.begin() + static_cast<long>(end));
+    if (begin < lines.size())
+      out.erase(out.begin() + static_cast<long>(begin), out.begin() + static_cast<long>(end));
   } else if (begin == lines.size()) {
     if (lpString) {
       if (!out.empty() && !trim(out.back()).empty()) out.push_back("");
@@ -276,7 +282,8 @@ BOOL FAR PASCAL WriteProfileString(LPCSTR lpApplicationName, LPCSTR lpKeyName, L
     }
     if (!lpString) {
       for (size_t i = end; i-- > begin + 1;)
-        if (lines[i].kind == Line::Key && sameName(lines[i].name, key.c_str())) out.erase(out.begin() + static_cast<long>(i));
+        if (lines[i].kind == Line::Key && sameName(lines[i].name, key.c_str()))
+          out.erase(out.begin() + static_cast<long>(i));
     } else if (found) {
       out[*found] = lines[*found].name + "=" + lpString;
     } else {

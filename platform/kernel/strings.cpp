@@ -28,7 +28,9 @@ unsigned char toLower(unsigned char c) {
 }
 
 // A pointer whose high bits are zero carries a single character in its low byte.
-bool isCharArgument(const void* p) { return (reinterpret_cast<uintptr_t>(p) >> 16) == 0; }
+bool isCharArgument(const void* p) {
+  return (reinterpret_cast<uintptr_t>(p) >> 16) == 0;
+}
 
 struct Output {
   char* buf;
@@ -53,11 +55,17 @@ void putField(Output& o, const char* text, int n, int width, bool left, char pad
 
 }  // namespace
 
-int16_t FAR PASCAL lstrlen(LPCSTR s) { return s ? static_cast<int16_t>(std::strlen(s)) : 0; }
+int16_t FAR PASCAL lstrlen(LPCSTR s) {
+  return s ? static_cast<int16_t>(std::strlen(s)) : 0;
+}
 
-LPSTR FAR PASCAL lstrcpy(LPSTR d, LPCSTR s) { return std::strcpy(d, s ? s : ""); }
+LPSTR FAR PASCAL lstrcpy(LPSTR d, LPCSTR s) {
+  return std::strcpy(d, s ? s : "");
+}
 
-LPSTR FAR PASCAL lstrcat(LPSTR d, LPCSTR s) { return std::strcat(d, s ? s : ""); }
+LPSTR FAR PASCAL lstrcat(LPSTR d, LPCSTR s) {
+  return std::strcat(d, s ? s : "");
+}
 
 int16_t FAR PASCAL lstrcmp(LPCSTR a, LPCSTR b) {
   int r = std::strcmp(a ? a : "", b ? b : "");
@@ -76,14 +84,16 @@ int16_t FAR PASCAL lstrcmpi(LPCSTR a, LPCSTR b) {
 
 LPSTR FAR PASCAL AnsiUpper(LPSTR s) {
   if (isCharArgument(s))
-    return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(toUpper(static_cast<unsigned char>(reinterpret_cast<uintptr_t>(s)))));
+    return reinterpret_cast<LPSTR>(
+        static_cast<uintptr_t>(toUpper(static_cast<unsigned char>(reinterpret_cast<uintptr_t>(s)))));
   for (char* p = s; *p; ++p) *p = static_cast<char>(toUpper(static_cast<unsigned char>(*p)));
   return s;
 }
 
 LPSTR FAR PASCAL AnsiLower(LPSTR s) {
   if (isCharArgument(s))
-    return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(toLower(static_cast<unsigned char>(reinterpret_cast<uintptr_t>(s)))));
+    return reinterpret_cast<LPSTR>(
+        static_cast<uintptr_t>(toLower(static_cast<unsigned char>(reinterpret_cast<uintptr_t>(s)))));
   for (char* p = s; *p; ++p) *p = static_cast<char>(toLower(static_cast<unsigned char>(*p)));
   return s;
 }
@@ -104,10 +114,14 @@ int16_t FAR PASCAL wvsprintf(LPSTR lpOutput, LPCSTR lpFormat, va_list ap) {
     bool left = false, alt = false;
     char pad = ' ';
     for (;; ++f) {
-      if (*f == '-') left = true;
-      else if (*f == '0') pad = '0';
-      else if (*f == '#') alt = true;
-      else break;
+      if (*f == '-')
+        left = true;
+      else if (*f == '0')
+        pad = '0';
+      else if (*f == '#')
+        alt = true;
+      else
+        break;
     }
     int width = 0;
     while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
@@ -131,8 +145,10 @@ int16_t FAR PASCAL wvsprintf(LPSTR lpOutput, LPCSTR lpFormat, va_list ap) {
       case 'X': {
         bool sign = *f == 'd' || *f == 'i';
         int64_t v;
-        if (isLong) v = sign ? int64_t(va_arg(ap, LONG)) : int64_t(uint32_t(va_arg(ap, LONG)));
-        else v = sign ? int64_t(int16_t(va_arg(ap, int))) : int64_t(uint16_t(va_arg(ap, int)));
+        if (isLong)
+          v = sign ? int64_t(va_arg(ap, LONG)) : int64_t(uint32_t(va_arg(ap, LONG)));
+        else
+          v = sign ? int64_t(int16_t(va_arg(ap, int))) : int64_t(uint16_t(va_arg(ap, int)));
         bool negative = v < 0;
         uint64_t u = negative ? uint64_t(-v) : uint64_t(v);
         unsigned base = (*f == 'x' || *f == 'X') ? 16 : 10;

@@ -17,13 +17,13 @@ struct NamedColor {
   uint32_t rgb;
 };
 constexpr NamedColor kNames[] = {
-    {"black", 0x000000},     {"white", 0xFFFFFF},     {"red", 0xFF0000},       {"green", 0x00FF00},
-    {"blue", 0x0000FF},      {"yellow", 0xFFFF00},    {"cyan", 0x00FFFF},      {"magenta", 0xFF00FF},
-    {"gray", 0xBEBEBE},      {"grey", 0xBEBEBE},      {"darkgray", 0xA9A9A9},  {"darkgrey", 0xA9A9A9},
-    {"lightgray", 0xD3D3D3}, {"lightgrey", 0xD3D3D3}, {"darkred", 0x8B0000},   {"darkgreen", 0x006400},
-    {"darkblue", 0x00008B},  {"navy", 0x000080},      {"maroon", 0xB03060},    {"purple", 0xA020F0},
-    {"orange", 0xFFA500},    {"brown", 0xA52A2A},     {"pink", 0xFFC0CB},      {"gold", 0xFFD700},
-    {"silver", 0xC0C0C0},    {"olive", 0x808000},     {"teal", 0x008080},      {"darkcyan", 0x008B8B},
+    {"black", 0x000000},       {"white", 0xFFFFFF},      {"red", 0xFF0000},      {"green", 0x00FF00},
+    {"blue", 0x0000FF},        {"yellow", 0xFFFF00},     {"cyan", 0x00FFFF},     {"magenta", 0xFF00FF},
+    {"gray", 0xBEBEBE},        {"grey", 0xBEBEBE},       {"darkgray", 0xA9A9A9}, {"darkgrey", 0xA9A9A9},
+    {"lightgray", 0xD3D3D3},   {"lightgrey", 0xD3D3D3},  {"darkred", 0x8B0000},  {"darkgreen", 0x006400},
+    {"darkblue", 0x00008B},    {"navy", 0x000080},       {"maroon", 0xB03060},   {"purple", 0xA020F0},
+    {"orange", 0xFFA500},      {"brown", 0xA52A2A},      {"pink", 0xFFC0CB},     {"gold", 0xFFD700},
+    {"silver", 0xC0C0C0},      {"olive", 0x808000},      {"teal", 0x008080},     {"darkcyan", 0x008B8B},
     {"darkmagenta", 0x8B008B}, {"darkyellow", 0x808000},
 };
 
@@ -57,7 +57,9 @@ std::vector<std::string_view> words(std::string_view s) {
   return out;
 }
 
-bool isKey(std::string_view w) { return w == "c" || w == "m" || w == "g" || w == "g4" || w == "s"; }
+bool isKey(std::string_view w) {
+  return w == "c" || w == "m" || w == "g" || w == "g4" || w == "s";
+}
 
 }  // namespace
 
@@ -79,9 +81,12 @@ bool parseColor(std::string_view spec, Color& out) {
       uint32_t v;
       if (!parseHex(h.substr(i * per, per), v)) return false;
       // Keep the most significant 8 bits of each channel ("#F00" is full red).
-      if (per == 1) v = v * 0x11;
-      else if (per == 3) v >>= 4;
-      else if (per == 4) v >>= 8;
+      if (per == 1)
+        v = v * 0x11;
+      else if (per == 3)
+        v >>= 4;
+      else if (per == 4)
+        v >>= 8;
       rgb = (rgb << 8) | (v & 0xFF);
     }
     out.rgb = rgb;
@@ -128,7 +133,8 @@ bool parse(const std::vector<std::string_view>& lines, Image& out, Error& error)
   if (head.size() != 4 && head.size() != 6 && !(head.size() == 5 && head[4] == "XPMEXT") &&
       !(head.size() == 7 && head[6] == "XPMEXT"))
     return fail(0, "XPM header must be \"width height ncolors chars_per_pixel [x_hot y_hot]\"");
-  if (!parseInt(head[0], w) || !parseInt(head[1], h) || !parseInt(head[2], ncolors) || !parseInt(head[3], cpp))
+  if (!parseInt(head[0], w) || !parseInt(head[1], h) || !parseInt(head[2], ncolors) ||
+      !parseInt(head[3], cpp))
     return fail(0, "XPM header holds a value that is not a number");
   if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return fail(0, "XPM size out of range (1 to 4096)");
   if (cpp < 1 || cpp > 4) return fail(0, "XPM chars per pixel must be 1 to 4");
@@ -136,7 +142,8 @@ bool parse(const std::vector<std::string_view>& lines, Image& out, Error& error)
   if (head.size() >= 6) {
     if (!parseInt(head[4], out.hotX) || !parseInt(head[5], out.hotY))
       return fail(0, "XPM hot spot is not a pair of numbers");
-    if (out.hotX < 0 || out.hotY < 0 || out.hotX >= w || out.hotY >= h) return fail(0, "XPM hot spot outside the picture");
+    if (out.hotX < 0 || out.hotY < 0 || out.hotX >= w || out.hotY >= h)
+      return fail(0, "XPM hot spot outside the picture");
   }
   if (lines.size() < 1 + static_cast<size_t>(ncolors) + static_cast<size_t>(h))
     return fail(lines.size() - 1, "XPM has fewer colour lines or rows than its header says");
@@ -151,7 +158,9 @@ bool parse(const std::vector<std::string_view>& lines, Image& out, Error& error)
     // Values may be several words ("light grey"); a value runs up to the next key.
     std::map<std::string, std::string> values;
     for (size_t j = 0; j < ws.size();) {
-      if (!isKey(ws[j])) return fail(ln, "XPM colour line: expected a key (c, m, g, g4, s), found \"" + std::string(ws[j]) + "\"");
+      if (!isKey(ws[j]))
+        return fail(ln,
+                    "XPM colour line: expected a key (c, m, g, g4, s), found \"" + std::string(ws[j]) + "\"");
       std::string k(ws[j++]);
       std::string v;
       while (j < ws.size() && !isKey(ws[j])) {
@@ -173,7 +182,8 @@ bool parse(const std::vector<std::string_view>& lines, Image& out, Error& error)
     if (!spec) return fail(ln, "XPM colour line has no colour (key c)");
     Color c;
     if (!parseColor(*spec, c)) return fail(ln, "XPM colour \"" + *spec + "\" is not known");
-    if (!keys.emplace(key, static_cast<uint16_t>(i)).second) return fail(ln, "XPM colour \"" + key + "\" defined twice");
+    if (!keys.emplace(key, static_cast<uint16_t>(i)).second)
+      return fail(ln, "XPM colour \"" + key + "\" defined twice");
     out.palette.push_back(c);
   }
 
@@ -184,13 +194,13 @@ bool parse(const std::vector<std::string_view>& lines, Image& out, Error& error)
     size_t ln = 1 + static_cast<size_t>(ncolors) + static_cast<size_t>(y);
     std::string_view row = lines[ln];
     if (row.size() != static_cast<size_t>(w) * cpp)
-      return fail(ln, "XPM row " + std::to_string(y) + " has " + std::to_string(row.size()) + " characters, expected " +
-                          std::to_string(w * cpp));
+      return fail(ln, "XPM row " + std::to_string(y) + " has " + std::to_string(row.size()) +
+                          " characters, expected " + std::to_string(w * cpp));
     for (int x = 0; x < w; ++x) {
       auto it = keys.find(row.substr(static_cast<size_t>(x) * cpp, cpp));
       if (it == keys.end())
-        return fail(ln, "XPM row " + std::to_string(y) + " uses a colour \"" + std::string(row.substr(x * cpp, cpp)) +
-                            "\" that is not defined");
+        return fail(ln, "XPM row " + std::to_string(y) + " uses a colour \"" +
+                            std::string(row.substr(x * cpp, cpp)) + "\" that is not defined");
       out.pixels.push_back(it->second);
     }
   }

@@ -309,18 +309,25 @@ class InputFilter : public QObject {
       }
       return false;
     }
-    if (!ours) {
+    if (!ours || menuOpen()) {
       // Keys for an open menu do not go through the queue; the keyboard state
-      // must still show them (F1 held while a menu waits).
-      if (e == lastSeen_) return false;
-      lastSeen_ = e;
-      int vk = vkForQtKey(e->key(), e->modifiers());
-      keepModifiers(e->modifiers(), vk);
-      if (vk) setKeyState(vk, e->type() == QEvent::KeyPress);
-      keyStateSettled();
+      // must still show them (F1 held while a menu waits). A key the menu does
+      // not use travels on to the window behind it and ends here.
+      if (ours) {
+        noteMenuKey(e);
+        return true;
+      }
+      noteMenuKey(e);
       return false;
     }
     return translateKey(o, e);
+  }
+
+  void noteMenuKey(QKeyEvent* e) {
+    int vk = vkForQtKey(e->key(), e->modifiers());
+    keepModifiers(e->modifiers(), vk);
+    if (vk) setKeyState(vk, e->type() == QEvent::KeyPress);
+    keyStateSettled();
   }
 
   bool mouse(QObject* o, QMouseEvent* e) {
@@ -333,8 +340,6 @@ class InputFilter : public QObject {
     if (qobject_cast<QMenu*>(o)) return false;
     return translateMouse(o, e);
   }
-
-  QEvent* lastSeen_ = nullptr;
 };
 
 QWidget* widgetOf(HWND h) {

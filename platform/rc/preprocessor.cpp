@@ -17,8 +17,12 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 32;
 
-bool isIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isIdentStart(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool isIdentChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 bool isHeader(const std::string& path) {
   std::string ext = fs::path(path).extension().string();
@@ -31,21 +35,53 @@ bool isHeader(const std::string& path) {
 void escape(const std::string& s, size_t& i, std::string& out) {
   char c = s[i];
   switch (c) {
-    case 't': out += '\t'; ++i; return;
-    case 'n': out += '\n'; ++i; return;
-    case 'r': out += '\r'; ++i; return;
-    case 'b': out += '\b'; ++i; return;
-    case 'a': out += '\b'; ++i; return;
-    case 'f': out += '\f'; ++i; return;
-    case 'v': out += '\v'; ++i; return;
-    case '\\': out += '\\'; ++i; return;
-    case '"': out += '"'; ++i; return;
-    case '\'': out += '\''; ++i; return;
-    case 'x': case 'X': {
+    case 't':
+      out += '\t';
+      ++i;
+      return;
+    case 'n':
+      out += '\n';
+      ++i;
+      return;
+    case 'r':
+      out += '\r';
+      ++i;
+      return;
+    case 'b':
+      out += '\b';
+      ++i;
+      return;
+    case 'a':
+      out += '\b';
+      ++i;
+      return;
+    case 'f':
+      out += '\f';
+      ++i;
+      return;
+    case 'v':
+      out += '\v';
+      ++i;
+      return;
+    case '\\':
+      out += '\\';
+      ++i;
+      return;
+    case '"':
+      out += '"';
+      ++i;
+      return;
+    case '\'':
+      out += '\'';
+      ++i;
+      return;
+    case 'x':
+    case 'X': {
       size_t j = i + 1;
       int v = 0, n = 0;
       while (j < s.size() && n < 2 && std::isxdigit(static_cast<unsigned char>(s[j]))) {
-        v = v * 16 + (std::isdigit(static_cast<unsigned char>(s[j])) ? s[j] - '0' : (std::tolower(s[j]) - 'a' + 10));
+        v = v * 16 +
+            (std::isdigit(static_cast<unsigned char>(s[j])) ? s[j] - '0' : (std::tolower(s[j]) - 'a' + 10));
         ++j, ++n;
       }
       if (n == 0) break;
@@ -93,7 +129,8 @@ std::vector<Token> lex(const std::string& src, const std::string& file) {
       space = true;
       continue;
     }
-    if (c == '\\' && i + 1 < src.size() && (src[i + 1] == '\n' || (src[i + 1] == '\r' && i + 2 < src.size() && src[i + 2] == '\n'))) {
+    if (c == '\\' && i + 1 < src.size() &&
+        (src[i + 1] == '\n' || (src[i + 1] == '\r' && i + 2 < src.size() && src[i + 2] == '\n'))) {
       i += src[i + 1] == '\n' ? 2 : 3;
       ++line;
       space = true;
@@ -201,10 +238,11 @@ std::string readFile(const std::string& path, const Location& from) {
 }
 
 bool typeWord(const std::string& w) {
-  static const char* const words[] = {"char", "short", "int", "long", "signed", "unsigned", "int8_t", "uint8_t",
-                                      "int16_t", "uint16_t", "int32_t", "uint32_t", "int64_t", "uint64_t",
-                                      "intptr_t", "uintptr_t", "size_t", "BYTE", "WORD", "DWORD", "UINT", "BOOL",
-                                      "SHORT", "LONG", "WPARAM", "LPARAM", "LRESULT", "COLORREF", "HANDLE"};
+  static const char* const words[] = {"char",    "short",    "int",      "long",      "signed",  "unsigned",
+                                      "int8_t",  "uint8_t",  "int16_t",  "uint16_t",  "int32_t", "uint32_t",
+                                      "int64_t", "uint64_t", "intptr_t", "uintptr_t", "size_t",  "BYTE",
+                                      "WORD",    "DWORD",    "UINT",     "BOOL",      "SHORT",   "LONG",
+                                      "WPARAM",  "LPARAM",   "LRESULT",  "COLORREF",  "HANDLE"};
   for (const char* t : words)
     if (w == t) return true;
   return false;
@@ -215,14 +253,22 @@ int64_t cast(const std::vector<std::string>& ws, int64_t v) {
   int bits = 32;
   bool isSigned = true;
   for (const std::string& w : ws) {
-    if (w == "unsigned") isSigned = false;
-    else if (w == "char" || w == "int8_t") bits = 8;
-    else if (w == "uint8_t" || w == "BYTE") bits = 8, isSigned = false;
-    else if (w == "short" || w == "int16_t" || w == "SHORT" || w == "BOOL") bits = 16;
-    else if (w == "uint16_t" || w == "WORD" || w == "UINT" || w == "WPARAM" || w == "HANDLE") bits = 16, isSigned = false;
-    else if (w == "uint32_t" || w == "DWORD" || w == "COLORREF") bits = 32, isSigned = false;
-    else if (w == "int64_t" || w == "intptr_t") bits = 64;
-    else if (w == "uint64_t" || w == "uintptr_t" || w == "size_t") bits = 64, isSigned = false;
+    if (w == "unsigned")
+      isSigned = false;
+    else if (w == "char" || w == "int8_t")
+      bits = 8;
+    else if (w == "uint8_t" || w == "BYTE")
+      bits = 8, isSigned = false;
+    else if (w == "short" || w == "int16_t" || w == "SHORT" || w == "BOOL")
+      bits = 16;
+    else if (w == "uint16_t" || w == "WORD" || w == "UINT" || w == "WPARAM" || w == "HANDLE")
+      bits = 16, isSigned = false;
+    else if (w == "uint32_t" || w == "DWORD" || w == "COLORREF")
+      bits = 32, isSigned = false;
+    else if (w == "int64_t" || w == "intptr_t")
+      bits = 64;
+    else if (w == "uint64_t" || w == "uintptr_t" || w == "size_t")
+      bits = 64, isSigned = false;
   }
   if (bits == 64) return v;
   uint64_t mask = (uint64_t(1) << bits) - 1;
@@ -241,7 +287,8 @@ void Preprocessor::run(const std::string& path) {
   processFile(path, none);
 }
 
-std::string Preprocessor::findFile(const std::string& name, const std::string& fromFile, bool alsoPictures) const {
+std::string Preprocessor::findFile(const std::string& name, const std::string& fromFile,
+                                   bool alsoPictures) const {
   fs::path p(name);
   if (p.is_absolute()) return fs::exists(p) ? name : "";
   std::vector<fs::path> dirs;
@@ -258,7 +305,9 @@ std::string Preprocessor::findFile(const std::string& name, const std::string& f
   return "";
 }
 
-bool Preprocessor::active() const { return conds_.empty() || conds_.back().taking; }
+bool Preprocessor::active() const {
+  return conds_.empty() || conds_.back().taking;
+}
 
 void Preprocessor::processFile(const std::string& path, const Location& from) {
   if (++depth_ > kMaxIncludeDepth) fail(from, "#include nested too deeply (a file includes itself?)");
@@ -283,7 +332,8 @@ void Preprocessor::processFile(const std::string& path, const Location& from) {
   --depth_;
 }
 
-std::vector<Token> Preprocessor::expand(const std::vector<Token>& in, std::vector<std::string>& hidden) const {
+std::vector<Token> Preprocessor::expand(const std::vector<Token>& in,
+                                        std::vector<std::string>& hidden) const {
   std::vector<Token> out;
   for (const Token& t : in) {
     if (t.kind == Tok::Ident) {
@@ -373,7 +423,8 @@ void Preprocessor::directive(std::vector<Token>& line, const std::string& path, 
     if (line[2].kind == Tok::Punct && line[2].text == "<") {
       std::string file;
       size_t k = 3;
-      for (; k < line.size() && !(line[k].kind == Tok::Punct && line[k].text == ">"); ++k) file += line[k].text;
+      for (; k < line.size() && !(line[k].kind == Tok::Punct && line[k].text == ">"); ++k)
+        file += line[k].text;
       if (k == line.size()) fail(at, "#include <...> is not closed");
       // A system header of the host compiler holds nothing a script uses.
       std::string found = findFile(file, "");
@@ -443,16 +494,21 @@ bool Preprocessor::evalCondition(const std::vector<Token>& in, const Location& a
 
 int64_t Expr::number(const Token& t) {
   std::string s = t.text;
-  while (!s.empty() && (s.back() == 'l' || s.back() == 'L' || s.back() == 'u' || s.back() == 'U')) s.pop_back();
+  while (!s.empty() && (s.back() == 'l' || s.back() == 'L' || s.back() == 'u' || s.back() == 'U'))
+    s.pop_back();
   int base = 10;
   size_t b = 0;
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) base = 16, b = 2;
-  else if (s.size() > 1 && s[0] == '0') base = 8, b = 1;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+    base = 16, b = 2;
+  else if (s.size() > 1 && s[0] == '0')
+    base = 8, b = 1;
   if (b >= s.size() && base != 10) fail(t.loc, "bad number \"" + t.text + "\"");
   uint64_t v = 0;
   for (size_t k = b; k < s.size(); ++k) {
     char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[k])));
-    int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
+    int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+            : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                                                        : 99;
     if (d >= base) fail(t.loc, "bad number \"" + t.text + "\"");
     v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
     if (v > 0xFFFFFFFFull) fail(t.loc, "number \"" + t.text + "\" does not fit 32 bits");
@@ -461,13 +517,21 @@ int64_t Expr::number(const Token& t) {
   return static_cast<int64_t>(v);
 }
 
-const Token& Expr::peek() const { return pos_ < t_.size() ? t_[pos_] : end_; }
+const Token& Expr::peek() const {
+  return pos_ < t_.size() ? t_[pos_] : end_;
+}
 
-bool Expr::isPunct(const char* p) const { return peek().kind == Tok::Punct && peek().text == p; }
+bool Expr::isPunct(const char* p) const {
+  return peek().kind == Tok::Punct && peek().text == p;
+}
 
-int64_t Expr::full() { return conditional(); }
+int64_t Expr::full() {
+  return conditional();
+}
 
-int64_t Expr::noOr() { return binary(3); }
+int64_t Expr::noOr() {
+  return binary(3);
+}
 
 int64_t Expr::conditional() {
   int64_t c = binary(0);
@@ -482,8 +546,8 @@ int64_t Expr::conditional() {
 
 int64_t Expr::binary(int level) {
   static const std::vector<std::vector<std::string>> ops = {
-      {"||"}, {"&&"}, {"|"}, {"^"}, {"&"}, {"==", "!="}, {"<", ">", "<=", ">="}, {"<<", ">>"}, {"+", "-"},
-      {"*", "/", "%"}};
+      {"||"},       {"&&"},     {"|"},          {"^"}, {"&"}, {"==", "!="}, {"<", ">", "<=", ">="},
+      {"<<", ">>"}, {"+", "-"}, {"*", "/", "%"}};
   if (level >= static_cast<int>(ops.size())) return unary();
   int64_t l = binary(level + 1);
   for (;;) {
@@ -495,22 +559,38 @@ int64_t Expr::binary(int level) {
     Location loc = t.loc;
     ++pos_;
     int64_t r = binary(level + 1);
-    if (op == "||") l = (l || r);
-    else if (op == "&&") l = (l && r);
-    else if (op == "|") l |= r;
-    else if (op == "^") l ^= r;
-    else if (op == "&") l &= r;
-    else if (op == "==") l = (l == r);
-    else if (op == "!=") l = (l != r);
-    else if (op == "<") l = (l < r);
-    else if (op == ">") l = (l > r);
-    else if (op == "<=") l = (l <= r);
-    else if (op == ">=") l = (l >= r);
-    else if (op == "<<") l = (r < 0 || r > 63) ? 0 : static_cast<int64_t>(static_cast<uint64_t>(l) << r);
-    else if (op == ">>") l = (r < 0 || r > 63) ? 0 : (l >> r);
-    else if (op == "+") l += r;
-    else if (op == "-") l -= r;
-    else if (op == "*") l *= r;
+    if (op == "||")
+      l = (l || r);
+    else if (op == "&&")
+      l = (l && r);
+    else if (op == "|")
+      l |= r;
+    else if (op == "^")
+      l ^= r;
+    else if (op == "&")
+      l &= r;
+    else if (op == "==")
+      l = (l == r);
+    else if (op == "!=")
+      l = (l != r);
+    else if (op == "<")
+      l = (l < r);
+    else if (op == ">")
+      l = (l > r);
+    else if (op == "<=")
+      l = (l <= r);
+    else if (op == ">=")
+      l = (l >= r);
+    else if (op == "<<")
+      l = (r < 0 || r > 63) ? 0 : static_cast<int64_t>(static_cast<uint64_t>(l) << r);
+    else if (op == ">>")
+      l = (r < 0 || r > 63) ? 0 : (l >> r);
+    else if (op == "+")
+      l += r;
+    else if (op == "-")
+      l -= r;
+    else if (op == "*")
+      l *= r;
     else {
       if (r == 0) fail(loc, "division by zero");
       l = op == "/" ? l / r : l % r;

@@ -30,7 +30,9 @@ class Error : public std::runtime_error {
   Location loc;
 };
 
-[[noreturn]] inline void fail(const Location& loc, const std::string& message) { throw Error(loc, message); }
+[[noreturn]] inline void fail(const Location& loc, const std::string& message) {
+  throw Error(loc, message);
+}
 
 enum class Tok { End, Ident, Number, String, Punct, Bad };
 
@@ -38,9 +40,9 @@ struct Token {
   Tok kind = Tok::End;
   std::string text;  // identifier, punctuation, number as written; a string's decoded bytes
   Location loc;
-  bool lineStart = false;  // first token of its line
+  bool lineStart = false;    // first token of its line
   bool spaceBefore = false;  // white space or a comment before it
-  std::string error;       // for Tok::Bad: why the characters do not form a token
+  std::string error;         // for Tok::Bad: why the characters do not form a token
 };
 
 struct Macro {
@@ -68,9 +70,9 @@ class Preprocessor {
   bool evalCondition(const std::vector<Token>& in, const Location& at);
 
   struct Cond {
-    bool taking;     // this branch is being read
-    bool anyTaken;   // some branch of this #if was taken
-    bool outerOn;    // the enclosing block was being read
+    bool taking;    // this branch is being read
+    bool anyTaken;  // some branch of this #if was taken
+    bool outerOn;   // the enclosing block was being read
     bool sawElse;
     Location where;
   };
@@ -93,8 +95,8 @@ class Expr {
     if (!toks.empty()) end_.loc = toks.back().loc;
   }
 
-  int64_t full();     // a whole expression, with | and ?:
-  int64_t noOr();     // an operand of a style: everything binding tighter than |
+  int64_t full();  // a whole expression, with | and ?:
+  int64_t noOr();  // an operand of a style: everything binding tighter than |
 
   static int64_t number(const Token& t);
 

@@ -57,12 +57,18 @@ int main(int argc, char** argv) {
   std::string out, in;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "-I" && i + 1 < argc) dirs.emplace_back(argv[++i]);
-    else if (a.rfind("-I", 0) == 0 && a.size() > 2) dirs.push_back(a.substr(2));
-    else if (a == "-o" && i + 1 < argc) out = argv[++i];
-    else if (!a.empty() && a[0] == '-') return usage();
-    else if (in.empty()) in = a;
-    else return usage();
+    if (a == "-I" && i + 1 < argc)
+      dirs.emplace_back(argv[++i]);
+    else if (a.rfind("-I", 0) == 0 && a.size() > 2)
+      dirs.push_back(a.substr(2));
+    else if (a == "-o" && i + 1 < argc)
+      out = argv[++i];
+    else if (!a.empty() && a[0] == '-')
+      return usage();
+    else if (in.empty())
+      in = a;
+    else
+      return usage();
   }
   if (in.empty() || out.empty()) return usage();
 

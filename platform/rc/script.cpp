@@ -61,8 +61,8 @@ const MenuOption kMenuOptions[] = {{"GRAYED", MF_GRAYED},       {"INACTIVE", MF_
                                    {"CHECKED", MF_CHECKED},     {"HELP", MF_HELP},
                                    {"MENUBREAK", MF_MENUBREAK}, {"MENUBARBREAK", MF_MENUBARBREAK}};
 
-const char* const kMemoryOptions[] = {"PRELOAD", "LOADONCALL", "FIXED", "MOVEABLE", "MOVABLE",
-                                      "DISCARDABLE", "PURE", "IMPURE", "SHARED", "NONSHARED"};
+const char* const kMemoryOptions[] = {"PRELOAD",     "LOADONCALL", "FIXED",  "MOVEABLE", "MOVABLE",
+                                      "DISCARDABLE", "PURE",       "IMPURE", "SHARED",   "NONSHARED"};
 
 // The string literals of a C file, each with the line it starts on.
 std::vector<std::pair<std::string, int>> cStrings(const std::string& src) {
@@ -75,7 +75,8 @@ std::vector<std::pair<std::string, int>> cStrings(const std::string& src) {
     } else if (src.compare(i, 2, "/*") == 0) {
       size_t e = src.find("*/", i + 2);
       e = e == std::string::npos ? src.size() : e + 2;
-      line += static_cast<int>(std::count(src.begin() + static_cast<long>(i), src.begin() + static_cast<long>(e), '\n'));
+      line += static_cast<int>(
+          std::count(src.begin() + static_cast<long>(i), src.begin() + static_cast<long>(e), '\n'));
       i = e;
     } else if (src.compare(i, 2, "//") == 0) {
       while (i < src.size() && src[i] != '\n') ++i;
@@ -126,9 +127,12 @@ class Parser {
   static bool punct(const Token& t, const char* p) { return t.kind == Tok::Punct && t.text == p; }
   static std::string describe(const Token& t) {
     switch (t.kind) {
-      case Tok::End: return "the end of the file";
-      case Tok::String: return "a string";
-      default: return "\"" + t.text + "\"";
+      case Tok::End:
+        return "the end of the file";
+      case Tok::String:
+        return "a string";
+      default:
+        return "\"" + t.text + "\"";
     }
   }
   [[noreturn]] void expected(const std::string& what) const {
@@ -177,7 +181,8 @@ class Parser {
   uint16_t word(const char* what) {
     Location at = peek().loc;
     int64_t v = expr();
-    if (v < -32768 || v > 65535) fail(at, std::string(what) + " " + std::to_string(v) + " does not fit 16 bits");
+    if (v < -32768 || v > 65535)
+      fail(at, std::string(what) + " " + std::to_string(v) + " does not fit 16 bits");
     return static_cast<uint16_t>(v);
   }
   int16_t shortValue(const char* what) { return static_cast<int16_t>(word(what)); }
@@ -217,14 +222,22 @@ class Parser {
       expected("a resource name or STRINGTABLE");
     }
     const Token& type = peek();
-    if (kw(type, "MENU")) next(), r.kind = Kind::Menu, menu(r);
-    else if (kw(type, "ACCELERATORS")) next(), r.kind = Kind::Accelerators, accelerators(r);
-    else if (kw(type, "DIALOG")) next(), r.kind = Kind::Dialog, dialog(r);
-    else if (kw(type, "ICON")) next(), r.kind = Kind::Icon, picture(r);
-    else if (kw(type, "BITMAP")) next(), r.kind = Kind::Bitmap, picture(r);
-    else if (kw(type, "CURSOR")) next(), r.kind = Kind::Cursor, picture(r);
-    else if (type.kind == Tok::Ident) fail(type.loc, "unknown resource type \"" + type.text + "\"");
-    else expected("a resource type (MENU, ACCELERATORS, DIALOG, ICON, BITMAP, CURSOR)");
+    if (kw(type, "MENU"))
+      next(), r.kind = Kind::Menu, menu(r);
+    else if (kw(type, "ACCELERATORS"))
+      next(), r.kind = Kind::Accelerators, accelerators(r);
+    else if (kw(type, "DIALOG"))
+      next(), r.kind = Kind::Dialog, dialog(r);
+    else if (kw(type, "ICON"))
+      next(), r.kind = Kind::Icon, picture(r);
+    else if (kw(type, "BITMAP"))
+      next(), r.kind = Kind::Bitmap, picture(r);
+    else if (kw(type, "CURSOR"))
+      next(), r.kind = Kind::Cursor, picture(r);
+    else if (type.kind == Tok::Ident)
+      fail(type.loc, "unknown resource type \"" + type.text + "\"");
+    else
+      expected("a resource type (MENU, ACCELERATORS, DIALOG, ICON, BITMAP, CURSOR)");
 
     for (const Resource& o : s.resources)
       if (o.kind == r.kind && o.named == r.named &&
@@ -300,8 +313,10 @@ class Parser {
       Location at = peek().loc;
       std::optional<std::string> chars;
       int64_t number = 0;
-      if (peek().kind == Tok::String) chars = next().text;
-      else number = expr();
+      if (peek().kind == Tok::String)
+        chars = next().text;
+      else
+        number = expr();
       comma();
       a.cmd = word("command id");
       bool ascii = false, virtkey = false;
@@ -309,14 +324,22 @@ class Parser {
         size_t ahead = punct(peek(), ",") ? 1 : 0;
         const Token& o = peek(ahead);
         uint8_t f = 0;
-        if (kw(o, "ASCII")) ascii = true;
-        else if (kw(o, "VIRTKEY")) virtkey = true, f = FVIRTKEY;
-        else if (kw(o, "NOINVERT")) f = FNOINVERT;
-        else if (kw(o, "SHIFT")) f = FSHIFT;
-        else if (kw(o, "CONTROL")) f = FCONTROL;
-        else if (kw(o, "ALT")) f = FALT;
-        else if (ahead) next(), expected("ASCII, VIRTKEY, NOINVERT, SHIFT, CONTROL or ALT");
-        else break;
+        if (kw(o, "ASCII"))
+          ascii = true;
+        else if (kw(o, "VIRTKEY"))
+          virtkey = true, f = FVIRTKEY;
+        else if (kw(o, "NOINVERT"))
+          f = FNOINVERT;
+        else if (kw(o, "SHIFT"))
+          f = FSHIFT;
+        else if (kw(o, "CONTROL"))
+          f = FCONTROL;
+        else if (kw(o, "ALT"))
+          f = FALT;
+        else if (ahead)
+          next(), expected("ASCII, VIRTKEY, NOINVERT, SHIFT, CONTROL or ALT");
+        else
+          break;
         if (ahead) next();
         next();
         a.flags = static_cast<uint8_t>(a.flags | f);
@@ -338,7 +361,8 @@ class Parser {
           fail(at, "an accelerator key is one character or \"^X\", not \"" + c + "\"");
         }
       } else {
-        if (number < 0 || number > 0xFFFF) fail(at, "accelerator key " + std::to_string(number) + " out of range");
+        if (number < 0 || number > 0xFFFF)
+          fail(at, "accelerator key " + std::to_string(number) + " out of range");
         a.key = static_cast<uint16_t>(number);
       }
       r.accels.push_back(a);
@@ -371,13 +395,17 @@ class Parser {
         d.fontName = string("the font's face name");
       } else if (kw(peek(), "CLASS")) {
         next();
-        if (peek().kind == Tok::Ident) d.className = next().text;
-        else d.className = string("a class name");
+        if (peek().kind == Tok::Ident)
+          d.className = next().text;
+        else
+          d.className = string("a class name");
       } else if (kw(peek(), "MENU")) {
         // FIXME: a dialog's own menu is not kept; no dialog of the programs has one.
         next();
-        if (peek().kind == Tok::Ident || peek().kind == Tok::String) next();
-        else word("menu name");
+        if (peek().kind == Tok::Ident || peek().kind == Tok::String)
+          next();
+        else
+          word("menu name");
       } else if (kw(peek(), "EXSTYLE")) {
         next();
         expr();
@@ -409,8 +437,10 @@ class Parser {
       comma();
       c.id = shortValue("control id");
       comma();
-      if (peek().kind == Tok::String || peek().kind == Tok::Ident) c.className = next().text;
-      else expected("a class name");
+      if (peek().kind == Tok::String || peek().kind == Tok::Ident)
+        c.className = next().text;
+      else
+        expected("a class name");
       for (const char* b : kBuiltinClasses)
         if (upper(c.className) == b) c.className = b;
       comma();
@@ -511,7 +541,9 @@ std::string quote(const std::string& s) {
   return o + "\"";
 }
 
-std::string optQuote(const std::optional<std::string>& s) { return s ? quote(*s) : "nullptr"; }
+std::string optQuote(const std::optional<std::string>& s) {
+  return s ? quote(*s) : "nullptr";
+}
 
 std::string hex(uint32_t v) {
   char buf[16];
@@ -567,13 +599,14 @@ class Emitter {
           arr = base + "_controls";
           out << "const DialogItem " << arr << "[] = {\n";
           for (const ControlDef& c : d.controls)
-            out << "    {" << quote(c.className) << ", " << quote(c.text) << ", " << c.id << ", " << c.x << ", " << c.y
-                << ", " << c.cx << ", " << c.cy << ", " << hex(c.style) << "},\n";
+            out << "    {" << quote(c.className) << ", " << quote(c.text) << ", " << c.id << ", " << c.x
+                << ", " << c.y << ", " << c.cx << ", " << c.cy << ", " << hex(c.style) << "},\n";
           out << "};\n";
         }
-        out << "const Dialog " << base << " = {" << hex(d.style) << ", " << d.x << ", " << d.y << ", " << d.cx << ", "
-            << d.cy << ", " << optQuote(d.caption) << ", " << optQuote(d.className) << ", " << optQuote(d.fontName)
-            << ", " << d.fontSize << ", " << arr << ", " << d.controls.size() << "};\n";
+        out << "const Dialog " << base << " = {" << hex(d.style) << ", " << d.x << ", " << d.y << ", " << d.cx
+            << ", " << d.cy << ", " << optQuote(d.caption) << ", " << optQuote(d.className) << ", "
+            << optQuote(d.fontName) << ", " << d.fontSize << ", " << arr << ", " << d.controls.size()
+            << "};\n";
         break;
       }
       case Kind::Icon:
@@ -593,19 +626,27 @@ class Emitter {
 
 const char* typeName(Kind k) {
   switch (k) {
-    case Kind::Menu: return "Type::Menu";
-    case Kind::Accelerators: return "Type::Accelerators";
-    case Kind::Dialog: return "Type::Dialog";
-    case Kind::Icon: return "Type::Icon";
-    case Kind::Bitmap: return "Type::Bitmap";
-    case Kind::Cursor: return "Type::Cursor";
+    case Kind::Menu:
+      return "Type::Menu";
+    case Kind::Accelerators:
+      return "Type::Accelerators";
+    case Kind::Dialog:
+      return "Type::Dialog";
+    case Kind::Icon:
+      return "Type::Icon";
+    case Kind::Bitmap:
+      return "Type::Bitmap";
+    case Kind::Cursor:
+      return "Type::Cursor";
   }
   return "";
 }
 
 }  // namespace
 
-Script parseScript(const Preprocessor& pp) { return Parser(pp).run(); }
+Script parseScript(const Preprocessor& pp) {
+  return Parser(pp).run();
+}
 
 std::string emitCpp(const Script& s, const std::string& dataHeader, const std::string& sourceName) {
   Emitter e;
@@ -620,8 +661,8 @@ std::string emitCpp(const Script& s, const std::string& dataHeader, const std::s
     e.out << "\nconst Entry entries[] = {\n";
     for (size_t i = 0; i < s.resources.size(); ++i) {
       const Resource& r = s.resources[i];
-      e.out << "    {" << typeName(r.kind) << ", " << (r.named ? quote(r.name) : "nullptr") << ", " << r.number << ", &"
-            << names[i] << "},\n";
+      e.out << "    {" << typeName(r.kind) << ", " << (r.named ? quote(r.name) : "nullptr") << ", "
+            << r.number << ", &" << names[i] << "},\n";
     }
     e.out << "};\n";
   }

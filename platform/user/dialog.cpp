@@ -6,6 +6,8 @@
 // template gives everything in dialog units; the base units are those of the system
 // font (dialog.h). Start reading at DialogBoxParam. Keyboard navigation is in
 // dialog_keys.cpp, the item calls in dialog_items.cpp.
+#include <strings.h>
+
 #include <memory>
 
 #include "kernel/resource.h"
@@ -99,7 +101,7 @@ HWND createDialogWindow(HINSTANCE instance, const DialogSpec& spec, HWND owner, 
   auto data = std::make_unique<DialogData>();
   data->modal = modal;
   for (const DialogItemSpec& it : spec.items)
-    if (lstrcmpi(it.className.c_str(), "BUTTON") == 0 && buttonKind(it.style) == BS_DEFPUSHBUTTON) {
+    if (strcasecmp(it.className.c_str(), "BUTTON") == 0 && buttonKind(it.style) == BS_DEFPUSHBUTTON) {
       data->defaultId = static_cast<WORD>(it.id);
       break;
     }
@@ -186,6 +188,10 @@ int16_t runModalDialog(HWND hDlg, HWND owner, int16_t msgf) {
   return result;
 }
 
+}  // namespace platform
+
+using namespace platform;
+
 int16_t FAR PASCAL DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc,
                                   LPARAM dwInitParam) {
   const res::Dialog* t = findTemplate(hInstance, lpTemplateName);
@@ -264,5 +270,3 @@ LONG FAR PASCAL DefDlgProc(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam) {
   }
   return DefWindowProc(hDlg, wMsg, wParam, lParam);
 }
-
-}  // namespace platform

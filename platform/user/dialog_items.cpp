@@ -39,6 +39,10 @@ bool parseInt(const char* s, bool isSigned, long& value) {
 
 }  // namespace
 
+}  // namespace platform
+
+using namespace platform;
+
 HWND FAR PASCAL GetDlgItem(HWND hDlg, int16_t nIDDlgItem) {
   for (HWND kid : childWindows(hDlg)) {
     Window* w = findWindow(kid);
@@ -103,5 +107,3 @@ void FAR PASCAL MapDialogRect(HWND, LPRECT lpRect) {
 }
 
 DWORD FAR PASCAL GetDialogBaseUnits(void) { return static_cast<DWORD>(MAKELONG(kBaseUnitX, kBaseUnitY)); }
-
-}  // namespace platform

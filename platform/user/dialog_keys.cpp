@@ -5,6 +5,8 @@
 // unless the focused control asks for them through WM_GETDLGCODE; everything else
 // is translated and dispatched as the program's own loop would. Start reading at
 // IsDialogMessage.
+#include <strings.h>
+
 #include <cctype>
 
 #include "qt/controls.h"
@@ -34,7 +36,7 @@ bool usable(HWND hwnd) {
 
 bool isClass(HWND hwnd, const char* name) {
   Window* w = findWindow(hwnd);
-  return w != nullptr && w->cls != nullptr && lstrcmpi(w->cls->name.c_str(), name) == 0;
+  return w != nullptr && w->cls != nullptr && strcasecmp(w->cls->name.c_str(), name) == 0;
 }
 
 DWORD styleOf(HWND hwnd) {
@@ -205,6 +207,10 @@ void updateDefaultLook(HWND hDlg, HWND focus) {
     if (isPushButton(kid)) qt::setButtonDefault(kid, kid == def);
 }
 
+}  // namespace platform
+
+using namespace platform;
+
 BOOL FAR PASCAL IsDialogMessage(HWND hDlg, LPMSG lpMsg) {
   if (lpMsg == nullptr || !IsWindow(hDlg) || !isInDialog(hDlg, lpMsg->hwnd)) return FALSE;
   // A modal dialog's loop offers each message to the message filter itself.
@@ -230,5 +236,3 @@ HWND FAR PASCAL GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
   }
   return hCtl;
 }
-
-}  // namespace platform

@@ -161,6 +161,10 @@ DialogSpec layoutBox(const std::string& text, const std::string& caption, WORD s
 
 }  // namespace
 
+}  // namespace platform
+
+using namespace platform;
+
 int16_t FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, WORD wType) {
   std::string text = lpText != nullptr ? lpText : "";
   std::string caption = lpCaption != nullptr ? lpCaption : kDefaultCaption;
@@ -189,5 +193,3 @@ void FAR PASCAL MessageBeep(WORD wType) {
   records().beeps.push_back(wType);
   qt::beep();
 }
-
-}  // namespace platform

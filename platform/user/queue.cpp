@@ -255,6 +255,7 @@ void runMenuLoop() {
     if (CallMsgFilter(&m, MSGF_MENU)) continue;
     if (isKeyMessage(m.message) && qt::menuOpen()) {
       // Keys typed or posted while the menu is open are the menu's.
+      trace("menu loop: key message %04x %04x for the open menu", m.message, m.wParam);
       if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) qt::keyToOpenMenu(m.wParam);
       continue;
     }

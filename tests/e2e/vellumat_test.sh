@@ -22,8 +22,8 @@ if [ -n "${VELLUMATE_SHOTS:-}" ]; then import -window root "$VELLUMATE_SHOTS/vel
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key --window "$main" alt+f
 xdotool key x
-rc=$(wait_exit "$pid" 20)
-[ "$rc" = 0 ] || fail "File > Exit ended with $rc, expected 0 (log: $(cat "$e2e_tmp/run1.log"))"
+wait_exit "$pid" 20
+[ "$exit_code" = 0 ] || fail "File > Exit ended with $exit_code, expected 0 (log: $(cat "$e2e_tmp/run1.log"))"
 
 "$bin/VELLUMAT" >"$e2e_tmp/run2.log" 2>&1 &
 pid=$!
@@ -31,7 +31,7 @@ chooser=$(wait_pid_window "$pid")
 [ -n "$chooser" ] || fail "the start-up chooser did not appear the second time"
 xdotool windowactivate --sync "$chooser" 2>/dev/null || true
 xdotool key --window "$chooser" Escape
-rc=$(wait_exit "$pid" 20)
-[ "$rc" = 0 ] || fail "Esc in the chooser ended with $rc, expected 0"
+wait_exit "$pid" 20
+[ "$exit_code" = 0 ] || fail "Esc in the chooser ended with $exit_code, expected 0"
 if xdotool search --name "Vellumate - " >/dev/null 2>&1; then fail "a main window was shown after Esc"; fi
 echo "e2e vellumat: 2 passed, 0 failed"

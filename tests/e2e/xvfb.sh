@@ -3,7 +3,8 @@
 #   start_xvfb            starts Xvfb on a free display, exports DISPLAY
 #   wait_window NAME      prints the id of the first window whose name matches NAME
 #   wait_pid_window PID   prints the id of the first visible window of a process
-#   wait_exit PID SECS    waits for a process, prints its exit code (124 on time-out)
+#   wait_exit PID SECS    waits for a process and sets exit_code (124 on time-out);
+#                         call it directly, not in $( ), so that the process is a child
 # Nothing here sleeps for a fixed time: every wait is for a condition, bounded.
 
 set -u
@@ -39,14 +40,13 @@ wait_window() {
 
 wait_exit() {
   local pid=$1 secs=$2
+  exit_code=0
   if ! timeout "$secs" tail --pid="$pid" -f /dev/null; then
     kill "$pid" 2>/dev/null
-    echo 124
+    exit_code=124
     return
   fi
-  local rc=0
-  wait "$pid" || rc=$?
-  echo $rc
+  wait "$pid" || exit_code=$?
 }
 
 fail() {

@@ -6,8 +6,12 @@
 #include "win16.h"
 
 namespace {
-int FAR PASCAL someProc() { return 7; }
-int FAR PASCAL otherProc() { return 8; }
+int FAR PASCAL someProc() {
+  return 7;
+}
+int FAR PASCAL otherProc() {
+  return 8;
+}
 }  // namespace
 
 TEST(MemoryBlocks, AllocLockUnlockFreeAreCounted) {
@@ -25,10 +29,10 @@ TEST(MemoryBlocks, AllocLockUnlockFreeAreCounted) {
   ASSERT_NE(p, nullptr);
   for (int i = 0; i < 0x42; ++i) ASSERT_EQ(p[i], 0) << "byte " << i;
   p[0x41] = 'z';
-  EXPECT_EQ(LocalLock(hl), p);      // the block does not move
-  EXPECT_TRUE(LocalUnlock(hl));     // still locked once
-  EXPECT_FALSE(LocalUnlock(hl));    // now unlocked
-  EXPECT_FALSE(LocalUnlock(hl));    // was not locked
+  EXPECT_EQ(LocalLock(hl), p);    // the block does not move
+  EXPECT_TRUE(LocalUnlock(hl));   // still locked once
+  EXPECT_FALSE(LocalUnlock(hl));  // now unlocked
+  EXPECT_FALSE(LocalUnlock(hl));  // was not locked
   EXPECT_EQ(LocalLock(hl)[0x41], 'z');
   LocalUnlock(hl);
 

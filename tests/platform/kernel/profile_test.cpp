@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "win16.h"
@@ -28,8 +28,10 @@ class Profile : public ::testing::Test {
     ini_ = dir_ / "win16" / "win.ini";
   }
   void TearDown() override {
-    if (saved_) setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (saved_)
+      setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
     fs::remove_all(dir_);
   }
 
@@ -64,7 +66,8 @@ TEST_F(Profile, FirstUseCreatesTheDefaults) {
 }
 
 TEST_F(Profile, ReadsFreshNamesWithoutCaseValuesTrimmed) {
-  writeIni("; a comment\n[Windows]\r\n  Device =  CUPS Queue,CUPS,lp0  \r\nload=\n\n[other]\nx=\"quoted \"\n");
+  writeIni(
+      "; a comment\n[Windows]\r\n  Device =  CUPS Queue,CUPS,lp0  \r\nload=\n\n[other]\nx=\"quoted \"\n");
   EXPECT_EQ(get("windows", "DEVICE"), "CUPS Queue,CUPS,lp0");
   EXPECT_EQ(get("WINDOWS", "load"), "");  // present but empty: not the default
   EXPECT_EQ(get("windows", "missing"), "dflt");
@@ -105,17 +108,16 @@ TEST_F(Profile, ListsKeysOfASection) {
   char buf[64];
   int16_t n = GetProfileString("Ports", nullptr, "", buf, sizeof buf);
   EXPECT_EQ(n, 12);
-  EXPECT_EQ(std::string(buf, 14), std::string("lpt1:\0file:\0\0", 13) + buf[13]);
   EXPECT_EQ(std::string(buf, 13), std::string("lpt1:\0file:\0\0", 13));
 
   n = GetProfileString("windows", nullptr, "", buf, sizeof buf);
   EXPECT_EQ(std::string(buf, static_cast<size_t>(n) + 1), std::string("device\0Load\0\0", 13));
 
   // Too small: the last name is cut and two NULs end the buffer.
-  char small[8];
+  char small[9];
   n = GetProfileString("ports", nullptr, "", small, sizeof small);
-  EXPECT_EQ(n, 6);
-  EXPECT_EQ(std::string(small, 8), std::string("lpt1:\0f\0", 8).substr(0, 6) + std::string("\0\0", 2));
+  EXPECT_EQ(n, 7);
+  EXPECT_EQ(std::string(small, 9), std::string("lpt1:\0f\0\0", 9));
 
   n = GetProfileString("none", nullptr, "", buf, sizeof buf);
   EXPECT_EQ(n, 0);

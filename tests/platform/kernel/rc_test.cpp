@@ -74,7 +74,8 @@ class RcRun : public ::testing::Test {
   std::string err_;
 };
 
-const char kPicture[] = "/* XPM */\nstatic char* p[] = {\n\"2 1 2 1\",\n\". c black\",\n\"# c white\",\n\".#\"\n};\n";
+const char kPicture[] =
+    "/* XPM */\nstatic char* p[] = {\n\"2 1 2 1\",\n\". c black\",\n\"# c white\",\n\".#\"\n};\n";
 
 }  // namespace
 
@@ -89,10 +90,8 @@ TEST(ResourceCompiler, MenuKeepsTextsIdsAndOptions) {
     uint16_t flags, id;
     const char* text;
   } cases[] = {
-      {0, 1050, "&New\tCtrl+N"},
-      {MF_GRAYED, 1100, "&Open..."},
-      {MF_SEPARATOR, 0, nullptr},
-      {MF_CHECKED | MF_DISABLED, 1150, "Say \"hi\""},
+      {0, 1050, "&New\tCtrl+N"},  {MF_GRAYED, 1100, "&Open..."},
+      {MF_SEPARATOR, 0, nullptr}, {MF_CHECKED | MF_DISABLED, 1150, "Say \"hi\""},
       {MF_POPUP, 0, "&More"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -128,13 +127,13 @@ TEST(ResourceCompiler, AcceleratorsGiveCharactersAndVirtualKeys) {
     uint8_t flags;
     uint16_t key, cmd;
   } cases[] = {
-      {0, 14, 1050},                                          // "^N"
-      {0, 19, 1200},                                          // "^s"
-      {FVIRTKEY | FSHIFT, VK_INSERT, 2050},                   //
-      {FVIRTKEY, VK_DELETE, 2100},                            //
-      {FALT, 'a', 10},                                        // ASCII keeps the case
-      {FVIRTKEY | FCONTROL | FALT | FNOINVERT, 'K', 11},      // a virtual key is the capital
-      {0, 65, 12},                                            // a number is the code
+      {0, 14, 1050},                                      // "^N"
+      {0, 19, 1200},                                      // "^s"
+      {FVIRTKEY | FSHIFT, VK_INSERT, 2050},               //
+      {FVIRTKEY, VK_DELETE, 2100},                        //
+      {FALT, 'a', 10},                                    // ASCII keeps the case
+      {FVIRTKEY | FCONTROL | FALT | FNOINVERT, 'K', 11},  // a virtual key is the capital
+      {0, 65, 12},                                        // a number is the code
   };
   ASSERT_EQ(t.count, std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -174,8 +173,8 @@ TEST(ResourceCompiler, DialogStatementsImplyTheirStyles) {
   } cases[] = {
       {20, "STATIC", child | SS_LEFT | WS_GROUP},
       {2, "STATIC", child | SS_RIGHT | WS_GROUP},
-      {3, "STATIC", child | SS_CENTER},                      // NOT WS_GROUP
-      {4, "BUTTON", child | BS_PUSHBUTTON | WS_GROUP},       // NOT WS_TABSTOP | WS_GROUP
+      {3, "STATIC", child | SS_CENTER},                 // NOT WS_GROUP
+      {4, "BUTTON", child | BS_PUSHBUTTON | WS_GROUP},  // NOT WS_TABSTOP | WS_GROUP
       {IDOK, "BUTTON", child | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
       {6, "BUTTON", child | BS_CHECKBOX | WS_TABSTOP},
       {7, "BUTTON", child | BS_AUTOCHECKBOX | WS_TABSTOP},
@@ -186,7 +185,7 @@ TEST(ResourceCompiler, DialogStatementsImplyTheirStyles) {
       {12, "COMBOBOX", child | CBS_SIMPLE | WS_TABSTOP},
       {13, "STATIC", child | SS_ICON},
       {14, "BUTTON", child | BS_AUTOCHECKBOX | WS_TABSTOP},  // CONTROL: as given, class named in any case
-      {15, "MyClass", WS_CHILD},                            // a program's class; NOT WS_VISIBLE
+      {15, "MyClass", WS_CHILD},                             // a program's class; NOT WS_VISIBLE
   };
   for (const Case& c : cases) {
     const auto& item = control(d, c.id);
@@ -194,7 +193,7 @@ TEST(ResourceCompiler, DialogStatementsImplyTheirStyles) {
     EXPECT_EQ(item.style, c.style) << "control " << c.id << ": got 0x" << std::hex << item.style;
   }
   EXPECT_STREQ(control(d, 13).text, "IDX");  // an icon named without quotes
-  EXPECT_EQ(control(d, 16).x, -32768);      // CW_USEDEFAULT, ((int16_t)0x8000) in win16.h
+  EXPECT_EQ(control(d, 16).x, -32768);       // CW_USEDEFAULT, ((int16_t)0x8000) in win16.h
 }
 
 TEST(ResourceCompiler, DialogWithoutStyleGetsThePopupDefault) {
@@ -228,14 +227,16 @@ TEST(ResourceCompiler, PicturesAreEmbeddedLineByLine) {
 }
 
 TEST_F(RcRun, AcceptsAScriptWithEmptyTables) {
-  EXPECT_EQ(compile("#include \"win16.h\"\nM MENU BEGIN END\nA ACCELERATORS { }\nD DIALOG 0,0,1,1 BEGIN END\n"), 0)
+  EXPECT_EQ(
+      compile("#include \"win16.h\"\nM MENU BEGIN END\nA ACCELERATORS { }\nD DIALOG 0,0,1,1 BEGIN END\n"), 0)
       << err_;
   EXPECT_TRUE(fs::exists(dir_ / "out.cpp"));
   EXPECT_EQ(compile(""), 0) << err_;
 }
 
 TEST_F(RcRun, ReportsErrorsWithFileAndLine) {
-  write("bad.xpm", "/* XPM */\nstatic char* p[] = {\n\"2 1 2 1\",\n\". c black\",\n\"# c white\",\n\".x\"\n};\n");
+  write("bad.xpm",
+        "/* XPM */\nstatic char* p[] = {\n\"2 1 2 1\",\n\". c black\",\n\"# c white\",\n\".x\"\n};\n");
   write("badcolour.xpm", "static char* p[] = {\n\"1 1 1 1\",\n\". c fuchsiaish\",\n\".\"\n};\n");
   write("short.xpm", "static char* p[] = {\n\"2 2 1 1\",\n\". c black\",\n\"..\"\n};\n");
   write("self.rc", "#include \"self.rc\"\n");
@@ -247,11 +248,13 @@ TEST_F(RcRun, ReportsErrorsWithFileAndLine) {
   } cases[] = {
       {"missing comma", "M MENU\nBEGIN\n MENUITEM \"a\" 5\nEND\n", "script.rc:3: ", "expected ','"},
       {"unknown type", "\nX RCDATA\n", "script.rc:2: ", "unknown resource type \"RCDATA\""},
-      {"undefined id", "D DIALOG 0,0,1,1\nBEGIN\n LTEXT \"x\", IDC_NOWHERE, 0,0,1,1\nEND\n", "script.rc:3: ",
-       "\"IDC_NOWHERE\" is not defined"},
-      {"unterminated string", "M MENU BEGIN\n MENUITEM \"abc, 5\nEND\n", "script.rc:2: ", "unterminated string"},
+      {"undefined id", "D DIALOG 0,0,1,1\nBEGIN\n LTEXT \"x\", IDC_NOWHERE, 0,0,1,1\nEND\n",
+       "script.rc:3: ", "\"IDC_NOWHERE\" is not defined"},
+      {"unterminated string", "M MENU BEGIN\n MENUITEM \"abc, 5\nEND\n",
+       "script.rc:2: ", "unterminated string"},
       {"missing END", "M MENU BEGIN\n MENUITEM \"a\", 1\n", "script.rc:2: ", "expected END"},
-      {"duplicate string", "STRINGTABLE BEGIN\n 1, \"a\"\n 1, \"b\"\nEND\n", "script.rc:3: ", "defined twice"},
+      {"duplicate string", "STRINGTABLE BEGIN\n 1, \"a\"\n 1, \"b\"\nEND\n",
+       "script.rc:3: ", "defined twice"},
       {"duplicate resource", "A MENU BEGIN END\na MENU BEGIN END\n", "script.rc:2: ", "defined twice"},
       {"long key", "A ACCELERATORS BEGIN\n \"ab\", 3\nEND\n", "script.rc:2: ", "one character"},
       {"shift on a character", "A ACCELERATORS BEGIN\n \"a\", 3, SHIFT\nEND\n", "script.rc:2: ", "VIRTKEY"},

@@ -1,9 +1,10 @@
 // resource_test.cpp - looking up resources by name and number, and LoadString.
+#include "kernel/resource.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "kernel/resource.h"
 #include "win16.h"
 
 using platform::res::Type;

@@ -1,7 +1,7 @@
 // xpm_test.cpp - the XPM reader that the resource compiler and the runtime share.
-#include <gtest/gtest.h>
-
 #include "kernel/xpm.h"
+
+#include <gtest/gtest.h>
 
 using platform::xpm::Color;
 
@@ -12,13 +12,24 @@ TEST(XpmColor, NotationsAndNames) {
     bool none;
     uint32_t rgb;
   } cases[] = {
-      {"#000000", true, false, 0x000000}, {"#FFFFFF", true, false, 0xFFFFFF}, {"#ffffff", true, false, 0xFFFFFF},
-      {"#F00", true, false, 0xFF0000},    {"#12345678ABCD", true, false, 0x1256AB},
+      {"#000000", true, false, 0x000000},
+      {"#FFFFFF", true, false, 0xFFFFFF},
+      {"#ffffff", true, false, 0xFFFFFF},
+      {"#F00", true, false, 0xFF0000},
+      {"#12345678ABCD", true, false, 0x1256AB},
       {"#123456789", true, false, 0x124578},
-      {"black", true, false, 0x000000},   {"White", true, false, 0xFFFFFF}, {"light grey", true, false, 0xD3D3D3},
-      {"gray50", true, false, 0x808080},  {"grey100", true, false, 0xFFFFFF}, {"None", true, true, 0},
-      {"none", true, true, 0},            {"#12345", false, false, 0},      {"#GGGGGG", false, false, 0},
-      {"chartreusish", false, false, 0},  {"gray101", false, false, 0},     {"", false, false, 0},
+      {"black", true, false, 0x000000},
+      {"White", true, false, 0xFFFFFF},
+      {"light grey", true, false, 0xD3D3D3},
+      {"gray50", true, false, 0x808080},
+      {"grey100", true, false, 0xFFFFFF},
+      {"None", true, true, 0},
+      {"none", true, true, 0},
+      {"#12345", false, false, 0},
+      {"#GGGGGG", false, false, 0},
+      {"chartreusish", false, false, 0},
+      {"gray101", false, false, 0},
+      {"", false, false, 0},
   };
   for (const Case& c : cases) {
     Color got;
@@ -34,9 +45,8 @@ TEST(XpmColor, NotationsAndNames) {
 TEST(XpmParse, ReadsHeaderColoursRowsAndHotSpot) {
   platform::xpm::Image img;
   platform::xpm::Error err;
-  ASSERT_TRUE(platform::xpm::parse({"3 2 3 2 1 0", "   c None", "..  c #0000FF s blue", "## c black", "  ..##",
-                                    "##  .."},
-                                   img, err))
+  ASSERT_TRUE(platform::xpm::parse(
+      {"3 2 3 2 1 0", "   c None", "..  c #0000FF s blue", "## c black", "  ..##", "##  .."}, img, err))
       << err.message;
   EXPECT_EQ(img.width, 3);
   EXPECT_EQ(img.height, 2);

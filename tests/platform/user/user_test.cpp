@@ -30,7 +30,8 @@ TEST(WindowClass, RegisteringANameTwiceFails) {
 
   WNDCLASS got{};
   ASSERT_TRUE(GetClassInfo(s.instance(), "DUP", &got));
-  EXPECT_EQ(got.lpfnWndProc, wc.lpfnWndProc);
+  WNDPROC gotProc = got.lpfnWndProc, wantProc = wc.lpfnWndProc;  // packed fields: no references
+  EXPECT_EQ(gotProc, wantProc);
 
   HWND h = CreateWindow("DUP", "x", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, s.instance(), nullptr);
   ASSERT_TRUE(h);
