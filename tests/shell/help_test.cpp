@@ -99,6 +99,8 @@ TEST_P(MenuF1, ShowsTheTopicOfTheHighlightedThing) {
   EXPECT_EQ(wHighlightAtF1, wExpectedHighlight) << "case " << c.name << ": what F1 was pressed on";
 }
 
+namespace {
+
 void openFile(Session& s) {
   s.menuKeys("F");
 }
