@@ -24,8 +24,8 @@ struct MenuEntry {
   const char* text;
 };
 
-// About sits below a separator that came later; it keeps 5250, the number its help
-// topic and its command have, where the position alone would give 5300.
+// About keeps 5250, the number of its command and its help topic, where its
+// position alone would give 5300.
 const int kAboutId = 5250;
 
 const char* const kPopups[] = {"&File", "&Edit", "O&ptions", "F&ont", "&Help"};
