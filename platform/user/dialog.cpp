@@ -184,7 +184,7 @@ int16_t runModalDialog(HWND hDlg, HWND owner, int16_t msgf) {
   // The owner is enabled again before the dialog goes, so activation returns to it.
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   if (IsWindow(hDlg)) DestroyWindow(hDlg);
-  if (owner != 0 && IsWindow(owner) && GetActiveWindow() == 0) SetActiveWindow(owner);
+  if (owner != 0 && IsWindowVisible(owner) && GetActiveWindow() == 0) SetActiveWindow(owner);
   return result;
 }
 
