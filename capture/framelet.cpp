@@ -55,9 +55,9 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
   (void)lpszCmdLine;
   if (!hPrevInstance && !RegisterCliptorClass(hInstance)) return 0;
 
-  hWnd = CreateWindow(szAppName, szAppName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYMENU) * 8, 0, 0, hInstance,
-                      NULL);
+  hWnd =
+      CreateWindow(szAppName, szAppName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                   GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYMENU) * 8, 0, 0, hInstance, NULL);
   // Without its window the program has nothing to show and no way to be closed.
   if (!hWnd) return 0;
 

@@ -57,7 +57,9 @@ void clipboardPutImage(const PixelBuffer& pixels) {
   put(data);
 }
 
-void clipboardPutNothing() { put(new QMimeData); }
+void clipboardPutNothing() {
+  put(new QMimeData);
+}
 
 bool clipboardOurs() {
   QClipboard* c = board();

@@ -24,7 +24,9 @@ namespace platform::qt {
 
 namespace {
 
-bool headless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+bool headless() {
+  return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
 
 WPARAM mouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
   WPARAM k = 0;
@@ -70,10 +72,17 @@ class ScreenOverlay : public QWidget {
     if (e->type() != QEvent::MouseMove) {
       bool press = e->type() == QEvent::MouseButtonPress;
       switch (e->button()) {
-        case Qt::LeftButton: msg = press ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-        case Qt::RightButton: msg = press ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-        case Qt::MiddleButton: msg = press ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
-        default: return;
+        case Qt::LeftButton:
+          msg = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+          break;
+        case Qt::RightButton:
+          msg = press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+          break;
+        case Qt::MiddleButton:
+          msg = press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+          break;
+        default:
+          return;
       }
     }
     setKeyState(VK_LBUTTON, e->buttons() & Qt::LeftButton);
@@ -134,6 +143,8 @@ void hideScreenOverlay() {
   overlay = nullptr;
 }
 
-void whenIdle(void (*fn)()) { QTimer::singleShot(0, fn); }
+void whenIdle(void (*fn)()) {
+  QTimer::singleShot(0, fn);
+}
 
 }  // namespace platform::qt

@@ -88,6 +88,8 @@ void captureStateChanged() {
   }
 }
 
-bool screenFrozen() { return isFrozen; }
+bool screenFrozen() {
+  return isFrozen;
+}
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 // another program. A picture that came from elsewhere is turned into one bitmap,
 // owned by the clipboard too, and handed out again until the content changes.
 // Start reading at OpenClipboard.
+#include "qt/clipboard.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -24,7 +26,6 @@
 #include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "kernel/session.h"
-#include "qt/clipboard.h"
 #include "user/window.h"
 #include "win16.h"
 
@@ -33,12 +34,12 @@ namespace platform {
 namespace {
 
 struct ClipboardState {
-  HWND openedBy = 0;   // the window that has the clipboard open (0: none, or no window)
+  HWND openedBy = 0;  // the window that has the clipboard open (0: none, or no window)
   bool open = false;
-  int lockFd = -1;     // the lock file, locked while open
-  HWND owner = 0;      // the window that emptied the clipboard last
-  HBITMAP given = 0;   // the bitmap handed over with SetClipboardData
-  HBITMAP read = 0;    // the bitmap made from another program's picture
+  int lockFd = -1;    // the lock file, locked while open
+  HWND owner = 0;     // the window that emptied the clipboard last
+  HBITMAP given = 0;  // the bitmap handed over with SetClipboardData
+  HBITMAP read = 0;   // the bitmap made from another program's picture
   uint32_t readGeneration = 0;
   std::vector<HBITMAP> doomed;  // bitmaps to delete once no DC has them selected
 };

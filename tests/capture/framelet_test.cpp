@@ -5,6 +5,8 @@
 // The "screen" holds a pattern window of the test at a known place; its every
 // pixel tells where it is, so a copy that is shifted, flipped or carries the
 // outline shows up as wrong pixels.
+#include "capture/framelet.h"
+
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -15,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "capture/framelet.h"
 #include "framelet_res.h"
 #include "gdi/dc.h"
 #include "testing/harness.h"
@@ -128,7 +129,9 @@ void putForeignImage(int w, int h, QRgb c) {
   QGuiApplication::clipboard()->setImage(img);
 }
 
-POINT pt(int x, int y) { return POINT{int16_t(x), int16_t(y)}; }
+POINT pt(int x, int y) {
+  return POINT{int16_t(x), int16_t(y)};
+}
 
 }  // namespace
 

@@ -134,18 +134,21 @@ TEST_F(ClipboardFixture, TheClipboardDeletesTheBitmapsItOwns) {
     const char* name;
     void (*replace)(ClipboardFixture& f);
   } cases[] = {
-      {"emptied", [](ClipboardFixture& f) {
+      {"emptied",
+       [](ClipboardFixture& f) {
          ASSERT_TRUE(OpenClipboard(f.hwndA));
          EXPECT_TRUE(EmptyClipboard());
          CloseClipboard();
        }},
-      {"another bitmap", [](ClipboardFixture& f) {
+      {"another bitmap",
+       [](ClipboardFixture& f) {
          putBitmap(f.hwndB, f.patternBitmap(3, 3, 1));
          ASSERT_TRUE(OpenClipboard(f.hwndA));
          EmptyClipboard();
          CloseClipboard();
        }},
-      {"another program", [](ClipboardFixture&) {
+      {"another program",
+       [](ClipboardFixture&) {
          QGuiApplication::clipboard()->setText("from elsewhere");
          EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
        }},
