@@ -14,6 +14,7 @@
 #include "kernel/handles.h"
 #include "kernel/session.h"
 #include "qt/bridge.h"
+#include "user/capture.h"
 #include "user/internal.h"
 #include "user/window.h"
 #include "win16.h"
@@ -422,6 +423,7 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int16_t nCmdShow) {
       if (!(w = findWindow(hWnd))) return was;
       w->visible = false;
       qt::syncVisible(hWnd);
+      captureStateChanged();
       moveFocusAwayFrom(hWnd);
       if (!(w->style & WS_CHILD)) activateSomethingElse(hWnd);
       return was;
@@ -447,6 +449,7 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int16_t nCmdShow) {
   if (w->iconic) w->style |= WS_MINIMIZE;
   else w->style &= ~WS_MINIMIZE;
   qt::syncVisible(hWnd);
+  captureStateChanged();
   if (wasIconic != w->iconic) {
     invalidateAll(*w);
     send(hWnd, WM_SIZE, w->iconic ? SIZEICONIC : SIZENORMAL, MAKELONG(w->clientW, w->clientH));
