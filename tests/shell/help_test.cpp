@@ -36,19 +36,11 @@ void pressF1(Session& s) {
   s.then([&s] { s.keyUp(VK_F1); });
 }
 
-// A popup's title is highlighted when the popup is opened with the mouse; the
-// harness opens menus with keys only, which highlight the first item, so the
-// title's highlight is announced here as the menu announces it.
-void highlightTitle(int nPos) {
-  HMENU hBar = GetMenu(hWndMain);
-  SendMessage(hWndMain, WM_MENUSELECT, GetSubMenu(hBar, nPos), MAKELONG(MF_POPUP | MF_HILITE, hBar));
-}
-
 struct MenuCase {
   const char* name;
   std::function<void(Session&)> highlight;  // opens the menu and highlights the item
   std::function<void(Session&)> leave;      // what closes the menu afterwards, if anything
-  int titlePos;                             // a popup title to highlight once the menu is open, or -1
+  int titlePos;                             // a popup whose title is clicked open with the mouse, or -1
   WORD item;                                // otherwise the command highlighted when F1 goes down
   std::vector<HelpCall> expected;
 };
@@ -69,8 +61,12 @@ TEST_P(MenuF1, ShowsTheTopicOfTheHighlightedThing) {
   BOOL bFlagAfter = 1;
   WORD wHighlightAtF1 = 0xFFFF, wExpectedHighlight = c.item;
   s.then([&] { s.key(VK_RETURN); });
-  s.then([&] { c.highlight(s); });
-  if (c.titlePos >= 0) s.then([&] { highlightTitle(c.titlePos); });
+  s.then([&] {
+    if (c.titlePos >= 0)
+      s.clickMenuBar(hWndMain, c.titlePos);  // the popup opens with its title highlighted
+    else
+      c.highlight(s);
+  });
   s.then([&] {
     wHighlightAtF1 = hHelpMenu;
     if (c.titlePos >= 0) wExpectedHighlight = GetSubMenu(GetMenu(hWndMain), c.titlePos);
@@ -127,8 +123,8 @@ void nothing(Session&) {}
 
 const MenuCase kMenuCases[] = {
     {"OpenItem", openItem, nullptr, -1, IDM_FILE_OPEN, {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE_OPEN}}},
-    {"FilePopup", openFile, escape, 0, 0, {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE}}},
-    {"HelpPopup", openHelp, escape, 4, 0, {{"WINHELP.HLP", HELP_INDEX, 0}}},
+    {"FilePopup", nullptr, escape, 0, 0, {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE}}},
+    {"HelpPopup", nullptr, escape, 4, 0, {{"WINHELP.HLP", HELP_INDEX, 0}}},
     {"HelpIndexPicture", helpIndexItem, nullptr, -1, IDM_HELP_INDEX, {{"VELLUMAT.hlp", HELP_INDEX, 0}}},
     {"AboutItemIsLookedUpNotShown",
      aboutItem,
