@@ -36,8 +36,10 @@ bool sameName(const std::string& a, const char* b) { return b && strcasecmp(a.c_
 
 std::string resourceName(LPCSTR name) {
   if (name == nullptr) return "";
-  if (IS_INTRESOURCE(name)) return "#" + std::to_string(static_cast<unsigned>(reinterpret_cast<uintptr_t>(name)));
-  return name;
+  if (!IS_INTRESOURCE(name)) return name;
+  std::string numbered = "#";  // built in two steps: g++ 12 warns wrongly about "#" + to_string()
+  numbered += std::to_string(static_cast<unsigned>(reinterpret_cast<uintptr_t>(name)));
+  return numbered;
 }
 
 LRESULT send(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessage(h, m, w, l); }
