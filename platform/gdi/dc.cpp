@@ -75,11 +75,13 @@ HDC newDC(DcKind kind, std::shared_ptr<Device> device) {
   dc->device = std::move(device);
   dc->st = defaultState();
   if (kind == DcKind::Memory) dc->st.bitmap = defaultBitmap();
+  if (HFONT f = dc->device->defaultFont(*dc)) dc->st.font = f;
   return addDC(std::move(dc));
 }
 
 HDC createContext(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init, bool info) {
   if (driver == nullptr) return 0;
+  registerBuiltinDrivers();
   if (sameName(driver, "DISPLAY"))
     return info ? newDC(DcKind::Info, makeInfoDevice()) : newDC(DcKind::Display, makeDisplayDevice());
   // A driver named with its file name ("PDF.drv") is the same driver.
@@ -184,6 +186,11 @@ DeviceCaps Device::caps(DC&) {
 }
 
 void Device::drawn(DC&, const IRect&) {}
+
+const PixelBuffer* Device::source(DC& dc, int& originX, int& originY) {
+  originX = originY = 0;
+  return raster(dc);
+}
 
 // --- mapping ----------------------------------------------------------------------------
 

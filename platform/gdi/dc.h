@@ -47,6 +47,7 @@ struct Object {
   // font
   LOGFONT font{};
   bool systemFont = false;  // the display's system font with its fixed metrics
+  bool devicePixels = false;  // its height and width are device pixels whatever the mapping (a printer's own font)
   // bitmap, icon colour, cursor picture
   PixelBuffer pixels;
   PixelBuffer mask;  // icon and cursor masks, a set bit transparent
@@ -151,8 +152,13 @@ class Device {
   // information context, a control without a surface).
   virtual PixelBuffer* raster(DC& dc) = 0;
   virtual DeviceCaps caps(DC& dc);
+  // The font a new context of this device starts with; 0 for the system font.
+  virtual HFONT defaultFont(DC&) { return 0; }
   // Pixels inside r (device coordinates) were drawn.
   virtual void drawn(DC& dc, const IRect& r);
+  // The pixels a blit from this device reads, and where the device's (0, 0) lies
+  // in them: raster(dc) at (0, 0), unless the device reads what is on the screen.
+  virtual const PixelBuffer* source(DC& dc, int& originX, int& originY);
 
   // Device-space drawing. The defaults rasterise on raster(dc), cut to clip(dc).
   // Fills r with the DC's brush by the ternary raster operation rop.
@@ -192,6 +198,8 @@ PixelBuffer* screenPicture();
 using DriverFactory = std::shared_ptr<Device> (*)(const char* device, const char* output,
                                                   const void* initData, bool infoOnly);
 void registerDriver(const char* name, DriverFactory factory);
+// Registers the drivers built into the layer (platform/drivers), once.
+void registerBuiltinDrivers();
 
 // Makes the device of a new DC of this kind.
 std::shared_ptr<Device> makeMemoryDevice();

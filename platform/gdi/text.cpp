@@ -12,6 +12,7 @@
 #include "gdi/dc.h"
 #include "gdi/glyphs.h"
 #include "gdi/objects.h"
+#include "gdi/printer.h"
 
 namespace platform::gdi {
 
@@ -47,10 +48,10 @@ qt::FontRequest request(DC& dc, const Object& font) {
     return r;
   }
   const LOGFONT& lf = font.font;
-  int h = deviceLengthY(dc.st, std::abs(lf.lfHeight));
+  int h = font.devicePixels ? std::abs(lf.lfHeight) : deviceLengthY(dc.st, std::abs(lf.lfHeight));
   if (lf.lfHeight != 0 && h == 0) h = 1;
   r.height = lf.lfHeight < 0 ? -h : h;
-  r.width = deviceLengthX(dc.st, std::abs(lf.lfWidth));
+  r.width = font.devicePixels ? std::abs(lf.lfWidth) : deviceLengthX(dc.st, std::abs(lf.lfWidth));
   r.weight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
   r.italic = lf.lfItalic != 0;
   r.underline = lf.lfUnderline != 0;
@@ -86,6 +87,10 @@ FontMetrics deviceMetrics(DC& dc) {
       static_cast<BYTE>((font->font.lfPitchAndFamily & 0xF0) | (f.fixedPitch ? FIXED_PITCH : VARIABLE_PITCH));
   m.charSet = font->font.lfCharSet;
   return m;
+}
+
+qt::FontRequest selectedFontRequest(DC& dc) {
+  return request(dc, *selectedFont(dc));
 }
 
 int deviceTextWidth(DC& dc, const char* s, int n) {
@@ -213,8 +218,9 @@ int16_t FAR PASCAL GetTextFace(HDC hDC, int16_t nCount, LPSTR lpFacename) {
   DC* dc = findDC(hDC);
   if (dc == nullptr || lpFacename == nullptr || nCount <= 0) return 0;
   const Object* font = findObject(dc->st.font, Kind::Font);
-  std::string face =
-      (font == nullptr || font->systemFont) ? "System" : qt::matchFont(request(*dc, *font)).face;
+  std::string face = (font == nullptr || font->systemFont) ? "System"
+                     : font->devicePixels ? std::string(font->font.lfFaceName)  // a printer's own face
+                                          : qt::matchFont(request(*dc, *font)).face;
   size_t n = std::min(face.size(), static_cast<size_t>(nCount - 1));
   std::memcpy(lpFacename, face.data(), n);
   lpFacename[n] = '\0';

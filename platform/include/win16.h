@@ -1310,6 +1310,50 @@ int16_t FAR PASCAL GetTextFace(HDC hDC, int16_t nCount, LPSTR lpFacename);
 DWORD FAR PASCAL GetTextExtent(HDC hDC, LPCSTR lpString, int16_t nCount);
 BOOL FAR PASCAL TextOut(HDC hDC, int16_t X, int16_t Y, LPCSTR lpString, int16_t nCount);
 
+// Font enumeration. The callback gets each font's description and metrics in the
+// logical units of the context, its type, and the caller's data; it returns
+// nonzero to go on. A face that comes only in fixed sizes is RASTER_FONTTYPE, a
+// printer's own face DEVICE_FONTTYPE; a scalable face has neither bit.
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+typedef int16_t(FAR PASCAL *FONTENUMPROC)(const LOGFONT FAR *lpLogFont, const TEXTMETRIC FAR *lpTextMetric,
+                                          int16_t nFontType, LPARAM lpData);
+// Every face once (lpFacename null) or every font of one face; the result is the
+// callback's last answer. lpFontFunc is a FONTENUMPROC passed as a FARPROC.
+int16_t FAR PASCAL EnumFonts(HDC hDC, LPCSTR lpFacename, FARPROC lpFontFunc, LPARAM lpData);
+
+// Printer escapes.
+#define NEWFRAME 1
+#define ABORTDOC 2
+#define QUERYESCSUPPORT 8
+#define SETABORTPROC 9
+#define STARTDOC 10
+#define ENDDOC 11
+#define SP_ERROR (-1)
+#define SP_APPABORT (-2)
+#define SP_USERABORT (-3)
+#define SP_OUTOFDISK (-4)
+#define SP_OUTOFMEMORY (-5)
+// The abort procedure that SETABORTPROC registers (passed as lpInData): called
+// while a page is output; returning FALSE abandons the job.
+typedef BOOL(FAR PASCAL *ABORTPROC)(HDC hPr, int16_t nCode);
+int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInData, LPVOID lpOutData);
+
+// A printer driver's setup entry, exported as "EXTDEVICEMODE": owner, driver module,
+// output block, device name, port name, input block, profile name, mode. With mode
+// 0 it answers the size of its device-mode block; otherwise IDOK or IDCANCEL (or a
+// negative value on failure). Every device-mode block starts with the device name.
+#define DM_UPDATE 1
+#define DM_COPY 2
+#define DM_PROMPT 4
+#define DM_MODIFY 8
+#define DM_IN_BUFFER DM_MODIFY
+#define DM_IN_PROMPT DM_PROMPT
+#define DM_OUT_BUFFER DM_COPY
+#define DM_OUT_DEFAULT DM_UPDATE
+typedef int16_t(FAR PASCAL *LPFNDEVMODE)(HWND hWnd, HMODULE hDriver, void FAR *lpDevModeOutput, LPSTR lpDeviceName,
+                                         LPSTR lpPort, void FAR *lpDevModeInput, LPSTR lpProfile, WORD wMode);
+
 // Rectangles
 void FAR PASCAL SetRect(LPRECT lpRect, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
 void FAR PASCAL SetRectEmpty(LPRECT lpRect);

@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "gdi/glyphs.h"
+#include "qt/print.h"
 
 namespace platform::qt {
 
@@ -103,6 +104,10 @@ const QFont& cachedFont(const FontRequest& r) {
 }
 
 }  // namespace
+
+QFont fontFor(const FontRequest& request) {
+  return cachedFont(request);
+}
 
 FontFacts matchFont(const FontRequest& request) {
   const QFont& f = cachedFont(request);

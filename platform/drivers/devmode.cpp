@@ -1,0 +1,330 @@
+// devmode.cpp - the device-mode block of the built-in drivers, their EXTDEVICEMODE
+// logic and their setup dialog, and the registration of the built-in drivers.
+//
+// The setup dialog is built in memory and run by the layer's own dialog manager,
+// as message boxes are. Start reading at extDeviceMode.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "drivers/driver.h"
+#include "kernel/module.h"
+#include "kernel/session.h"
+#include "user/dialog.h"
+
+namespace platform::drivers {
+
+namespace {
+
+// Control ids of the setup dialog.
+enum : int16_t {
+  kLetter = 101,
+  kA4 = 102,
+  kPortraitId = 111,
+  kLandscapeId = 112,
+  kResolution = 121,
+  kOutput = 131,
+  kShiftX = 141,
+  kShiftY = 142,
+  kScale = 143,
+  kFileName = 151,
+};
+
+void copyName(char* dst, size_t size, const char* src) {
+  std::memset(dst, 0, size);
+  if (src != nullptr) std::strncpy(dst, src, size - 1);
+}
+
+int16_t clampTo(int v, int lo, int hi) {
+  return static_cast<int16_t>(std::clamp(v, lo, hi));
+}
+
+// --- the setup dialog -----------------------------------------------------------
+
+struct SetupState {
+  const DriverInfo* info;
+  DriverMode* mode;
+};
+SetupState* setup = nullptr;  // the dialog is modal: one at a time
+
+void addItem(DialogSpec& spec, const char* cls, const std::string& text, int16_t id, int x, int y, int cx, int cy,
+             DWORD style) {
+  DialogItemSpec it;
+  it.className = cls;
+  it.text = text;
+  it.id = id;
+  it.x = dialogUnitsToPixelsX(x);
+  it.y = dialogUnitsToPixelsY(y);
+  it.cx = dialogUnitsToPixelsX(cx);
+  it.cy = dialogUnitsToPixelsY(cy);
+  it.style = WS_CHILD | WS_VISIBLE | style;
+  spec.items.push_back(it);
+}
+
+void centre(DialogSpec& spec, HWND owner) {
+  int cx = 0, cy = 0, cw = 0, ch = 0;
+  if (owner != 0 && IsWindow(owner)) {
+    RECT r;
+    GetWindowRect(owner, &r);
+    cx = r.left;
+    cy = r.top;
+    cw = r.right - r.left;
+    ch = r.bottom - r.top;
+  } else {
+    cw = GetSystemMetrics(SM_CXSCREEN);
+    ch = GetSystemMetrics(SM_CYSCREEN);
+  }
+  spec.x = cx + (cw - spec.cx) / 2;
+  spec.y = cy + (ch - spec.cy) / 2;
+}
+
+DialogSpec setupTemplate(const DriverInfo& info, const std::string& caption, HWND owner) {
+  DialogSpec spec;
+  spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
+  spec.caption = caption;
+  const DWORD label = SS_LEFT | SS_NOPREFIX;
+  const DWORD edit = ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+  addItem(spec, "BUTTON", "Paper", -1, 6, 4, 96, 40, BS_GROUPBOX);
+  addItem(spec, "BUTTON", "&Letter", kLetter, 12, 16, 80, 10, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP);
+  addItem(spec, "BUTTON", "A&4", kA4, 12, 28, 80, 10, BS_RADIOBUTTON);
+  addItem(spec, "BUTTON", "Orientation", -1, 108, 4, 96, 40, BS_GROUPBOX);
+  addItem(spec, "BUTTON", "&Portrait", kPortraitId, 114, 16, 80, 10, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP);
+  addItem(spec, "BUTTON", "La&ndscape", kLandscapeId, 114, 28, 80, 10, BS_RADIOBUTTON);
+  int y = 50;
+  if (info.resolutionChoice) {
+    addItem(spec, "STATIC", "&Resolution (dpi):", -1, 6, y + 2, 90, 8, label | WS_GROUP);
+    addItem(spec, "EDIT", "", kResolution, 108, y, 40, 12, edit);
+    y += 16;
+  }
+  if (info.outputChoice) {
+    addItem(spec, "STATIC", "&Output file:", -1, 6, y + 2, 90, 8, label | WS_GROUP);
+    addItem(spec, "EDIT", "", kOutput, 108, y, 96, 12, edit);
+    y += 16;
+  }
+  addItem(spec, "BUTTON", "Calibration", -1, 6, y, 198, 56, BS_GROUPBOX);
+  addItem(spec, "STATIC", "Shift r&ight (1/100 in):", -1, 12, y + 14, 96, 8, label | WS_GROUP);
+  addItem(spec, "EDIT", "", kShiftX, 150, y + 12, 40, 12, edit);
+  addItem(spec, "STATIC", "Shift &down (1/100 in):", -1, 12, y + 28, 96, 8, label | WS_GROUP);
+  addItem(spec, "EDIT", "", kShiftY, 150, y + 26, 40, 12, edit);
+  addItem(spec, "STATIC", "&Scale (per mille):", -1, 12, y + 42, 96, 8, label | WS_GROUP);
+  addItem(spec, "EDIT", "", kScale, 150, y + 40, 40, 12, edit);
+  y += 62;
+  addItem(spec, "BUTTON", "OK", IDOK, 48, y, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
+  addItem(spec, "BUTTON", "Cancel", IDCANCEL, 112, y, 50, 14, BS_PUSHBUTTON | WS_TABSTOP);
+  spec.cx = dialogUnitsToPixelsX(210);
+  spec.cy = dialogUnitsToPixelsY(y + 20);
+  centre(spec, owner);
+  return spec;
+}
+
+void fillSetup(HWND hDlg, const DriverInfo& info, const DriverMode& m) {
+  CheckDlgButton(hDlg, kLetter, m.paper == kPaperLetter);
+  CheckDlgButton(hDlg, kA4, m.paper == kPaperA4);
+  CheckDlgButton(hDlg, kPortraitId, m.orientation == kPortrait);
+  CheckDlgButton(hDlg, kLandscapeId, m.orientation == kLandscape);
+  if (info.resolutionChoice) SetDlgItemInt(hDlg, kResolution, static_cast<WORD>(m.resolution), FALSE);
+  if (info.outputChoice) SetDlgItemText(hDlg, kOutput, m.output);
+  SetDlgItemInt(hDlg, kShiftX, static_cast<WORD>(m.shiftX), TRUE);
+  SetDlgItemInt(hDlg, kShiftY, static_cast<WORD>(m.shiftY), TRUE);
+  SetDlgItemInt(hDlg, kScale, static_cast<WORD>(m.scale), FALSE);
+}
+
+// Reads a number field within limits; a bad one gets the focus and a beep.
+bool readField(HWND hDlg, int16_t id, int lo, int hi, int16_t& out) {
+  BOOL ok = FALSE;
+  int v = static_cast<int16_t>(GetDlgItemInt(hDlg, id, &ok, TRUE));
+  if (!ok || v < lo || v > hi) {
+    MessageBeep(0);
+    HWND field = GetDlgItem(hDlg, id);
+    setDialogFocus(hDlg, field);
+    return false;
+  }
+  out = static_cast<int16_t>(v);
+  return true;
+}
+
+bool takeSetup(HWND hDlg, const DriverInfo& info, DriverMode& m) {
+  DriverMode n = m;
+  if (info.resolutionChoice && !readField(hDlg, kResolution, kMinResolution, kMaxResolution, n.resolution))
+    return false;
+  if (!readField(hDlg, kShiftX, -kMaxShift, kMaxShift, n.shiftX)) return false;
+  if (!readField(hDlg, kShiftY, -kMaxShift, kMaxShift, n.shiftY)) return false;
+  if (!readField(hDlg, kScale, kMinScale, kMaxScale, n.scale)) return false;
+  n.paper = IsDlgButtonChecked(hDlg, kA4) ? kPaperA4 : kPaperLetter;
+  n.orientation = IsDlgButtonChecked(hDlg, kLandscapeId) ? kLandscape : kPortrait;
+  if (info.outputChoice) GetDlgItemText(hDlg, kOutput, n.output, sizeof n.output);
+  m = n;
+  return true;
+}
+
+BOOL FAR PASCAL SetupDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      fillSetup(hDlg, *setup->info, *setup->mode);
+      return TRUE;
+    case WM_COMMAND:
+      switch (static_cast<int16_t>(wParam)) {
+        case kLetter:
+        case kA4:
+          CheckDlgButton(hDlg, kLetter, wParam == kLetter);
+          CheckDlgButton(hDlg, kA4, wParam == kA4);
+          return TRUE;
+        case kPortraitId:
+        case kLandscapeId:
+          CheckDlgButton(hDlg, kPortraitId, wParam == kPortraitId);
+          CheckDlgButton(hDlg, kLandscapeId, wParam == kLandscapeId);
+          return TRUE;
+        case IDOK:
+          if (takeSetup(hDlg, *setup->info, *setup->mode)) EndDialog(hDlg, IDOK);
+          return TRUE;
+        case IDCANCEL:
+          EndDialog(hDlg, IDCANCEL);
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    default:
+      return FALSE;
+  }
+}
+
+// --- the output file prompt --------------------------------------------------------
+
+std::string* askedPath = nullptr;
+
+BOOL FAR PASCAL FileDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      SendDlgItemMessage(hDlg, kFileName, EM_LIMITTEXT, 127, 0);
+      SetDlgItemText(hDlg, kFileName, askedPath->c_str());
+      return TRUE;
+    case WM_COMMAND:
+      if (wParam == IDOK) {
+        char buf[128] = {};
+        GetDlgItemText(hDlg, kFileName, buf, sizeof buf);
+        if (buf[0] == '\0') {
+          MessageBeep(0);
+          return TRUE;
+        }
+        *askedPath = buf;
+        EndDialog(hDlg, IDOK);
+        return TRUE;
+      }
+      if (wParam == IDCANCEL) {
+        EndDialog(hDlg, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+DriverMode defaultMode(const DriverInfo& info, const char* device) {
+  DriverMode m{};
+  copyName(m.deviceName, sizeof m.deviceName, device);
+  copyName(m.driverName, sizeof m.driverName, info.name);
+  m.version = kModeVersion;
+  m.size = sizeof(DriverMode);
+  m.paper = kPaperLetter;
+  m.orientation = kPortrait;
+  m.resolution = info.defaultResolution;
+  m.scale = 1000;
+  if (info.deviceDefaults != nullptr) info.deviceDefaults(device, m);
+  return m;
+}
+
+DriverMode modeFor(const DriverInfo& info, const char* device, const void* initData) {
+  DriverMode m = defaultMode(info, device);
+  if (initData == nullptr) return m;
+  DriverMode in;
+  std::memcpy(&in, initData, sizeof in);
+  // A block of another driver, another version or another device is not ours to read.
+  if (in.version != kModeVersion || in.size != sizeof(DriverMode) ||
+      strncasecmp(in.driverName, info.name, sizeof in.driverName) != 0 ||
+      std::strncmp(in.deviceName, m.deviceName, sizeof in.deviceName) != 0)
+    return m;
+  m.paper = in.paper == kPaperA4 ? kPaperA4 : kPaperLetter;
+  m.orientation = in.orientation == kLandscape ? kLandscape : kPortrait;
+  m.resolution = clampTo(in.resolution, kMinResolution, kMaxResolution);
+  m.shiftX = clampTo(in.shiftX, -kMaxShift, kMaxShift);
+  m.shiftY = clampTo(in.shiftY, -kMaxShift, kMaxShift);
+  m.scale = clampTo(in.scale, kMinScale, kMaxScale);
+  std::memcpy(m.output, in.output, sizeof m.output);
+  m.output[sizeof m.output - 1] = '\0';
+  return m;
+}
+
+// FIXME: DM_UPDATE (keeping the settings in win.ini as the device's defaults) is
+// not done; the settings live in the caller's blocks only.
+int16_t extDeviceMode(const DriverInfo& info, HWND hWnd, void* out, LPCSTR device, LPCSTR port, const void* in,
+                      WORD mode) {
+  if (mode == 0) return sizeof(DriverMode);
+  DriverMode m = modeFor(info, device, (mode & DM_MODIFY) ? in : nullptr);
+  if (mode & DM_PROMPT) {
+    if (runSetupDialog(info, hWnd, device, port, m) != IDOK) return IDCANCEL;
+  }
+  if ((mode & DM_COPY) && out != nullptr) std::memcpy(out, &m, sizeof m);
+  return IDOK;
+}
+
+int16_t runSetupDialog(const DriverInfo& info, HWND owner, LPCSTR device, LPCSTR port, DriverMode& m) {
+  std::string caption = device != nullptr ? device : "";
+  if (port != nullptr && *port) caption += std::string(" on ") + port;
+  HWND top = (owner != 0 && IsWindow(owner)) ? owner : 0;
+  SetupState state{&info, &m};
+  SetupState* outer = setup;
+  setup = &state;
+  HWND hDlg = createDialogWindow(programInstance(), setupTemplate(info, caption, top), top, SetupDlgProc, 0, true,
+                                 true);
+  int16_t r = hDlg != 0 ? runModalDialog(hDlg, top, MSGF_DIALOGBOX) : IDCANCEL;
+  setup = outer;
+  return r == IDOK ? IDOK : IDCANCEL;
+}
+
+bool askOutputFile(std::string& path) {
+  DialogSpec spec;
+  spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
+  spec.caption = "Print To File";
+  addItem(spec, "STATIC", "Output &file name:", -1, 6, 8, 70, 8, SS_LEFT);
+  addItem(spec, "EDIT", "", kFileName, 78, 6, 120, 12, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
+  addItem(spec, "BUTTON", "OK", IDOK, 44, 26, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
+  addItem(spec, "BUTTON", "Cancel", IDCANCEL, 110, 26, 50, 14, BS_PUSHBUTTON | WS_TABSTOP);
+  spec.cx = dialogUnitsToPixelsX(204);
+  spec.cy = dialogUnitsToPixelsY(46);
+  HWND owner = GetActiveWindow();
+  centre(spec, owner);
+  std::string answer = path;
+  std::string* outer = askedPath;
+  askedPath = &answer;
+  HWND hDlg = createDialogWindow(programInstance(), spec, owner, FileDlgProc, 0, true, true);
+  int16_t r = hDlg != 0 ? runModalDialog(hDlg, owner, MSGF_DIALOGBOX) : IDCANCEL;
+  askedPath = outer;
+  if (r != IDOK) return false;
+  path = answer;
+  return true;
+}
+
+void registerBuiltin(const char* name, gdi::DriverFactory factory, LPFNDEVMODE entry) {
+  gdi::registerDriver(name, factory);
+  registerModule(name, {{"EXTDEVICEMODE", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(entry))}});
+}
+
+}  // namespace platform::drivers
+
+namespace platform::gdi {
+
+void registerBuiltinDrivers() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  drivers::registerPdfDriver();
+  drivers::registerCupsDriver();
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,101 @@
+// driver.h - what the printer drivers built into the layer share: their
+// device-mode record, the EXTDEVICEMODE logic with its setup dialog, and the
+// registration of a driver as a GDI driver and as a loadable module.
+//
+// The drivers: PDF (drivers/pdf.cpp) and CUPS (drivers/cups.cpp) draw through a
+// QPainter (drivers/painter.h); the recording test driver lives in
+// platform/testing. Start with DriverMode, then extDeviceMode in devmode.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "gdi/dc.h"
+#include "win16.h"
+
+namespace platform::drivers {
+
+inline constexpr int16_t kPaperLetter = 1;  // 8.5 x 11 in
+inline constexpr int16_t kPaperA4 = 9;      // 210 x 297 mm
+inline constexpr int16_t kPortrait = 1;
+inline constexpr int16_t kLandscape = 2;
+inline constexpr WORD kModeVersion = 0x0100;
+
+// The device-mode block of every built-in driver. Programs treat it as opaque
+// apart from its first field, the device name.
+//
+//   OFFSET SIZE DESCRIPTION
+//        0   32 device name, zero-terminated
+//       32    8 driver name ("PDF", "CUPS" ...), zero-terminated
+//       40    2 version, kModeVersion
+//       42    2 size of the record, 184
+//       44    2 paper, kPaperLetter or kPaperA4
+//       46    2 orientation, kPortrait or kLandscape
+//       48    2 resolution, dots per inch
+//       50    2 calibration: horizontal shift, 1/100 in, positive to the right
+//       52    2 calibration: vertical shift, 1/100 in, positive downward
+//       54    2 calibration: scale, per mille
+//       56  128 output file (PDF), "" for the port's
+#pragma pack(push, 1)
+struct DriverMode {
+  char deviceName[32];  // the device the block belongs to
+  char driverName[8];   // the driver that wrote it
+  WORD version;         // kModeVersion
+  WORD size;            // sizeof(DriverMode)
+  int16_t paper;        // kPaperLetter, kPaperA4
+  int16_t orientation;  // kPortrait, kLandscape
+  int16_t resolution;   // dots per inch
+  int16_t shiftX;       // 1/100 in, to the right
+  int16_t shiftY;       // 1/100 in, downward
+  int16_t scale;        // per mille
+  char output[128];     // output file, "" for the port's
+};
+#pragma pack(pop)
+static_assert(sizeof(DriverMode) == 184, "the device-mode block keeps its layout");
+static_assert(offsetof(DriverMode, deviceName) == 0, "the block starts with the device name");
+static_assert(offsetof(DriverMode, paper) == 44);
+static_assert(offsetof(DriverMode, output) == 56);
+
+// Limits the setup dialog enforces and a block from outside is held to.
+inline constexpr int kMinResolution = 72, kMaxResolution = 1200;
+inline constexpr int kMaxShift = 100;                  // one inch either way
+inline constexpr int kMinScale = 500, kMaxScale = 2000;  // half to double
+
+// What a driver tells the shared code about itself.
+struct DriverInfo {
+  const char* name;             // "PDF"
+  int16_t defaultResolution;    // dots per inch
+  bool resolutionChoice;        // the setup dialog offers the resolution
+  bool outputChoice;            // the setup dialog offers the output file
+  // Fills in the defaults of a device (a queue's own paper size); may be null.
+  void (*deviceDefaults)(const char* device, DriverMode& m);
+};
+
+// The defaults of a device for this driver.
+DriverMode defaultMode(const DriverInfo& info, const char* device);
+// The settings a context starts from: the block a program passed when it is one
+// of this driver's for this device (values held to the limits), else the defaults.
+DriverMode modeFor(const DriverInfo& info, const char* device, const void* initData);
+
+// The EXTDEVICEMODE logic shared by the drivers (see win16.h, LPFNDEVMODE).
+int16_t extDeviceMode(const DriverInfo& info, HWND hWnd, void* out, LPCSTR device, LPCSTR port, const void* in,
+                      WORD mode);
+
+// The driver's setup dialog, modal over owner, editing m; IDOK or IDCANCEL.
+int16_t runSetupDialog(const DriverInfo& info, HWND owner, LPCSTR device, LPCSTR port, DriverMode& m);
+
+// Asks for an output file name ("Print To File"); false when the user cancels.
+bool askOutputFile(std::string& path);
+
+// A driver built into the layer: a GDI driver and a module with these entries.
+void registerBuiltin(const char* name, gdi::DriverFactory factory, LPFNDEVMODE extDeviceMode);
+
+// The PDF and CUPS drivers (drivers/pdf.cpp, drivers/cups.cpp).
+void registerPdfDriver();
+void registerCupsDriver();
+
+// The CUPS default destination, or "" when no CUPS server answers.
+std::string cupsDefaultDestination();
+
+}  // namespace platform::drivers

@@ -1,0 +1,322 @@
+// painter.cpp - the QPainter printer device of painter.h. Start reading at
+// startDoc, then the drawing calls.
+#include "drivers/painter.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRegion>
+#include <algorithm>
+
+#include "gdi/objects.h"
+#include "qt/print.h"
+
+namespace platform::drivers {
+
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+
+const gdi::Object* selected(uint16_t h, gdi::Kind kind) {
+  return gdi::findObject(h, kind);
+}
+
+// A 1-bit picture as Qt's monochrome image: a set bit is white, as in the layer.
+QImage monoImage(const PixelBuffer& px, const IRect& sr, QRgb zero, QRgb one) {
+  QImage img(sr.right - sr.left, sr.bottom - sr.top, QImage::Format_Mono);
+  img.setColorTable({zero, one});
+  for (int y = 0; y < img.height(); ++y) {
+    uchar* line = img.scanLine(y);
+    std::fill(line, line + img.bytesPerLine(), 0);
+    for (int x = 0; x < img.width(); ++x) {
+      int sx = sr.left + x, sy = sr.top + y;
+      if (px.contains(sx, sy) && px.get(sx, sy) != 0) line[x / 8] |= static_cast<uchar>(0x80 >> (x % 8));
+    }
+  }
+  return img;
+}
+
+QImage colourImage(const PixelBuffer& px, const IRect& sr) {
+  QImage img(sr.right - sr.left, sr.bottom - sr.top, QImage::Format_RGB32);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      int sx = sr.left + x, sy = sr.top + y;
+      uint32_t v = px.contains(sx, sy) ? px.get(sx, sy) : 0xFFFFFFu;
+      img.setPixel(x, y, 0xFF000000u | v);
+    }
+  return img;
+}
+
+}  // namespace
+
+QPageLayout pageLayout(const DriverMode& m, double marginPoints) {
+  QPageSize size(m.paper == kPaperA4 ? QPageSize::A4 : QPageSize::Letter);
+  QPageLayout::Orientation o = m.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  return QPageLayout(size, o, QMarginsF(marginPoints, marginPoints, marginPoints, marginPoints), QPageLayout::Point);
+}
+
+PainterDevice::PainterDevice(const DriverMode& mode, std::string port) : mode_(mode), port_(std::move(port)) {}
+
+PainterDevice::~PainterDevice() {
+  // A context deleted in the middle of a document abandons it.
+  if (painter_) {
+    painter_->end();
+    painter_.reset();
+    target_.reset();
+    abandoned();
+  }
+}
+
+QRect PainterDevice::printableArea() const {
+  QPageLayout layout = pageLayout(mode_, 18);
+  return layout.paintRectPixels(mode_.resolution);
+}
+
+gdi::DeviceCaps PainterDevice::caps(gdi::DC&) {
+  gdi::DeviceCaps c;
+  QRect area = printableArea();
+  c.horzRes = area.width();
+  c.vertRes = area.height();
+  c.logPixelsX = c.logPixelsY = mode_.resolution;
+  c.bitsPixel = 24;
+  c.technology = DT_RASPRINTER;
+  c.rasterCaps = RC_BITBLT | RC_STRETCHBLT;
+  return c;
+}
+
+HFONT PainterDevice::defaultFont(gdi::DC&) {
+  return gdi::defaultPrinterFont(mode_.resolution);
+}
+
+// --- the document -------------------------------------------------------------------
+
+int PainterDevice::startDoc(gdi::DC&, const std::string& docName) {
+  int err = SP_ERROR;
+  target_ = open(docName, err);
+  if (!target_) return err;
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(target_.get())) {
+    painter_.reset();
+    target_.reset();
+    abandoned();
+    return SP_ERROR;
+  }
+  pageEnded_ = false;
+  page();
+  return 1;
+}
+
+QPainter* PainterDevice::page() {
+  if (!painter_) return nullptr;
+  if (pageEnded_) {
+    target_->newPage();
+    pageEnded_ = false;
+  }
+  // The calibration: the page's content moves by the shift and grows by the scale,
+  // around the printable area's corner.
+  double dpi = mode_.resolution;
+  QTransform t;
+  t.translate(mode_.shiftX * dpi / 100.0, mode_.shiftY * dpi / 100.0);
+  t.scale(mode_.scale / 1000.0, mode_.scale / 1000.0);
+  painter_->setWorldTransform(t);
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter_->setRenderHint(QPainter::LosslessImageRendering, true);
+  return painter_.get();
+}
+
+int PainterDevice::endPage(gdi::DC&, const std::function<bool()>& stillWanted) {
+  if (!painter_) return SP_ERROR;
+  page();  // a page with nothing on it is still a page
+  if (!stillWanted()) return SP_APPABORT;
+  pageEnded_ = true;
+  return 1;
+}
+
+int PainterDevice::endDoc(gdi::DC&) {
+  if (!painter_) return SP_ERROR;
+  bool ok = painter_->end();
+  painter_.reset();
+  ok = finished() && ok;
+  target_.reset();
+  return ok ? 1 : SP_ERROR;
+}
+
+void PainterDevice::abortDoc(gdi::DC&) {
+  if (painter_) painter_->end();
+  painter_.reset();
+  target_.reset();
+  abandoned();
+}
+
+// --- drawing ------------------------------------------------------------------------
+
+QColor PainterDevice::color(COLORREF c) const {
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+void PainterDevice::applyClip(gdi::DC& dc) {
+  QPainter* p = painter_.get();
+  if (!dc.st.hasClip) {
+    p->setClipping(false);
+    return;
+  }
+  QRegion r;
+  for (const IRect& c : dc.st.clip.rects()) r += QRect(c.left, c.top, c.right - c.left, c.bottom - c.top);
+  p->setClipRegion(r);
+}
+
+void PainterDevice::withPen(gdi::DC& dc, bool& draws) {
+  const gdi::Object* pen = selected(dc.st.pen, gdi::Kind::Pen);
+  draws = pen != nullptr && pen->penStyle != PS_NULL && dc.st.rop2 != R2_NOP;
+  if (!draws) {
+    painter_->setPen(Qt::NoPen);
+    return;
+  }
+  QColor c = color(pen->color);
+  if (dc.st.rop2 == R2_WHITE) c = Qt::white;
+  if (dc.st.rop2 == R2_BLACK) c = Qt::black;
+  QPen qp(c);
+  qp.setWidth(std::max(1, gdi::deviceLengthX(dc.st, pen->penWidth)));
+  qp.setCapStyle(Qt::FlatCap);
+  qp.setJoinStyle(Qt::MiterJoin);
+  switch (pen->penStyle) {
+    case PS_DASH:
+      qp.setStyle(Qt::DashLine);
+      break;
+    case PS_DOT:
+      qp.setStyle(Qt::DotLine);
+      break;
+    case PS_DASHDOT:
+      qp.setStyle(Qt::DashDotLine);
+      break;
+    case PS_DASHDOTDOT:
+      qp.setStyle(Qt::DashDotDotLine);
+      break;
+    default:
+      break;
+  }
+  painter_->setPen(qp);
+}
+
+// FIXME: raster operations that read the page (XOR, inversion, AND) cannot be
+// done on paper; they are drawn as their plain copy.
+void PainterDevice::patBlt(gdi::DC& dc, const IRect& r, DWORD rop) {
+  QPainter* p = page();
+  if (p == nullptr || r.empty()) return;
+  applyClip(dc);
+  QRect q(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  if (rop == WHITENESS) {
+    p->fillRect(q, Qt::white);
+    return;
+  }
+  if (rop == BLACKNESS) {
+    p->fillRect(q, Qt::black);
+    return;
+  }
+  const gdi::Object* brush = selected(dc.st.brush, gdi::Kind::Brush);
+  if (brush == nullptr || brush->brushStyle == BS_NULL) return;
+  if (brush->brushStyle == BS_HATCHED) {
+    static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                             Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    int i = std::clamp<int>(brush->hatch, 0, 5);
+    p->fillRect(q, QBrush(color(brush->color), hatches[i]));
+    return;
+  }
+  p->fillRect(q, color(brush->color));
+}
+
+void PainterDevice::line(gdi::DC& dc, int x0, int y0, int x1, int y1) {
+  QPainter* p = page();
+  if (p == nullptr) return;
+  applyClip(dc);
+  bool draws = false;
+  withPen(dc, draws);
+  if (!draws) return;
+  p->drawLine(QLineF(x0 + 0.5, y0 + 0.5, x1 + 0.5, y1 + 0.5));
+}
+
+void PainterDevice::frame(gdi::DC& dc, const IRect& r) {
+  QPainter* p = page();
+  if (p == nullptr || r.empty()) return;
+  applyClip(dc);
+  bool draws = false;
+  withPen(dc, draws);
+  if (!draws) return;
+  p->setBrush(Qt::NoBrush);
+  double inset = p->pen().widthF() / 2.0;
+  p->drawRect(QRectF(r.left + inset, r.top + inset, r.right - r.left - 2 * inset, r.bottom - r.top - 2 * inset));
+}
+
+void PainterDevice::ellipse(gdi::DC& dc, const IRect& r) {
+  QPainter* p = page();
+  if (p == nullptr || r.empty()) return;
+  applyClip(dc);
+  const gdi::Object* brush = selected(dc.st.brush, gdi::Kind::Brush);
+  if (brush != nullptr && brush->brushStyle != BS_NULL)
+    p->setBrush(color(brush->color));
+  else
+    p->setBrush(Qt::NoBrush);
+  bool draws = false;
+  withPen(dc, draws);
+  p->drawEllipse(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top));
+}
+
+void PainterDevice::stretchBlt(gdi::DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, const gdi::BlitSource& src,
+                               const IRect& sr, DWORD rop) {
+  if (!gdi::ropUsesSource(rop)) {
+    patBlt(dc, dr, rop);
+    return;
+  }
+  QPainter* p = page();
+  if (p == nullptr || dr.empty() || sr.empty() || src.pixels == nullptr) return;
+  applyClip(dc);
+  QImage img;
+  if (src.pixels->bitsPerPixel == 1) {
+    // A monochrome picture takes the page's text colour for its black and its
+    // background colour for its white, and stays a 1-bit image in the output.
+    QRgb zero = color(dc.st.textColor).rgb(), one = color(dc.st.bkColor).rgb();
+    if (rop == NOTSRCCOPY) std::swap(zero, one);
+    img = monoImage(*src.pixels, sr, zero, one);
+  } else {
+    img = colourImage(*src.pixels, sr);
+    if (rop == NOTSRCCOPY) img.invertPixels();
+  }
+  if (mirrorX || mirrorY) img = img.mirrored(mirrorX, mirrorY);
+  p->drawImage(QRectF(dr.left, dr.top, dr.right - dr.left, dr.bottom - dr.top), img);
+}
+
+uint32_t PainterDevice::setPixel(gdi::DC& dc, int x, int y, uint32_t rgb) {
+  QPainter* p = page();
+  if (p == nullptr) return ~0u;
+  applyClip(dc);
+  p->fillRect(QRect(x, y, 1, 1), QColor(QRgb(rgb)));
+  return rgb;
+}
+
+void PainterDevice::drawIcon(gdi::DC& dc, int x, int y, const PixelBuffer& colour, const PixelBuffer& mask) {
+  QPainter* p = page();
+  if (p == nullptr) return;
+  applyClip(dc);
+  QImage img(colour.width, colour.height, QImage::Format_ARGB32);
+  for (int yy = 0; yy < colour.height; ++yy)
+    for (int xx = 0; xx < colour.width; ++xx) {
+      bool clear = mask.contains(xx, yy) && mask.get(xx, yy) != 0;
+      img.setPixel(xx, yy, clear ? 0u : (0xFF000000u | colour.get(xx, yy)));
+    }
+  p->drawImage(QPoint(x, y), img);
+}
+
+void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
+  QPainter* p = page();
+  if (p == nullptr || n <= 0) return;
+  applyClip(dc);
+  gdi::FontMetrics m = gdi::deviceMetrics(dc);
+  int width = gdi::deviceTextWidth(dc, s, n);
+  if (dc.st.bkMode == OPAQUE) p->fillRect(QRect(x, y, width, m.height), color(dc.st.bkColor));
+  p->setFont(qt::fontFor(gdi::selectedFontRequest(dc)));
+  p->setPen(color(dc.st.textColor));
+  p->drawText(QPointF(x, y + m.ascent), QString::fromLatin1(s, n));
+}
+
+}  // namespace platform::drivers

@@ -1,0 +1,79 @@
+// printer.h - printer devices as GDI sees them: the escapes of a print job, the
+// fonts a printer offers, and the printer's default font.
+//
+// A printer driver (platform/drivers, platform/testing) derives its device from
+// PrinterDevice and registers a factory with registerDriver (dc.h). The Escape
+// call (gdi/printer.cpp) runs the job on the device: startDoc, endPage for every
+// NEWFRAME (the abort procedure is called while the page goes out, and the DC's
+// attributes go back to their defaults for the next page), endDoc or abortDoc.
+// EnumFonts (gdi/enumfonts.cpp) lists the device's fonts. Start with PrinterDevice.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gdi/dc.h"
+#include "gdi/glyphs.h"
+
+namespace platform::gdi {
+
+// One font a device offers, in device pixels.
+struct FontEntry {
+  LOGFONT lf{};
+  TEXTMETRIC tm{};
+  int16_t type = 0;  // RASTER_FONTTYPE, DEVICE_FONTTYPE, both or neither
+};
+
+class PrinterDevice : public Device {
+ public:
+  // The job. Each answers 0 or a positive value on success, or an SP_ code.
+  virtual int startDoc(DC& dc, const std::string& docName) = 0;
+  // Outputs the page drawn so far and starts an empty one. `stillWanted` is the
+  // abort procedure; a device calls it at least once while the page goes out and
+  // stops (answering SP_APPABORT) when it says no.
+  virtual int endPage(DC& dc, const std::function<bool()>& stillWanted) = 0;
+  virtual int endDoc(DC& dc) = 0;
+  virtual void abortDoc(DC& dc) = 0;
+
+  // The device's fonts: every face once (face null) or every font of one face.
+  // The default lists the faces installed on the machine, all scalable.
+  virtual std::vector<FontEntry> fonts(DC& dc, const char* face);
+
+  bool inDoc() const { return inDoc_; }
+  void setInDoc(bool on) { inDoc_ = on; }
+  ABORTPROC abortProc = nullptr;  // registered with SETABORTPROC
+
+ private:
+  bool inDoc_ = false;
+};
+
+PrinterDevice* printerDevice(DC& dc);  // nullptr for a DC that is no printer's
+
+// A font object whose height is in device pixels of whatever DC it is selected
+// into, as a printer's own default font is: made once per description and kept
+// for the run, never counted and never deleted.
+HFONT deviceFont(const LOGFONT& lf);
+// The printer default font for a device of this resolution: the machine's general
+// sans-serif face at 12 points.
+HFONT defaultPrinterFont(int logPixelsY);
+
+// The font request for the font selected in dc (gdi/text.cpp), for drivers that
+// draw text with a real font of their own.
+qt::FontRequest selectedFontRequest(DC& dc);
+
+// The faces installed on the machine (qt/print_fonts.cpp): family names in the
+// order fontconfig lists them, with the pixel sizes of those that come only in
+// fixed sizes (empty for a scalable face).
+struct InstalledFace {
+  std::string family;
+  std::vector<int> pixelSizes;
+};
+const std::vector<InstalledFace>& installedFaces();
+std::string generalFontFamily();
+
+// The installed faces as FontEntry records at a nominal size for dc.
+std::vector<FontEntry> installedFonts(DC& dc, const char* face);
+
+}  // namespace platform::gdi

@@ -1,0 +1,215 @@
+// pdf_test.cpp - the PDF driver: real text, crisp monochrome pictures, the
+// printable area, the calibration, and the job's failures; checked on the file
+// with pdftotext and pdftoppm as a user would look at it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "drivers/driver.h"
+#include "testing/harness.h"
+
+namespace {
+
+using platform::drivers::DriverMode;
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// A page rendered to grey levels, one byte a pixel.
+struct Grey {
+  int width = 0, height = 0;
+  std::vector<unsigned char> px;
+  int at(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
+};
+
+Grey render(const std::string& pdf, int page, int dpi) {
+  std::string base = pdf + ".page";
+  run("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " + std::to_string(page) +
+      " -singlefile '" + pdf + "' '" + base + "'");
+  Grey g;
+  std::ifstream in(base + ".pgm", std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> g.width >> g.height >> maxval;
+  in.get();
+  g.px.resize(static_cast<size_t>(g.width) * g.height);
+  in.read(reinterpret_cast<char*>(g.px.data()), static_cast<std::streamsize>(g.px.size()));
+  if (magic != "P5" || !in) g.width = g.height = 0;
+  return g;
+}
+
+// The settings the driver starts from, as a program gets them without a dialog.
+DriverMode defaults(const char* device) {
+  HINSTANCE drv = LoadLibrary("PDF.drv");
+  auto entry = reinterpret_cast<LPFNDEVMODE>(reinterpret_cast<void (*)()>(GetProcAddress(drv, "EXTDEVICEMODE")));
+  DriverMode m{};
+  EXPECT_EQ(entry(0, drv, &m, const_cast<LPSTR>(device), const_cast<LPSTR>("FILE:"), nullptr, nullptr, DM_COPY), IDOK);
+  FreeLibrary(drv);
+  return m;
+}
+
+// One page: a black block at device (300, 300) 300 x 150, an 8 x 8 checkerboard
+// picture stretched to 240 x 240 at (900, 300), and a line of text.
+void printProofPage(HDC hdc) {
+  PatBlt(hdc, 300, 300, 300, 150, BLACKNESS);
+  static const BYTE checker[16] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
+  HBITMAP bm = CreateBitmap(8, 8, 1, 1, checker);
+  HDC mem = CreateCompatibleDC(hdc);
+  HBITMAP old = SelectObject(mem, bm);
+  StretchBlt(hdc, 900, 300, 240, 240, mem, 0, 0, 8, 8, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(bm);
+  HFONT f = CreateFont(-60, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+  HFONT oldFont = SelectObject(hdc, f);
+  TextOut(hdc, 300, 900, "Vellumate proof", 15);
+  SelectObject(hdc, oldFont);
+  DeleteObject(f);
+}
+
+std::string printToPdf(platform::testing::Session& s, const char* name, const DriverMode* mode) {
+  std::string path = s.tempDir() + "/" + name;
+  HDC hdc = CreateDC("PDF", "PDF Printer", path.c_str(), mode);
+  EXPECT_NE(hdc, 0);
+  EXPECT_GT(Escape(hdc, STARTDOC, 10, "Vellumate", nullptr), 0);
+  printProofPage(hdc);
+  EXPECT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
+  EXPECT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
+  DeleteDC(hdc);
+  return path;
+}
+
+TEST(PdfDriver, ReportsAPrintableAreaAQuarterInchInside) {
+  platform::testing::Session s;
+  HDC ic = CreateIC("PDF", "PDF Printer", "FILE:", nullptr);
+  ASSERT_NE(ic, 0);
+  EXPECT_EQ(GetDeviceCaps(ic, LOGPIXELSX), 300);
+  EXPECT_EQ(GetDeviceCaps(ic, LOGPIXELSY), 300);
+  EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 2400);  // 8.5 in less two quarters, Letter
+  EXPECT_EQ(GetDeviceCaps(ic, VERTRES), 3150);
+  DeleteDC(ic);
+
+  DriverMode a4 = defaults("PDF Printer");
+  a4.paper = platform::drivers::kPaperA4;
+  a4.orientation = platform::drivers::kLandscape;
+  ic = CreateIC("PDF", "PDF Printer", "FILE:", &a4);
+  EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 3358);  // 297 mm less half an inch at 300 dpi
+  EXPECT_EQ(GetDeviceCaps(ic, VERTRES), 2329);
+  DeleteDC(ic);
+}
+
+TEST(PdfDriver, WritesRealTextAndCrispMonochromePictures) {
+  platform::testing::Session s;
+  std::string pdf = printToPdf(s, "proof.pdf", nullptr);
+  EXPECT_NE(run("pdftotext '" + pdf + "' -").find("Vellumate proof"), std::string::npos);
+
+  Grey g = render(pdf, 1, 300);
+  ASSERT_EQ(g.width, 2550);
+  // The page origin is the printable area's corner, 75 pixels in.
+  EXPECT_LT(g.at(380, 380), 64);
+  EXPECT_GT(g.at(370, 370), 192);
+  EXPECT_LT(g.at(670, 520), 64);
+  EXPECT_GT(g.at(680, 530), 192);
+  // Every pixel of the stretched checkerboard is black or white, and each cell
+  // holds its own colour: a set bit is white, the top-left cell is white.
+  int grey = 0;
+  for (int y = 375 + 2; y < 375 + 240 - 2; ++y)
+    for (int x = 975 + 2; x < 975 + 240 - 2; ++x) {
+      int v = g.at(x, y);
+      if (v > 16 && v < 240 && (x - 975) % 30 > 1 && (x - 975) % 30 < 29 && (y - 375) % 30 > 1 &&
+          (y - 375) % 30 < 29)
+        ++grey;
+    }
+  EXPECT_EQ(grey, 0) << "the picture was smoothed or compressed lossily";
+  EXPECT_GT(g.at(975 + 15, 375 + 15), 192);
+  EXPECT_LT(g.at(975 + 45, 375 + 15), 64);
+  EXPECT_LT(g.at(975 + 15, 375 + 45), 64);
+}
+
+TEST(PdfDriver, CalibrationMovesAndScalesThePageContent) {
+  platform::testing::Session s;
+  DriverMode m = defaults("PDF Printer");
+  m.shiftX = 50;   // half an inch right: 150 pixels
+  m.shiftY = -20;  // a fifth of an inch up: 60 pixels
+  Grey g = render(printToPdf(s, "shifted.pdf", &m), 1, 300);
+  ASSERT_GT(g.width, 0);
+  EXPECT_GT(g.at(380, 380), 192);
+  EXPECT_LT(g.at(375 + 150 + 5, 375 - 60 + 5), 64);
+  EXPECT_GT(g.at(375 + 150 - 5, 375 - 60 + 5), 192);
+  EXPECT_LT(g.at(675 + 150 - 5, 525 - 60 - 5), 64);
+  EXPECT_GT(g.at(675 + 150 + 5, 525 - 60 - 5), 192);
+
+  m = defaults("PDF Printer");
+  m.scale = 1500;  // everything half as large again, from the printable area's corner
+  g = render(printToPdf(s, "scaled.pdf", &m), 1, 300);
+  EXPECT_LT(g.at(75 + 450 + 5, 75 + 450 + 5), 64);
+  EXPECT_GT(g.at(75 + 450 - 5, 75 + 450 + 5), 192);
+  EXPECT_LT(g.at(75 + 900 - 5, 75 + 675 - 5), 64);
+  EXPECT_GT(g.at(75 + 900 + 5, 75 + 675 - 5), 192);
+}
+
+TEST(PdfDriver, EveryNewFrameIsAPageAndABlankPageCounts) {
+  platform::testing::Session s;
+  std::string path = s.tempDir() + "/two.pdf";
+  HDC hdc = CreateDC("PDF", "PDF Printer", path.c_str(), nullptr);
+  ASSERT_GT(Escape(hdc, STARTDOC, 10, "Vellumate", nullptr), 0);
+  printProofPage(hdc);
+  ASSERT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
+  ASSERT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
+  ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
+  DeleteDC(hdc);
+  EXPECT_NE(run("pdfinfo '" + path + "'").find("Pages:           2"), std::string::npos);
+}
+
+TEST(PdfDriver, AnOutputFileThatCannotBeWrittenFailsStartDoc) {
+  platform::testing::Session s;
+  HDC hdc = CreateDC("PDF", "PDF Printer", "/nonexistent-dir/out.pdf", nullptr);
+  ASSERT_NE(hdc, 0);
+  EXPECT_LT(Escape(hdc, STARTDOC, 10, "Vellumate", nullptr), 0);
+  EXPECT_LT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
+  DeleteDC(hdc);
+}
+
+TEST(PdfDriver, AskForTheFileWhenThePortIsFile) {
+  platform::testing::Session s;
+  std::string path = s.tempDir() + "/asked.pdf";
+  HDC hdc = CreateDC("PDF", "PDF Printer", "FILE:", nullptr);
+  // The harness types no '/': the name goes into the focused field as a paste would.
+  s.then([&] { SetWindowText(s.focus(), path.c_str()); });
+  s.then([&] { s.key(VK_RETURN); });
+  EXPECT_GT(Escape(hdc, STARTDOC, 10, "Vellumate", nullptr), 0);
+  EXPECT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
+  DeleteDC(hdc);
+  EXPECT_TRUE(std::ifstream(path).good());
+
+  hdc = CreateDC("PDF", "PDF Printer", "FILE:", nullptr);
+  s.then([&] { s.key(VK_ESCAPE); });
+  EXPECT_LT(Escape(hdc, STARTDOC, 10, "Vellumate", nullptr), 0);
+  DeleteDC(hdc);
+}
+
+TEST(PdfDriver, AnAbandonedDocumentLeavesNoFile) {
+  platform::testing::Session s;
+  std::string path = s.tempDir() + "/gone.pdf";
+  HDC hdc = CreateDC("PDF", "PDF Printer", path.c_str(), nullptr);
+  ASSERT_GT(Escape(hdc, STARTDOC, 10, "Vellumate", nullptr), 0);
+  printProofPage(hdc);
+  EXPECT_GT(Escape(hdc, ABORTDOC, 0, nullptr, nullptr), 0);
+  DeleteDC(hdc);
+  EXPECT_FALSE(std::ifstream(path).good());
+}
+
+}  // namespace
