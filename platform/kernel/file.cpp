@@ -35,7 +35,9 @@ constexpr WORD kReadError = 0xFFFF;  // (WORD)-1 from _lread and _lwrite
 
 std::set<int> openHandles;
 
-bool isHandle(int16_t h) { return h >= kFirstHandle && openHandles.count(h) != 0; }
+bool isHandle(int16_t h) {
+  return h >= kFirstHandle && openHandles.count(h) != 0;
+}
 
 std::string directoryPart(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -143,7 +145,9 @@ int accessFlags(WORD style) {
   }
 }
 
-bool notFound(WORD err) { return err == kErrFileNotFound || err == kErrPathNotFound; }
+bool notFound(WORD err) {
+  return err == kErrFileNotFound || err == kErrPathNotFound;
+}
 
 int16_t openByStyle(const std::string& name, WORD style, WORD& err) {
   if (style & OF_CREATE) {
@@ -264,4 +268,6 @@ int16_t FAR PASCAL _lclose(int16_t hFile) {
   return ::close(static_cast<int>(hFile)) == 0 ? 0 : HFILE_ERROR;
 }
 
-int16_t FAR PASCAL close(int16_t hFile) { return _lclose(hFile); }
+int16_t FAR PASCAL close(int16_t hFile) {
+  return _lclose(hFile);
+}

@@ -98,8 +98,8 @@ bool listItemRect(HWND hwnd, int row, RECT& rect) {
   if (list == nullptr || row < 0 || row >= list->count()) return false;
   QRect r = list->visualItemRect(list->item(row));
   r.moveTopLeft(list->viewport()->mapTo(list, r.topLeft()));
-  rect = RECT{static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()), static_cast<int16_t>(r.right() + 1),
-              static_cast<int16_t>(r.bottom() + 1)};
+  rect = RECT{static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()),
+              static_cast<int16_t>(r.right() + 1), static_cast<int16_t>(r.bottom() + 1)};
   return true;
 }
 

@@ -35,7 +35,9 @@ ComboData* data(HWND hwnd) {
   return w != nullptr ? static_cast<ComboData*>(w->control) : nullptr;
 }
 
-HWND comboOfEdit(HWND edit) { return GetParent(edit); }
+HWND comboOfEdit(HWND edit) {
+  return GetParent(edit);
+}
 
 void setEditText(HWND hwnd, const char* text) {
   ComboData* d = data(hwnd);
@@ -79,12 +81,12 @@ LONG onCreate(HWND hwnd) {
   if (w->style & CBS_SORT) listStyle |= LBS_SORT;
   if (w->style & WS_VSCROLL) listStyle |= WS_VSCROLL;
   d->edit = CreateWindow("EDIT", w->text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 0, 0,
-                         static_cast<int16_t>(width), kEditHeight, hwnd, static_cast<HMENU>(kComboEditId), instance,
-                         nullptr);
-  int listTop = kEditHeight + kGap;
-  d->list = CreateWindow("LISTBOX", "", listStyle, 0, static_cast<int16_t>(listTop), static_cast<int16_t>(width),
-                         static_cast<int16_t>(std::max(0, height - listTop)), hwnd, static_cast<HMENU>(kComboListId),
+                         static_cast<int16_t>(width), kEditHeight, hwnd, static_cast<HMENU>(kComboEditId),
                          instance, nullptr);
+  int listTop = kEditHeight + kGap;
+  d->list = CreateWindow("LISTBOX", "", listStyle, 0, static_cast<int16_t>(listTop),
+                         static_cast<int16_t>(width), static_cast<int16_t>(std::max(0, height - listTop)),
+                         hwnd, static_cast<HMENU>(kComboListId), instance, nullptr);
   if (d->edit == 0 || d->list == 0) return -1;
   if (Window* e = findWindow(d->edit)) e->proc = ComboEditProc;
   return 0;

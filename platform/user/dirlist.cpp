@@ -38,7 +38,9 @@ struct PathSpec {
   std::string pattern;  // never empty
 };
 
-bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+bool hasWildcard(const std::string& s) {
+  return s.find_first_of("*?") != std::string::npos;
+}
 
 bool isDirectory(const std::string& path) {
   struct stat st;
@@ -57,7 +59,8 @@ PathSpec splitSpec(const std::string& spec) {
     p.pattern = spec.substr(slash + 1);
   }
   if (!p.pattern.empty() && !hasWildcard(p.pattern)) {
-    std::string whole = p.dir.empty() ? p.pattern : (p.dir == "/" ? "/" + p.pattern : p.dir + "/" + p.pattern);
+    std::string whole =
+        p.dir.empty() ? p.pattern : (p.dir == "/" ? "/" + p.pattern : p.dir + "/" + p.pattern);
     if (isDirectory(whole)) {
       p.dir = whole;
       p.pattern.clear();
@@ -111,7 +114,8 @@ bool listEntries(const PathSpec& spec, WORD fileType, std::vector<std::string>& 
   closedir(d);
   if (wantDirs && !isRoot(dir)) out.push_back("[..]");
   if (fileType & DDL_DRIVES) out.push_back("[-/-]");
-  std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
+  std::sort(out.begin(), out.end(),
+            [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
   return true;
 }
 

@@ -7,13 +7,14 @@
 // changed the selection and LBN_DBLCLK on a double click; a selection the program
 // makes with LB_SETCURSEL is never announced. LBS_SORT keeps the rows in order,
 // compared without regard to case. Start with ListBoxWndProc.
+#include "qt/listbox.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "qt/listbox.h"
 #include "user/dialog.h"
 #include "user/listbox.h"
 #include "user/window.h"
@@ -59,7 +60,8 @@ bool startsWithNoCase(const std::string& row, const char* prefix) {
   size_t n = std::strlen(prefix);
   if (row.size() < n) return false;
   for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(row[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+    if (std::tolower(static_cast<unsigned char>(row[i])) !=
+        std::tolower(static_cast<unsigned char>(prefix[i])))
       return false;
   return true;
 }
@@ -105,8 +107,9 @@ LONG addRow(HWND hwnd, const char* text) {
   int index = static_cast<int>(d->rows.size());
   if (styleOf(hwnd) & LBS_SORT) {
     std::string s(text);
-    auto at = std::upper_bound(d->rows.begin(), d->rows.end(), s,
-                               [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
+    auto at =
+        std::upper_bound(d->rows.begin(), d->rows.end(), s,
+                         [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
     index = static_cast<int>(at - d->rows.begin());
   }
   return insertRow(hwnd, index, text);
@@ -117,8 +120,10 @@ LONG deleteRow(HWND hwnd, int index) {
   if (d == nullptr || index < 0 || index >= static_cast<int>(d->rows.size())) return LB_ERR;
   d->rows.erase(d->rows.begin() + index);
   qt::listRemove(hwnd, index);
-  if (d->current == index) d->current = -1;
-  else if (d->current > index) --d->current;
+  if (d->current == index)
+    d->current = -1;
+  else if (d->current > index)
+    --d->current;
   qt::listSetCurrent(hwnd, d->current);
   return static_cast<LONG>(d->rows.size());
 }
@@ -182,8 +187,12 @@ LONG setCurSel(HWND hwnd, int row) {
 
 // --- mouse ---------------------------------------------------------------------------
 
-int16_t xOf(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
-int16_t yOf(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
+int16_t xOf(LPARAM lParam) {
+  return static_cast<int16_t>(LOWORD(lParam));
+}
+int16_t yOf(LPARAM lParam) {
+  return static_cast<int16_t>(HIWORD(lParam));
+}
 
 void onButtonDown(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ListData* d = data(hwnd);
@@ -319,7 +328,8 @@ LONG FAR PASCAL ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     }
     case LB_GETSEL: {
       ListData* d = data(hwnd);
-      if (d == nullptr || static_cast<int16_t>(wParam) < 0 || static_cast<int16_t>(wParam) >= int(d->rows.size()))
+      if (d == nullptr || static_cast<int16_t>(wParam) < 0 ||
+          static_cast<int16_t>(wParam) >= int(d->rows.size()))
         return LB_ERR;
       return d->current == static_cast<int16_t>(wParam) ? 1 : 0;
     }

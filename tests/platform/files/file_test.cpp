@@ -38,7 +38,9 @@ class FileDir {
     std::filesystem::remove_all(dir_, ec);
   }
   const std::string& path() const { return dir_; }
-  static void write(const char* name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
+  static void write(const char* name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
   static long sizeOf(const char* name) {
     struct stat st;
     return stat(name, &st) == 0 ? static_cast<long>(st.st_size) : -1;
@@ -64,8 +66,8 @@ TEST(OpenFile, OpensWhatIsThereAndGivesClassicErrorNumbersForWhatIsNot) {
       {"card.vmd/inner", OF_READ, 3},
       {"nodir/new.vmd", OF_CREATE, 3},
       {"sub", OF_READ, 5},
-      {"C:card.vmd", OF_READ, 2},      // no drive letters: part of the name
-      {"sub\\card.vmd", OF_READ, 2},   // '\' is no separator here
+      {"C:card.vmd", OF_READ, 2},     // no drive letters: part of the name
+      {"sub\\card.vmd", OF_READ, 2},  // '\' is no separator here
       {"", OF_READ, 2},
   };
   for (const Case& c : cases) {

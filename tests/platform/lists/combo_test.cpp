@@ -8,8 +8,12 @@ using platform::testing::Session;
 
 namespace {
 
-HWND editOf(HWND combo) { return GetDlgItem(combo, 1001); }
-HWND listOf(HWND combo) { return GetDlgItem(combo, 1000); }
+HWND editOf(HWND combo) {
+  return GetDlgItem(combo, 1001);
+}
+HWND listOf(HWND combo) {
+  return GetDlgItem(combo, 1000);
+}
 
 void addSizes(HWND combo) {
   for (const char* t : {"8", "10", "12", "14"}) SendMessage(combo, CB_ADDSTRING, 0, MAKEFARPTR(t));
@@ -144,6 +148,24 @@ TEST(ComboBox, TypingInTheFieldNotifiesEditChangeAndStopsAtTheLimit) {
   runDialog("LISTS");
 }
 
+TEST(ComboBox, FieldScrollsToHoldMoreThanItsWidthShows) {
+  const char* longText = "abcdefghijklmnopqrstuvwxyz0123456789";
+  Session s;
+  s.then([&] {
+    RECT r;
+    GetClientRect(editOf(item(IDC_SIZES)), &r);
+    ASSERT_LT(r.right, 7 * 36) << "the field is narrower than the text";
+    SetFocus(item(IDC_SIZES));
+    s.type(longText);
+  });
+  s.then([&] {
+    EXPECT_EQ(dlgItemText(IDC_SIZES), longText);
+    EXPECT_TRUE(s.records().beeps.empty());
+    EndDialog(listsLog.dlg, 0);
+  });
+  runDialog("LISTS");
+}
+
 TEST(ComboBox, FocusArrivingAndLeavingIsAnnouncedOnce) {
   Session s;
   HWND combo = 0;
@@ -174,7 +196,8 @@ struct F1Seen {
 std::vector<F1Seen> f1Seen;
 DWORD FAR PASCAL F1Hook(int16_t nCode, WPARAM wParam, LPARAM lParam) {
   auto* m = static_cast<MSG*>(FARPTR(lParam));
-  if (m != nullptr && m->message == WM_KEYDOWN && m->wParam == VK_F1) f1Seen.push_back({nCode, m->hwnd, GetParent(m->hwnd), GetDlgCtrlID(m->hwnd)});
+  if (m != nullptr && m->message == WM_KEYDOWN && m->wParam == VK_F1)
+    f1Seen.push_back({nCode, m->hwnd, GetParent(m->hwnd), GetDlgCtrlID(m->hwnd)});
   return DefHookProc(nCode, wParam, lParam, &previousHook);
 }
 }  // namespace

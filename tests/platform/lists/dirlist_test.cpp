@@ -25,7 +25,9 @@ std::string cwd() {
   return getcwd(buf, sizeof buf) != nullptr ? buf : "";
 }
 
-void touch(const std::string& path) { std::ofstream(path) << "x"; }
+void touch(const std::string& path) {
+  std::ofstream(path) << "x";
+}
 
 // A directory with files of two kinds, a hidden file, two subdirectories and a pipe;
 // the test starts inside it.
@@ -42,9 +44,13 @@ struct Tree {
   }
 };
 
-Rows listed(int id) { return rowsOf(item(id)); }
+Rows listed(int id) {
+  return rowsOf(item(id));
+}
 
-std::string pathShown() { return textOf(item(IDC_PATH)); }
+std::string pathShown() {
+  return textOf(item(IDC_PATH));
+}
 
 void selectRow(int id, const char* text) {
   SendMessage(item(id), LB_SELECTSTRING, WPARAM(-1), MAKEFARPTR(text));
@@ -63,7 +69,8 @@ TEST(DlgDirList, ListsMatchingFilesAndDirectoriesAndShowsThePath) {
 
     char dirs[128];
     std::strcpy(dirs, t.root.c_str());
-    EXPECT_TRUE(DlgDirList(listsLog.dlg, dirs, IDC_DIRS, IDC_PATH, DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY));
+    EXPECT_TRUE(
+        DlgDirList(listsLog.dlg, dirs, IDC_DIRS, IDC_PATH, DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY));
     EXPECT_EQ(listed(IDC_DIRS), (Rows{"[-/-]", "[..]", "[Other]", "[sub]"}));
     EXPECT_STREQ(dirs, "*") << "only the pattern is left in the caller's spec";
     EXPECT_EQ(pathShown(), t.root);

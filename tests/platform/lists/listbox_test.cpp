@@ -10,9 +10,13 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-void add(HWND list, const char* text) { SendMessage(list, LB_ADDSTRING, 0, MAKEFARPTR(text)); }
+void add(HWND list, const char* text) {
+  SendMessage(list, LB_ADDSTRING, 0, MAKEFARPTR(text));
+}
 
-LONG curSel(HWND list) { return SendMessage(list, LB_GETCURSEL, 0, 0); }
+LONG curSel(HWND list) {
+  return SendMessage(list, LB_GETCURSEL, 0, 0);
+}
 
 }  // namespace
 
@@ -58,8 +62,12 @@ TEST(ListBox, FindStringMatchesAPrefixAfterTheStartRowRoundTheEnd) {
     const char* prefix;
     LONG found;
   } cases[] = {
-      {"from the top", -1, "b", 1},       {"any case", -1, "CH", 3},     {"after a match", 1, "b", 2},
-      {"round the end", 3, "ap", 0},      {"whole row", -1, "pear", 4},  {"nothing", -1, "z", LB_ERR},
+      {"from the top", -1, "b", 1},
+      {"any case", -1, "CH", 3},
+      {"after a match", 1, "b", 2},
+      {"round the end", 3, "ap", 0},
+      {"whole row", -1, "pear", 4},
+      {"nothing", -1, "z", LB_ERR},
       {"longer than rows", -1, "pearl", LB_ERR},
   };
   Session s;
@@ -67,7 +75,8 @@ TEST(ListBox, FindStringMatchesAPrefixAfterTheStartRowRoundTheEnd) {
     HWND list = item(IDC_SORTED);
     for (const char* t : {"apple", "banana", "blueberry", "cherry", "pear"}) add(list, t);
     for (const Case& c : cases)
-      EXPECT_EQ(SendMessage(list, LB_FINDSTRING, WPARAM(c.after), MAKEFARPTR(c.prefix)), c.found) << "case " << c.name;
+      EXPECT_EQ(SendMessage(list, LB_FINDSTRING, WPARAM(c.after), MAKEFARPTR(c.prefix)), c.found)
+          << "case " << c.name;
     EXPECT_EQ(curSel(list), LB_ERR) << "finding selects nothing";
     EXPECT_EQ(SendMessage(list, LB_SELECTSTRING, WPARAM(-1), MAKEFARPTR("BL")), 2);
     EXPECT_EQ(curSel(list), 2);
@@ -180,9 +189,7 @@ TEST(ListBox, WithoutNotifyTheUserSelectsSilently) {
     listsLog.commands.clear();
     clickRow(s, plain, 2);
   });
-  s.then([&] {
-    s.key(VK_UP);
-  });
+  s.then([&] { s.key(VK_UP); });
   s.then([&] {
     EXPECT_EQ(curSel(item(IDC_PLAIN)), 1);
     EndDialog(listsLog.dlg, 0);

@@ -30,7 +30,9 @@ int16_t runDialog(const char* name) {
                    reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(ListsDlgProc)));
 }
 
-HWND item(int id) { return GetDlgItem(listsLog.dlg, static_cast<int16_t>(id)); }
+HWND item(int id) {
+  return GetDlgItem(listsLog.dlg, static_cast<int16_t>(id));
+}
 
 std::vector<WORD> codesFrom(int id) {
   std::vector<WORD> out;
@@ -58,6 +60,7 @@ std::string textOf(HWND hwnd) {
 
 void clickRow(platform::testing::Session& s, HWND list, int row) {
   RECT r{};
-  ASSERT_NE(SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), MAKEFARPTR(&r)), LB_ERR) << "row " << row;
+  ASSERT_NE(SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), MAKEFARPTR(&r)), LB_ERR)
+      << "row " << row;
   s.click(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
