@@ -229,3 +229,41 @@ TEST(ListBox, DoubleClickOnARowNotifiesAfterTheSelection) {
   });
   runDialog("LISTS");
 }
+
+TEST(ListBox, ScrollBarScrollsTheRowsWithoutSelectingAny) {
+  Session s;
+  HWND list = 0;
+  RECT first{};
+  s.then([&] {
+    list = item(IDC_SORTED);
+    for (int i = 0; i < 40; ++i) add(list, ("row " + std::to_string(100 + i)).c_str());
+    listsLog.commands.clear();
+    SendMessage(list, LB_GETITEMRECT, 0, MAKEFARPTR(&first));
+    RECT r;
+    GetClientRect(list, &r);
+    s.click(list, r.right - 4, r.bottom - 20);  // the scroll bar, below its thumb
+  });
+  s.then([&] {
+    RECT now{};
+    SendMessage(list, LB_GETITEMRECT, 0, MAKEFARPTR(&now));
+    EXPECT_LT(now.top, first.top) << "the rows moved up";
+    EXPECT_EQ(curSel(list), LB_ERR);
+    for (WORD c : codesFrom(IDC_SORTED)) EXPECT_NE(c, LBN_SELCHANGE);
+    s.key(VK_NEXT);  // a page down from nothing selected lands on the first row
+  });
+  s.then([&] {
+    EXPECT_EQ(curSel(list), 0);
+    s.key(VK_NEXT);
+  });
+  s.then([&] {
+    LONG row = curSel(list);
+    EXPECT_GT(row, 2) << "a page is more than a row";
+    RECT r, client;
+    SendMessage(list, LB_GETITEMRECT, WPARAM(row), MAKEFARPTR(&r));
+    GetClientRect(list, &client);
+    EXPECT_LE(r.bottom, client.bottom) << "the selected row is scrolled into view";
+    EXPECT_GE(r.top, 0);
+    EndDialog(listsLog.dlg, 0);
+  });
+  runDialog("LISTS");
+}
