@@ -3,8 +3,9 @@
  * Shared by the resource script vellumat.rc and the program's code, so that no
  * procedure carries a bare number. Command ids follow the menu: item k of the
  * popup at position p of the menu bar has id 1000 * (p + 1) + 50 * (k + 1),
- * separators counted; help context numbers follow the ids, and each dialog's
- * context number is 10000 + 1000 * (its resource number - 1).
+ * separators counted, except About, which keeps 5250, the number of its help
+ * topic, where its position gives 5300; help context numbers follow the ids, and
+ * each dialog's context number is 10000 + 1000 * (its resource number - 1).
  *
  * Only #define lines: the resource compiler reads this file too.
  */

@@ -187,6 +187,11 @@ DeviceCaps Device::caps(DC&) {
 
 void Device::drawn(DC&, const IRect&) {}
 
+const PixelBuffer* Device::source(DC& dc, int& originX, int& originY) {
+  originX = originY = 0;
+  return raster(dc);
+}
+
 // --- mapping ----------------------------------------------------------------------------
 
 int mulDivRound(int a, int b, int c) {

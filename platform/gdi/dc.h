@@ -156,6 +156,9 @@ class Device {
   virtual HFONT defaultFont(DC&) { return 0; }
   // Pixels inside r (device coordinates) were drawn.
   virtual void drawn(DC& dc, const IRect& r);
+  // The pixels a blit from this device reads, and where the device's (0, 0) lies
+  // in them: raster(dc) at (0, 0), unless the device reads what is on the screen.
+  virtual const PixelBuffer* source(DC& dc, int& originX, int& originY);
 
   // Device-space drawing. The defaults rasterise on raster(dc), cut to clip(dc).
   // Fills r with the DC's brush by the ternary raster operation rop.

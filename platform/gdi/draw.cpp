@@ -61,7 +61,9 @@ BOOL blit(HDC hDestDC, int x, int y, int w, int h, HDC hSrcDC, int xs, int ys, i
     // their devices: a y-up mapping on both sides keeps it upright.
     mirrorX = (dx2 < dx1) != (sx2 < sx1);
     mirrorY = (dy2 < dy1) != (sy2 < sy1);
-    src.pixels = s->device->raster(*s);
+    int ox = 0, oy = 0;
+    src.pixels = s->device->source(*s, ox, oy);
+    sr = {sr.left + ox, sr.top + oy, sr.right + ox, sr.bottom + oy};
     src.bkColor = s->st.bkColor;
     src.textColor = s->st.textColor;
     if (src.pixels != nullptr && src.pixels == d->device->raster(*d)) {

@@ -24,6 +24,17 @@ class WindowDevice : public Device {
     return &w->surface;
   }
   void drawn(DC& dc, const IRect& r) override { qt::surfaceChanged(dc.hwnd, r); }
+  // While the screen is frozen its picture is what the screen shows: a window's
+  // context reads it through the window's client coordinates.
+  const PixelBuffer* source(DC& dc, int& originX, int& originY) override {
+    if (PixelBuffer* screen = screenPicture()) {
+      POINT o = clientOriginOnScreen(dc.hwnd);
+      originX = o.x;
+      originY = o.y;
+      return screen;
+    }
+    return Device::source(dc, originX, originY);
+  }
 };
 
 IRect clientRect(const Window& w) {

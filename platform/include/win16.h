@@ -866,6 +866,7 @@ HMENU FAR PASCAL GetSystemMenu(HWND hWnd, BOOL bRevert);
 #define LB_SELECTSTRING (WM_USER + 13)
 #define LB_DIR (WM_USER + 14)
 #define LB_FINDSTRING (WM_USER + 16)
+#define LB_GETITEMRECT (WM_USER + 25)
 #define LB_ERR (-1)
 #define LB_ERRSPACE (-2)
 
@@ -1445,6 +1446,8 @@ int16_t FAR PASCAL _lclose(int16_t hFile);
 LONG FAR PASCAL _llseek(int16_t hFile, LONG lOffset, int16_t nOrigin);
 int16_t FAR PASCAL _lcreat(LPCSTR lpPathName, int16_t iAttribute);
 int16_t FAR PASCAL _lopen(LPCSTR lpPathName, int16_t iReadWrite);
+// The same as _lclose, under the C library's name the programs use for it.
+int16_t FAR PASCAL close(int16_t hFile);
 
 // Modules
 HINSTANCE FAR PASCAL LoadLibrary(LPCSTR lpLibFileName);

@@ -39,7 +39,9 @@ QFont systemFont() {
   return f;
 }
 
-QString fromProgram(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+QString fromProgram(const std::string& s) {
+  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 std::string toProgram(const QString& s) {
   QByteArray b = s.toLatin1();
@@ -308,6 +310,8 @@ void screenSize(int& width, int& height) {
   height = g.height();
 }
 
-void beep() { QApplication::beep(); }
+void beep() {
+  QApplication::beep();
+}
 
 }  // namespace platform::qt

@@ -20,6 +20,9 @@ enum class MouseAction { Move, Down, Up, DoubleClick };
 void injectMouse(uint16_t hwnd, MouseAction action, int button /*1 left, 2 right*/, int x, int y,
                  unsigned modifiers);
 
+// A click on the title at this position of a window's menu bar (0 is the first).
+void injectMenuBarClick(uint16_t hwnd, int position);
+
 // The close box of a top-level window.
 void injectClose(uint16_t hwnd);
 

@@ -624,6 +624,21 @@ void injectMouse(uint16_t hwnd, MouseAction action, int button, int x, int y, un
   QCoreApplication::sendEvent(target, &e);
 }
 
+void injectMenuBarClick(uint16_t hwnd, int position) {
+  QMenuBar* bar = menuBarOf(hwnd);
+  if (!bar) return;
+  QList<QAction*> items = bar->actions();
+  if (position < 0 || position >= items.size()) return;
+  QPoint at = bar->actionGeometry(items[position]).center();
+  QPoint global = bar->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(at), QPointF(global), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(at), QPointF(global), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &release);
+}
+
 void injectClose(uint16_t hwnd) {
   Window* w = findWindow(hwnd);
   if (w && w->frame) w->frame->close();

@@ -54,6 +54,7 @@ Session::Session() {
     setenv("QT_QPA_PLATFORM", std::getenv("VELLUMATE_TEST_PLATFORM"), 1);
   pinFonts(tempDir_);
   instance_ = startSession(nullptr, nullptr);
+  platform::records() = Records{};  // what an earlier session in this process saw is not this one's
   useManualClock(true);
   setIdleHandler([this](int what) { return onIdle(what); });
 }
@@ -154,6 +155,7 @@ void Session::click(HWND hwnd, int x, int y) {
   mouseUp(hwnd, x, y);
 }
 void Session::closeBox(HWND hwnd) { qt::injectClose(hwnd); }
+void Session::clickMenuBar(HWND hwnd, int position) { qt::injectMenuBarClick(hwnd, position); }
 
 void Session::menuKeys(const char* keys) {
   keyDown(VK_MENU, Alt);

@@ -10,7 +10,7 @@
 //
 //   platform::testing::Session s;
 //   s.then([&] { s.key(VK_RETURN); });          // Enter in the start-up chooser
-//   s.then([&] { s.menuCommand(hWndMain, 1500); }); // File > Exit
+//   s.then([&] { s.menuKeys("FX"); });          // File > Exit
 //   EXPECT_EQ(s.runProgram(WinMain), 0);
 //
 // A loop that goes idle with no step left ends the test process with a message, so
@@ -59,6 +59,9 @@ class Session {
   void mouseUp(HWND hwnd, int x, int y, unsigned mods = None);
   void click(HWND hwnd, int x, int y);
   void closeBox(HWND hwnd);
+  // Clicks the title at this position of a window's menu bar, as with the mouse:
+  // the popup opens with its title highlighted and no item.
+  void clickMenuBar(HWND hwnd, int position);
   // Chooses a menu command the way a user does with the keyboard: Alt, the popup's
   // mnemonic, then the item's mnemonic. Falls back to nothing: the item must have one.
   void menuKeys(const char* keys);

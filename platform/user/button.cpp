@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 struct ButtonData {
-  WORD check = 0;        // 0 unchecked, 1 checked, 2 indeterminate
+  WORD check = 0;          // 0 unchecked, 1 checked, 2 indeterminate
   bool mouseDown = false;  // the left button went down on us and we hold the capture
   bool spaceDown = false;
 };
@@ -144,7 +144,8 @@ bool isPushButton(HWND hwnd) {
 
 void notifyParent(HWND hwnd, WORD code) {
   HWND parent = GetParent(hwnd);
-  if (parent != 0) SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(hwnd)), MAKELONG(hwnd, code));
+  if (parent != 0)
+    SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(hwnd)), MAKELONG(hwnd, code));
 }
 
 void clickButton(HWND hwnd) {

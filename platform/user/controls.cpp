@@ -5,6 +5,7 @@
 // ButtonWndProc (user/button.cpp), StaticWndProc (user/static.cpp) and EditWndProc
 // (user/edit.cpp); start reading at dialog.h.
 #include "user/dialog.h"
+#include "user/listbox.h"
 #include "user/window.h"
 
 namespace platform {
@@ -34,6 +35,8 @@ void registerBuiltinClasses() {
   registerBuiltin("BUTTON", ButtonWndProc, 0);
   registerBuiltin("STATIC", StaticWndProc, 0);
   registerBuiltin("EDIT", EditWndProc, 0);
+  registerBuiltin("LISTBOX", ListBoxWndProc, 0);   // user/listbox.cpp
+  registerBuiltin("COMBOBOX", ComboBoxWndProc, 0); // user/combo.cpp
 }
 
 }  // namespace platform

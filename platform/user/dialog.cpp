@@ -6,6 +6,8 @@
 // template gives everything in dialog units; the base units are those of the system
 // font (dialog.h). Start reading at DialogBoxParam. Keyboard navigation is in
 // dialog_keys.cpp, the item calls in dialog_items.cpp.
+#include "user/dialog.h"
+
 #include <strings.h>
 
 #include <memory>
@@ -13,7 +15,6 @@
 #include "kernel/resource.h"
 #include "kernel/session.h"
 #include "qt/controls.h"
-#include "user/dialog.h"
 #include "user/window.h"
 
 namespace platform {
@@ -50,7 +51,8 @@ DialogSpec specFromTemplate(const res::Dialog& t) {
 
 const res::Dialog* findTemplate(HINSTANCE instance, LPCSTR name) {
   const res::Entry* e = findResource(instance, res::Type::Dialog, name);
-  if (e == nullptr && instance != programInstance()) e = findResource(programInstance(), res::Type::Dialog, name);
+  if (e == nullptr && instance != programInstance())
+    e = findResource(programInstance(), res::Type::Dialog, name);
   return e != nullptr ? static_cast<const res::Dialog*>(e->data) : nullptr;
 }
 
@@ -65,8 +67,8 @@ void placeClientArea(HWND hDlg, int x, int y, int cx, int cy) {
   int dx = origin.x - wr.left, dy = origin.y - wr.top;
   int extraW = (wr.right - wr.left) - (cr.right - cr.left);
   int extraH = (wr.bottom - wr.top) - (cr.bottom - cr.top);
-  MoveWindow(hDlg, static_cast<int16_t>(x - dx), static_cast<int16_t>(y - dy), static_cast<int16_t>(cx + extraW),
-             static_cast<int16_t>(cy + extraH), FALSE);
+  MoveWindow(hDlg, static_cast<int16_t>(x - dx), static_cast<int16_t>(y - dy),
+             static_cast<int16_t>(cx + extraW), static_cast<int16_t>(cy + extraH), FALSE);
 }
 
 void freeDialogData(HWND hDlg) {
@@ -77,9 +79,13 @@ void freeDialogData(HWND hDlg) {
 }
 
 // A procedure instance is the procedure itself on this layer.
-DLGPROC asDialogProc(FARPROC f) { return reinterpret_cast<DLGPROC>(reinterpret_cast<void (*)()>(f)); }
+DLGPROC asDialogProc(FARPROC f) {
+  return reinterpret_cast<DLGPROC>(reinterpret_cast<void (*)()>(f));
+}
 
-bool isInDialog(HWND hDlg, HWND hwnd) { return hwnd != 0 && (hwnd == hDlg || IsChild(hDlg, hwnd)); }
+bool isInDialog(HWND hDlg, HWND hwnd) {
+  return hwnd != 0 && (hwnd == hDlg || IsChild(hDlg, hwnd));
+}
 
 void restoreFocus(HWND hDlg) {
   DialogData* d = dialogData(hDlg);
@@ -96,8 +102,8 @@ DialogData* dialogData(HWND hDlg) {
   return w != nullptr ? static_cast<DialogData*>(w->dialog) : nullptr;
 }
 
-HWND createDialogWindow(HINSTANCE instance, const DialogSpec& spec, HWND owner, DLGPROC proc, LPARAM initParam,
-                        bool modal, bool show) {
+HWND createDialogWindow(HINSTANCE instance, const DialogSpec& spec, HWND owner, DLGPROC proc,
+                        LPARAM initParam, bool modal, bool show) {
   auto data = std::make_unique<DialogData>();
   data->modal = modal;
   for (const DialogItemSpec& it : spec.items)
@@ -127,8 +133,8 @@ HWND createDialogWindow(HINSTANCE instance, const DialogSpec& spec, HWND owner, 
   DialogData* raw = data.get();
   pendingData = raw;
   HWND hDlg = CreateWindowEx(exStyle, kDialogClass, spec.caption.c_str(), style, static_cast<int16_t>(x),
-                             static_cast<int16_t>(y), static_cast<int16_t>(spec.cx), static_cast<int16_t>(spec.cy),
-                             owner, 0, instance, nullptr);
+                             static_cast<int16_t>(y), static_cast<int16_t>(spec.cx),
+                             static_cast<int16_t>(spec.cy), owner, 0, instance, nullptr);
   pendingData = nullptr;
   if (hDlg == 0) return 0;
   Window* w = findWindow(hDlg);
@@ -137,9 +143,10 @@ HWND createDialogWindow(HINSTANCE instance, const DialogSpec& spec, HWND owner, 
   placeClientArea(hDlg, x, y, spec.cx, spec.cy);
 
   for (const DialogItemSpec& it : spec.items) {
-    HWND hCtl = CreateWindowEx(0, it.className.c_str(), it.text.c_str(), it.style | WS_CHILD,
-                               static_cast<int16_t>(it.x), static_cast<int16_t>(it.y), static_cast<int16_t>(it.cx),
-                               static_cast<int16_t>(it.cy), hDlg, static_cast<HMENU>(it.id), instance, nullptr);
+    HWND hCtl =
+        CreateWindowEx(0, it.className.c_str(), it.text.c_str(), it.style | WS_CHILD,
+                       static_cast<int16_t>(it.x), static_cast<int16_t>(it.y), static_cast<int16_t>(it.cx),
+                       static_cast<int16_t>(it.cy), hDlg, static_cast<HMENU>(it.id), instance, nullptr);
     if (hCtl == 0) {
       trace("dialog: control of class %s (id %d) could not be made", it.className.c_str(), it.id);
       DestroyWindow(hDlg);
@@ -154,8 +161,10 @@ HWND createDialogWindow(HINSTANCE instance, const DialogSpec& spec, HWND owner, 
   if (wantFocus && candidate != 0) setDialogFocus(hDlg, candidate);
   if (DialogData* d = dialogData(hDlg)) {
     HWND f = GetFocus();
-    if (isInDialog(hDlg, f) && f != hDlg) d->focus = f;
-    else if (d->focus == 0) d->focus = candidate;
+    if (isInDialog(hDlg, f) && f != hDlg)
+      d->focus = f;
+    else if (d->focus == 0)
+      d->focus = candidate;
     updateDefaultLook(hDlg, d->focus);
   }
   if (show) {
@@ -184,7 +193,7 @@ int16_t runModalDialog(HWND hDlg, HWND owner, int16_t msgf) {
   // The owner is enabled again before the dialog goes, so activation returns to it.
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   if (IsWindow(hDlg)) DestroyWindow(hDlg);
-  if (owner != 0 && IsWindow(owner) && GetActiveWindow() == 0) SetActiveWindow(owner);
+  if (owner != 0 && IsWindowVisible(owner) && GetActiveWindow() == 0) SetActiveWindow(owner);
   return result;
 }
 
@@ -192,8 +201,8 @@ int16_t runModalDialog(HWND hDlg, HWND owner, int16_t msgf) {
 
 using namespace platform;
 
-int16_t FAR PASCAL DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc,
-                                  LPARAM dwInitParam) {
+int16_t FAR PASCAL DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                                  FARPROC lpDialogFunc, LPARAM dwInitParam) {
   const res::Dialog* t = findTemplate(hInstance, lpTemplateName);
   if (t == nullptr) return -1;
   HWND owner = hWndParent != 0 ? topLevelOf(hWndParent) : 0;
@@ -203,16 +212,18 @@ int16_t FAR PASCAL DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HW
   return runModalDialog(hDlg, owner, MSGF_DIALOGBOX);
 }
 
-int16_t FAR PASCAL DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc) {
+int16_t FAR PASCAL DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                             FARPROC lpDialogFunc) {
   return DialogBoxParam(hInstance, lpTemplateName, hWndParent, lpDialogFunc, 0);
 }
 
-HWND FAR PASCAL CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc) {
+HWND FAR PASCAL CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                             FARPROC lpDialogFunc) {
   const res::Dialog* t = findTemplate(hInstance, lpTemplateName);
   if (t == nullptr) return 0;
   HWND owner = hWndParent != 0 ? topLevelOf(hWndParent) : 0;
-  return createDialogWindow(hInstance, specFromTemplate(*t), owner, asDialogProc(lpDialogFunc), 0,
-                            false, (t->style & WS_VISIBLE) != 0);
+  return createDialogWindow(hInstance, specFromTemplate(*t), owner, asDialogProc(lpDialogFunc), 0, false,
+                            (t->style & WS_VISIBLE) != 0);
 }
 
 void FAR PASCAL EndDialog(HWND hDlg, int16_t nResult) {

@@ -21,8 +21,12 @@ inline constexpr const char* kDialogClass = "#32770";
 // Dialog base units: the system font's average character width and height.
 inline constexpr int kBaseUnitX = 7;
 inline constexpr int kBaseUnitY = 16;
-inline int dialogUnitsToPixelsX(int du) { return du * kBaseUnitX / 4; }
-inline int dialogUnitsToPixelsY(int du) { return du * kBaseUnitY / 8; }
+inline int dialogUnitsToPixelsX(int du) {
+  return du * kBaseUnitX / 4;
+}
+inline int dialogUnitsToPixelsY(int du) {
+  return du * kBaseUnitY / 8;
+}
 
 // What the dialog manager keeps on a dialog window (Window::dialog).
 struct DialogData {
@@ -30,7 +34,7 @@ struct DialogData {
   bool modal = false;
   bool ended = false;
   int16_t result = 0;
-  HWND focus = 0;      // the control that had the focus when the dialog was last active
+  HWND focus = 0;         // the control that had the focus when the dialog was last active
   WORD defaultId = IDOK;  // the id Enter chooses when no push button has the focus
 };
 
@@ -55,8 +59,8 @@ struct DialogSpec {
 
 // Creates the dialog window and its controls, sends WM_INITDIALOG and gives the
 // focus. The window is shown when `show` is set. Returns 0 on failure.
-HWND createDialogWindow(HINSTANCE instance, const DialogSpec& spec, HWND owner, DLGPROC proc, LPARAM initParam,
-                        bool modal, bool show);
+HWND createDialogWindow(HINSTANCE instance, const DialogSpec& spec, HWND owner, DLGPROC proc,
+                        LPARAM initParam, bool modal, bool show);
 
 // Runs a modal dialog already created by createDialogWindow: disables the owner,
 // loops until EndDialog, re-enables the owner, destroys the dialog and returns
@@ -92,7 +96,9 @@ void editWidgetChanged(HWND hwnd);
 void notifyParent(HWND hwnd, WORD code);
 
 // The button kind: the low four bits of its style.
-inline int buttonKind(DWORD style) { return static_cast<int>(style & 0x0F); }
+inline int buttonKind(DWORD style) {
+  return static_cast<int>(style & 0x0F);
+}
 bool isPushButton(HWND hwnd);
 
 // A static control that shows one of the message box icons (MB_ICONHAND ...).

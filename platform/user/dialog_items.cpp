@@ -106,4 +106,6 @@ void FAR PASCAL MapDialogRect(HWND, LPRECT lpRect) {
   lpRect->bottom = static_cast<int16_t>(dialogUnitsToPixelsY(lpRect->bottom));
 }
 
-DWORD FAR PASCAL GetDialogBaseUnits(void) { return static_cast<DWORD>(MAKELONG(kBaseUnitX, kBaseUnitY)); }
+DWORD FAR PASCAL GetDialogBaseUnits(void) {
+  return static_cast<DWORD>(MAKELONG(kBaseUnitX, kBaseUnitY));
+}

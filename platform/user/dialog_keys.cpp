@@ -17,7 +17,9 @@ namespace platform {
 
 namespace {
 
-bool isInDialog(HWND hDlg, HWND hwnd) { return hwnd != 0 && (hwnd == hDlg || IsChild(hDlg, hwnd)); }
+bool isInDialog(HWND hDlg, HWND hwnd) {
+  return hwnd != 0 && (hwnd == hDlg || IsChild(hDlg, hwnd));
+}
 
 // The direct child of the dialog that holds hwnd (hwnd itself for a direct child).
 HWND dialogChildOf(HWND hDlg, HWND hwnd) {
@@ -181,7 +183,8 @@ char mnemonicOf(const std::string& text) {
 void setDialogFocus(HWND hDlg, HWND hCtl) {
   if (hCtl == 0) return;
   SetFocus(hCtl);
-  if (SendMessage(hCtl, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(hCtl, EM_SETSEL, 0, MAKELONG(0, 32767));
+  if (SendMessage(hCtl, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    SendMessage(hCtl, EM_SETSEL, 0, MAKELONG(0, 32767));
   if (DialogData* d = dialogData(hDlg)) d->focus = hCtl;
 }
 

@@ -136,7 +136,8 @@ DialogSpec layoutBox(const std::string& text, const std::string& caption, WORD s
     it.y = kMargin + topH + kGap;
     it.cx = kButtonW;
     it.cy = kButtonH;
-    it.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (b.id == state.defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    it.style =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | (b.id == state.defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     if (&b == &state.buttons.front()) it.style |= WS_GROUP;
     spec.items.push_back(it);
     x += kButtonW + kButtonGap;
@@ -178,7 +179,8 @@ int16_t FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, 
 
   DialogSpec spec = layoutBox(text, caption, wType, state, owner);
   int16_t result = 0;
-  HWND hDlg = createDialogWindow(programInstance(), spec, owner, MessageBoxProc, MAKEFARPTR(&state), true, false);
+  HWND hDlg =
+      createDialogWindow(programInstance(), spec, owner, MessageBoxProc, MAKEFARPTR(&state), true, false);
   if (hDlg != 0) {
     for (HWND kid : childWindows(hDlg))
       if ((GetWindowLong(kid, GWL_STYLE) & 0x0F) == SS_ICON && GetDlgCtrlID(kid) == static_cast<int16_t>(-1))

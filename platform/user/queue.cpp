@@ -14,6 +14,7 @@
 
 #include "kernel/session.h"
 #include "qt/bridge.h"
+#include "user/capture.h"
 #include "user/internal.h"
 #include "user/window.h"
 #include "win16.h"
@@ -409,7 +410,10 @@ void forgetWindowMessages(HWND hwnd) {
   timers.erase(std::remove_if(timers.begin(), timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
                timers.end());
   counters().timers -= static_cast<int>(before - timers.size());
-  if (capture == hwnd) capture = 0;
+  if (capture == hwnd) {
+    capture = 0;
+    captureStateChanged();
+  }
   if (menuArmed == hwnd) menuArmed = 0;
   if (lastPress.hwnd == hwnd) lastPress.valid = false;
 }
@@ -721,6 +725,7 @@ HWND FAR PASCAL SetCapture(HWND hWnd) {
   if (!IsWindow(hWnd)) return old;
   capture = hWnd;
   qt::grabPointer(hWnd);
+  captureStateChanged();
   return old;
 }
 
@@ -728,6 +733,7 @@ void FAR PASCAL ReleaseCapture(void) {
   if (!capture) return;
   capture = 0;
   qt::releasePointer();
+  captureStateChanged();
 }
 
 HWND FAR PASCAL GetCapture(void) { return captureWindow(); }

@@ -17,7 +17,9 @@ struct StaticData {
   HICON icon = 0;
 };
 
-int kindOf(const Window* w) { return static_cast<int>(w->style & 0x0F); }
+int kindOf(const Window* w) {
+  return static_cast<int>(w->style & 0x0F);
+}
 
 void makeTextWidget(HWND hwnd, const Window* w) {
   qt::TextAlign align = qt::TextAlign::Left;
@@ -44,7 +46,8 @@ void showIcon(HWND hwnd, HICON icon) {
   auto* d = static_cast<StaticData*>(w->control);
   d->icon = icon;
   qt::createStaticIcon(hwnd, icon);
-  MoveWindow(hwnd, static_cast<int16_t>(w->x), static_cast<int16_t>(w->y), static_cast<int16_t>(GetSystemMetrics(SM_CXICON)),
+  MoveWindow(hwnd, static_cast<int16_t>(w->x), static_cast<int16_t>(w->y),
+             static_cast<int16_t>(GetSystemMetrics(SM_CXICON)),
              static_cast<int16_t>(GetSystemMetrics(SM_CYICON)), FALSE);
 }
 
@@ -80,7 +83,9 @@ void onDestroy(HWND hwnd) {
 
 }  // namespace
 
-void setStaticSystemIcon(HWND hwnd, WORD mbIcon) { qt::createStaticSystemIcon(hwnd, mbIcon); }
+void setStaticSystemIcon(HWND hwnd, WORD mbIcon) {
+  qt::createStaticSystemIcon(hwnd, mbIcon);
+}
 
 LONG FAR PASCAL StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {

@@ -14,6 +14,7 @@
 #include "kernel/handles.h"
 #include "kernel/session.h"
 #include "qt/bridge.h"
+#include "user/capture.h"
 #include "user/internal.h"
 #include "user/window.h"
 #include "win16.h"
@@ -35,8 +36,10 @@ bool sameName(const std::string& a, const char* b) { return b && strcasecmp(a.c_
 
 std::string resourceName(LPCSTR name) {
   if (name == nullptr) return "";
-  if (IS_INTRESOURCE(name)) return "#" + std::to_string(static_cast<unsigned>(reinterpret_cast<uintptr_t>(name)));
-  return name;
+  if (!IS_INTRESOURCE(name)) return name;
+  std::string numbered = "#";  // built in two steps: g++ 12 warns wrongly about "#" + to_string()
+  numbered += std::to_string(static_cast<unsigned>(reinterpret_cast<uintptr_t>(name)));
+  return numbered;
 }
 
 LRESULT send(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessage(h, m, w, l); }
@@ -422,6 +425,7 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int16_t nCmdShow) {
       if (!(w = findWindow(hWnd))) return was;
       w->visible = false;
       qt::syncVisible(hWnd);
+      captureStateChanged();
       moveFocusAwayFrom(hWnd);
       if (!(w->style & WS_CHILD)) activateSomethingElse(hWnd);
       return was;
@@ -447,6 +451,7 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int16_t nCmdShow) {
   if (w->iconic) w->style |= WS_MINIMIZE;
   else w->style &= ~WS_MINIMIZE;
   qt::syncVisible(hWnd);
+  captureStateChanged();
   if (wasIconic != w->iconic) {
     invalidateAll(*w);
     send(hWnd, WM_SIZE, w->iconic ? SIZEICONIC : SIZENORMAL, MAKELONG(w->clientW, w->clientH));

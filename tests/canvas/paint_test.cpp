@@ -4,11 +4,11 @@
 #include "canvas/paint.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +30,11 @@ struct CardCase {
   bool guides;
   int16_t maxCards;
 };
+
+// Tests are named after the case, not its bytes.
+void PrintTo(const CardCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CardTypes : public ::testing::TestWithParam<CardCase> {};
 

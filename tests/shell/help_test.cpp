@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,20 +36,19 @@ void pressF1(Session& s) {
   s.then([&s] { s.keyUp(VK_F1); });
 }
 
-// A popup's title is highlighted when the popup is opened with the mouse; the
-// harness opens menus with keys only, which highlight the first item, so the
-// title's highlight is announced here as the menu announces it.
-void highlightTitle(int nPos) {
-  HMENU hBar = GetMenu(hWndMain);
-  SendMessage(hWndMain, WM_MENUSELECT, GetSubMenu(hBar, nPos), MAKELONG(MF_POPUP | MF_HILITE, hBar));
-}
-
 struct MenuCase {
   const char* name;
   std::function<void(Session&)> highlight;  // opens the menu and highlights the item
   std::function<void(Session&)> leave;      // what closes the menu afterwards, if anything
+  int titlePos;                             // a popup whose title is clicked open with the mouse, or -1
+  WORD item;                                // otherwise the command highlighted when F1 goes down
   std::vector<HelpCall> expected;
 };
+
+// Tests are named after the case, not its bytes.
+void PrintTo(const MenuCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MenuF1 : public ::testing::TestWithParam<MenuCase> {};
 
@@ -59,9 +59,20 @@ TEST_P(MenuF1, ShowsTheTopicOfTheHighlightedThing) {
   Session s;
   bool bMainActive = false;
   BOOL bFlagAfter = 1;
+  WORD wHighlightAtF1 = 0xFFFF, wExpectedHighlight = c.item;
   s.then([&] { s.key(VK_RETURN); });
-  s.then([&] { c.highlight(s); });
-  pressF1(s);
+  s.then([&] {
+    if (c.titlePos >= 0)
+      s.clickMenuBar(hWndMain, c.titlePos);  // the popup opens with its title highlighted
+    else
+      c.highlight(s);
+  });
+  s.then([&] {
+    wHighlightAtF1 = hHelpMenu;
+    if (c.titlePos >= 0) wExpectedHighlight = GetSubMenu(GetMenu(hWndMain), c.titlePos);
+    s.keyDown(VK_F1);
+  });
+  s.then([&] { s.keyUp(VK_F1); });
   s.then([&] {
     bMainActive = s.activeWindow() == hWndMain;
     if (c.leave) c.leave(s);
@@ -81,46 +92,52 @@ TEST_P(MenuF1, ShowsTheTopicOfTheHighlightedThing) {
   }
   EXPECT_EQ(bFlagAfter, 0) << "case " << c.name << ": help mode has ended";
   EXPECT_TRUE(bMainActive) << "case " << c.name << ": no command was carried out";
+  EXPECT_EQ(wHighlightAtF1, wExpectedHighlight) << "case " << c.name << ": what F1 was pressed on";
 }
 
-INSTANTIATE_TEST_SUITE_P(Help, MenuF1,
-                         ::testing::Values(MenuCase{"OpenItem",
-                                                    [](Session& s) {
-                                                      s.menuKeys("F");
-                                                      s.key(VK_DOWN);
-                                                    },
-                                                    nullptr,
-                                                    {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE_OPEN}}},
-                                           MenuCase{"FilePopup",
-                 [](Session& s) {
-                   s.menuKeys("F");
-                   highlightTitle(0);
-                 },
-                 [](Session& s) { s.key(VK_ESCAPE); },
-                 {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE}}},
-        MenuCase{"HelpPopup",
-                 [](Session& s) {
-                   s.menuKeys("H");
-                   highlightTitle(4);
-                 },
-                 [](Session& s) { s.key(VK_ESCAPE); },
-                 {{"WINHELP.HLP", HELP_INDEX, 0}}},
-        MenuCase{"HelpIndexPicture",
-                                                    [](Session& s) {
-                                                      s.menuKeys("H");
-                                                      s.key(VK_DOWN);
-                                                    },
-                                                    nullptr,
-                                                    {{"VELLUMAT.hlp", HELP_INDEX, 0}}},
-                                           MenuCase{"AboutItemIsLookedUpNotShown",
-                                                    [](Session& s) {
-                                                      s.menuKeys("H");
-                                                      s.key(VK_DOWN);
-                                                      s.key(VK_DOWN);
-                                                    },
-                                                    nullptr,
-                                                    {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_HELP_ABOUT}}},
-                                           MenuCase{"NoMenuOpen", [](Session&) {}, nullptr, {}}),
+namespace {
+
+void openFile(Session& s) {
+  s.menuKeys("F");
+}
+void openHelp(Session& s) {
+  s.menuKeys("H");
+}
+void escape(Session& s) {
+  s.key(VK_ESCAPE);
+}
+void openItem(Session& s) {
+  openFile(s);
+  s.key(VK_DOWN);
+}
+void helpIndexItem(Session& s) {
+  openHelp(s);
+  s.key(VK_DOWN);
+}
+void aboutItem(Session& s) {
+  openHelp(s);
+  s.key(VK_DOWN);
+  s.key(VK_DOWN);
+}
+void nothing(Session&) {}
+
+const MenuCase kMenuCases[] = {
+    {"OpenItem", openItem, nullptr, -1, IDM_FILE_OPEN, {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE_OPEN}}},
+    {"FilePopup", nullptr, escape, 0, 0, {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE}}},
+    {"HelpPopup", nullptr, escape, 4, 0, {{"WINHELP.HLP", HELP_INDEX, 0}}},
+    {"HelpIndexPicture", helpIndexItem, nullptr, -1, IDM_HELP_INDEX, {{"VELLUMAT.hlp", HELP_INDEX, 0}}},
+    {"AboutItemIsLookedUpNotShown",
+     aboutItem,
+     nullptr,
+     -1,
+     IDM_HELP_ABOUT,
+     {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_HELP_ABOUT}}},
+    {"NoMenuOpen", nothing, nullptr, -1, 0, {}},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Help, MenuF1, ::testing::ValuesIn(kMenuCases),
                          [](const ::testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
 
 struct DialogCase {
@@ -128,6 +145,11 @@ struct DialogCase {
   bool inChooser;  // the chooser runs before the card is set up
   DWORD context;
 };
+
+// Tests are named after the case, not its bytes.
+void PrintTo(const DialogCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DialogF1 : public ::testing::TestWithParam<DialogCase> {};
 
@@ -189,6 +211,11 @@ struct CommandCase {
   std::function<void(Session&)> choose;
   HelpCall expected;
 };
+
+// Tests are named after the case, not its bytes.
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HelpCommands : public ::testing::TestWithParam<CommandCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct MenuEntry {
   int item;
   const char* text;
 };
+
+// About keeps 5250, the number of its command and its help topic, where its
+// position alone would give 5300.
+const int kAboutId = 5250;
 
 const char* const kPopups[] = {"&File", "&Edit", "O&ptions", "F&ont", "&Help"};
 
@@ -78,6 +83,11 @@ struct ChooserCase {
   int vk;
   int16_t cardType;
 };
+
+// Tests are named after the case, not its bytes.
+void PrintTo(const ChooserCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ChooserButtons : public ::testing::TestWithParam<ChooserCase> {};
 
@@ -150,16 +160,56 @@ TEST(Startup, FailedClassRegistrationShowsItsBoxAndEndsWithMinusOne) {
   EXPECT_EQ(hWndMain, 0) << "no window was created";
 }
 
+namespace {
+
+// A first instance whose class refuses to create its windows.
+LONG FAR PASCAL RefusingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CREATE) return -1;
+  return DefWindowProc(hWnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(Startup, FailedWindowCreationShowsItsBoxAndEndsWithTwo) {
+  Session s;
+  WNDCLASS wc = {};
+  wc.lpfnWndProc = RefusingProc;
+  wc.hInstance = s.instance();
+  wc.lpszMenuName = "VELLUMAT";
+  wc.lpszClassName = "VELLUMAT";
+  ASSERT_TRUE(RegisterClass(&wc));
+  s.then([&] { s.key(VK_RETURN); });
+
+  EXPECT_EQ(s.runProgram(WinMain, s.instance()), 2);
+  ASSERT_EQ(s.records().messageBoxes.size(), 1u);
+  const auto& box = s.records().messageBoxes[0];
+  EXPECT_EQ(box.text, "Window creation failed!");
+  EXPECT_EQ(box.owner, 0);
+  EXPECT_EQ(box.style, MB_OK | MB_ICONEXCLAMATION);
+}
+
 struct CloseCase {
   const char* name;
   void (*close)(Session& s);
 };
+
+// Tests are named after the case, not its bytes.
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CloseRoads : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(CloseRoads, EndWithZeroAndReleaseEverything) {
   const CloseCase& c = GetParam();
   Session s;
+  // Icons and cursors are shared resources that stay loaded for the run.
+  LoadIcon(s.instance(), "VELLUMAT");
+  LoadIcon(s.instance(), "BUS");
+  LoadIcon(s.instance(), "IDX");
+  LoadIcon(s.instance(), "INV");
+  LoadCursor(0, IDC_ARROW);
+  LoadCursor(0, IDC_WAIT);
   platform::Counters before = s.counters();
   s.then([&] { s.key(VK_RETURN); });
   s.then([&] { c.close(s); });
@@ -172,8 +222,7 @@ TEST_P(CloseRoads, EndWithZeroAndReleaseEverything) {
   EXPECT_EQ(after.hooks, before.hooks) << "case " << c.name;
   EXPECT_EQ(after.procInstances, before.procInstances) << "case " << c.name;
   EXPECT_EQ(after.timers, before.timers) << "case " << c.name;
-  // The class icon stays with the class; everything the card made is gone.
-  EXPECT_LE(after.gdiObjects, before.gdiObjects + 1) << "case " << c.name;
+  EXPECT_EQ(after.gdiObjects, before.gdiObjects) << "case " << c.name;
   ASSERT_FALSE(s.records().help.empty()) << "case " << c.name;
   EXPECT_EQ(s.records().help.back().command, HELP_QUIT) << "case " << c.name;
   WNDCLASS wc;
@@ -203,7 +252,8 @@ TEST(MainMenu, ItemsCarryTheirTextsAndIdsFollowThePositionRule) {
       EXPECT_TRUE(state & MF_SEPARATOR) << "case " << e.popup << "." << e.item;
       continue;
     }
-    EXPECT_EQ(GetMenuItemID(hPopup, e.item), 1000 * (e.popup + 1) + 50 * (e.item + 1))
+    const bool bAbout = e.popup == 4 && e.item == 5;
+    EXPECT_EQ(GetMenuItemID(hPopup, e.item), bAbout ? kAboutId : 1000 * (e.popup + 1) + 50 * (e.item + 1))
         << "case " << e.popup << "." << e.item;
     EXPECT_EQ(menuText(hPopup, e.item), e.text) << "case " << e.popup << "." << e.item;
     EXPECT_EQ(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED), 0) << "case " << e.popup << "." << e.item;

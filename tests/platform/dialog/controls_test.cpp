@@ -11,7 +11,9 @@ int16_t runForm() {
   return DialogBoxParam(platform::programInstance(), "FORM", 0, asFarProc(TestDlgProc), 0);
 }
 
-HWND item(int id) { return GetDlgItem(dlgLog.dlg, static_cast<int16_t>(id)); }
+HWND item(int id) {
+  return GetDlgItem(dlgLog.dlg, static_cast<int16_t>(id));
+}
 
 std::string itemText(int id) {
   char buf[128];
@@ -73,10 +75,10 @@ TEST(DlgItemInt, ReadsNumbersAsTheFieldHoldsThem) {
     BOOL translated;
     WORD value;
   } cases[] = {
-      {"123", FALSE, TRUE, 123},       {"65535", FALSE, TRUE, 65535},  {"65536", FALSE, FALSE, 0},
-      {"-5", TRUE, TRUE, WORD(-5)},    {"-5", FALSE, FALSE, 0},        {"-32768", TRUE, TRUE, 0x8000},
-      {"32768", TRUE, FALSE, 0},       {"  42  ", FALSE, TRUE, 42},    {"", FALSE, FALSE, 0},
-      {"12a", FALSE, FALSE, 0},        {"1 2", FALSE, FALSE, 0},       {"-", TRUE, FALSE, 0},
+      {"123", FALSE, TRUE, 123},    {"65535", FALSE, TRUE, 65535}, {"65536", FALSE, FALSE, 0},
+      {"-5", TRUE, TRUE, WORD(-5)}, {"-5", FALSE, FALSE, 0},       {"-32768", TRUE, TRUE, 0x8000},
+      {"32768", TRUE, FALSE, 0},    {"  42  ", FALSE, TRUE, 42},   {"", FALSE, FALSE, 0},
+      {"12a", FALSE, FALSE, 0},     {"1 2", FALSE, FALSE, 0},      {"-", TRUE, FALSE, 0},
       {"1.5", FALSE, FALSE, 0},
   };
   Session s;

@@ -18,7 +18,8 @@ BOOL FAR PASCAL TestDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_COMMAND: {
       dlgLog.commands.push_back({wParam, HIWORD(lParam), LOWORD(lParam)});
-      bool button = wParam == IDOK || wParam == IDCANCEL || wParam == IDC_APPLY || wParam == 200 || wParam == 201;
+      bool button =
+          wParam == IDOK || wParam == IDCANCEL || wParam == IDC_APPLY || wParam == 200 || wParam == 201;
       if (button && HIWORD(lParam) == BN_CLICKED) EndDialog(hDlg, static_cast<int16_t>(wParam));
       return TRUE;
     }
@@ -27,7 +28,9 @@ BOOL FAR PASCAL TestDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-static LONG FAR PASCAL OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+static LONG FAR PASCAL OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return DefWindowProc(h, m, w, l);
+}
 
 HWND makeOwner() {
   WNDCLASS wc = {};
@@ -36,7 +39,8 @@ HWND makeOwner() {
   wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = "DlgTestOwner";
   RegisterClass(&wc);
-  HWND h = CreateWindow("DlgTestOwner", "Owner", WS_OVERLAPPEDWINDOW, 100, 80, 400, 300, 0, 0, wc.hInstance, nullptr);
+  HWND h = CreateWindow("DlgTestOwner", "Owner", WS_OVERLAPPEDWINDOW, 100, 80, 400, 300, 0, 0, wc.hInstance,
+                        nullptr);
   ShowWindow(h, SW_SHOWNORMAL);
   return h;
 }

@@ -36,7 +36,9 @@ extern DialogLog dlgLog;
 
 BOOL FAR PASCAL TestDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
-inline FARPROC asFarProc(DLGPROC p) { return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(p)); }
+inline FARPROC asFarProc(DLGPROC p) {
+  return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(p));
+}
 
 // A shown top-level window of a program class, at (100, 80) with a 400 x 300 window rectangle.
 HWND makeOwner();

@@ -13,7 +13,9 @@ int16_t runForm(const char* name = "FORM", HWND owner = 0) {
   return DialogBoxParam(platform::programInstance(), name, owner, asFarProc(TestDlgProc), 0x1234);
 }
 
-HWND item(int id) { return GetDlgItem(dlgLog.dlg, static_cast<int16_t>(id)); }
+HWND item(int id) {
+  return GetDlgItem(dlgLog.dlg, static_cast<int16_t>(id));
+}
 
 }  // namespace
 
@@ -124,7 +126,8 @@ TEST(DialogKeys, EnterEscAndMnemonicsChooseTheRightCommand) {
       {"enter on a button of a dialog without default gives that button", "PLAIN", 201, VK_RETURN, 0, 201},
       {"esc gives IDCANCEL", "FORM", IDC_NAME, VK_ESCAPE, 0, IDCANCEL},
       {"esc in a dialog without a cancel button still gives IDCANCEL", "PLAIN", 0, VK_ESCAPE, 0, IDCANCEL},
-      {"alt+letter in an edit clicks the button with that mnemonic", "FORM", IDC_NAME, 'Y', Session::Alt, IDC_APPLY},
+      {"alt+letter in an edit clicks the button with that mnemonic", "FORM", IDC_NAME, 'Y', Session::Alt,
+       IDC_APPLY},
       {"a letter on a button clicks the button with that mnemonic", "FORM", IDOK, 'Y', 0, IDC_APPLY},
       {"mnemonics ignore case", "PLAIN", 200, 'S', Session::Shift, 201},
       {"space on a focused button clicks it", "FORM", IDCANCEL, VK_SPACE, 0, IDCANCEL},
@@ -235,7 +238,8 @@ struct F1Seen {
 std::vector<F1Seen> f1Seen;
 DWORD FAR PASCAL F1Hook(int16_t nCode, WPARAM wParam, LPARAM lParam) {
   auto* m = static_cast<MSG*>(FARPTR(lParam));
-  if (m != nullptr && m->message == WM_KEYDOWN && m->wParam == VK_F1) f1Seen.push_back({nCode, GetDlgCtrlID(m->hwnd), GetParent(m->hwnd) == dlgLog.dlg});
+  if (m != nullptr && m->message == WM_KEYDOWN && m->wParam == VK_F1)
+    f1Seen.push_back({nCode, GetDlgCtrlID(m->hwnd), GetParent(m->hwnd) == dlgLog.dlg});
   return DefHookProc(nCode, wParam, lParam, &previousHook);
 }
 }  // namespace

@@ -1,0 +1,28 @@
+// clipboard.h - the system clipboard as USER's clipboard (user/clipboard.cpp) sees it.
+//
+// Implemented on QClipboard in qt/clipboard.cpp. Pictures travel as PixelBuffers;
+// the Qt side offers them to other programs in Qt's usual image formats
+// (image/png among them) and reads whatever image another program offers.
+#pragma once
+
+#include <cstdint>
+
+#include "gdi/pixels.h"
+
+namespace platform::qt {
+
+// Replaces the clipboard's content with this picture (1 or 32 bits a pixel).
+void clipboardPutImage(const PixelBuffer& pixels);
+// Replaces the clipboard's content with nothing at all, also when another program
+// owned it.
+void clipboardPutNothing();
+// The content is still what this process put there last.
+bool clipboardOurs();
+// A number that changes whenever the content changes, whoever changed it.
+uint32_t clipboardGeneration();
+bool clipboardHasImage();
+bool clipboardHasText();
+// The clipboard's picture at 32 bits a pixel; false when it holds none.
+bool clipboardImage(PixelBuffer& out);
+
+}  // namespace platform::qt

@@ -1,0 +1,133 @@
+// listbox.cpp - the Qt widgets that show list boxes and combo boxes.
+//
+// A list box is a QListWidget used as a view only: USER decides what is selected
+// and tells it here, so a selection the program makes and one the user makes look
+// the same and only the user's is announced. Clicks on the rows come to USER as
+// messages; clicks on the scroll bar are handed back to the widget. A combo box is
+// a plain frame whose children (an EDIT and a LISTBOX window) bring their own
+// widgets. Start with createListWidget().
+#include "qt/listbox.h"
+
+#include <QFrame>
+#include <QListWidget>
+#include <QPointer>
+#include <QScrollBar>
+#include <map>
+
+#include "user/window.h"
+
+namespace platform::qt {
+
+namespace {
+
+std::map<HWND, QPointer<QWidget>> widgets;
+
+// The layer's system font, as the other controls use it.
+QFont systemFont() {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(13);
+  return f;
+}
+
+QListWidget* listOf(HWND hwnd) {
+  auto it = widgets.find(hwnd);
+  return it == widgets.end() ? nullptr : qobject_cast<QListWidget*>(it->second.data());
+}
+
+void attach(HWND hwnd, QWidget* widget) {
+  destroyListWidget(hwnd);
+  widget->setFont(systemFont());
+  widget->setFocusPolicy(Qt::NoFocus);
+  widgets[hwnd] = widget;
+  attachControlWidget(hwnd, widget);
+}
+
+}  // namespace
+
+void createListWidget(HWND hwnd, bool border, bool vscroll) {
+  auto* list = new QListWidget;
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setUniformItemSizes(true);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setVerticalScrollBarPolicy(vscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  list->setFrameStyle(border ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+  list->setLineWidth(1);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setContextMenuPolicy(Qt::NoContextMenu);
+  list->viewport()->setFocusPolicy(Qt::NoFocus);
+  list->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+  attach(hwnd, list);
+}
+
+void listInsert(HWND hwnd, int index, const std::string& text) {
+  if (QListWidget* list = listOf(hwnd))
+    list->insertItem(index, QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void listRemove(HWND hwnd, int index) {
+  if (QListWidget* list = listOf(hwnd)) delete list->takeItem(index);
+}
+
+void listClear(HWND hwnd) {
+  if (QListWidget* list = listOf(hwnd)) list->clear();
+}
+
+void listSetCurrent(HWND hwnd, int row) {
+  QListWidget* list = listOf(hwnd);
+  if (list == nullptr) return;
+  if (row < 0 || row >= list->count()) {
+    list->clearSelection();
+    list->setCurrentRow(-1, QItemSelectionModel::Clear);
+    return;
+  }
+  list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  list->scrollToItem(list->item(row));
+}
+
+int listRowAt(HWND hwnd, int x, int y) {
+  QListWidget* list = listOf(hwnd);
+  if (list == nullptr) return -2;
+  QPoint inViewport = list->viewport()->mapFrom(list, QPoint(x, y));
+  if (!list->viewport()->rect().contains(inViewport)) return -2;
+  QListWidgetItem* item = list->itemAt(inViewport);
+  return item != nullptr ? list->row(item) : -1;
+}
+
+bool listItemRect(HWND hwnd, int row, RECT& rect) {
+  QListWidget* list = listOf(hwnd);
+  if (list == nullptr || row < 0 || row >= list->count()) return false;
+  QRect r = list->visualItemRect(list->item(row));
+  r.moveTopLeft(list->viewport()->mapTo(list, r.topLeft()));
+  rect = RECT{static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()),
+              static_cast<int16_t>(r.right() + 1), static_cast<int16_t>(r.bottom() + 1)};
+  return true;
+}
+
+int listVisibleRows(HWND hwnd) {
+  QListWidget* list = listOf(hwnd);
+  if (list == nullptr) return 1;
+  int rowHeight = list->sizeHintForRow(0);
+  if (rowHeight <= 0) rowHeight = QFontMetrics(list->font()).height();
+  return std::max(1, list->viewport()->height() / std::max(1, rowHeight));
+}
+
+void createComboWidget(HWND hwnd) {
+  auto* frame = new QFrame;
+  frame->setFrameStyle(QFrame::NoFrame);
+  attach(hwnd, frame);
+}
+
+void destroyListWidget(HWND hwnd) {
+  auto it = widgets.find(hwnd);
+  if (it == widgets.end()) return;
+  QPointer<QWidget> widget = it->second;
+  widgets.erase(it);
+  if (Window* w = findWindow(hwnd); w != nullptr && w->widget == widget.data()) w->widget = nullptr;
+  if (widget) {
+    // Later: the widget may be handling the event that destroys its window.
+    widget->hide();
+    widget->deleteLater();
+  }
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,150 @@
+// screen.cpp - grabbing the screen, and the overlay that shows the frozen screen
+// picture over the whole screen while a minimised window holds the mouse capture
+// (qt/screen.h, user/capture.cpp).
+//
+// The overlay is a frameless top-level widget, placed by hand (no window manager
+// needs to agree), that paints the picture as it stands, so what the DISPLAY
+// context draws on it shows at once. It belongs to no window of the layer: its
+// mouse events are turned into messages for the capture window here.
+#include "qt/screen.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include "user/internal.h"
+#include "user/window.h"
+
+namespace platform::qt {
+
+namespace {
+
+bool headless() {
+  return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+WPARAM mouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+  WPARAM k = 0;
+  if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) k |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) k |= MK_MBUTTON;
+  if (mods & Qt::ShiftModifier) k |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) k |= MK_CONTROL;
+  return k;
+}
+
+class ScreenOverlay : public QWidget {
+ public:
+  explicit ScreenOverlay(const PixelBuffer* picture)
+      : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                             Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
+        picture_(picture) {
+    setWindowTitle(QStringLiteral("win16 frozen screen"));  // how desktop tools can find it
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    const PixelBuffer& pic = *picture_;
+    if (pic.width == 0 || pic.bitsPerPixel != 32) return;
+    QImage img(pic.bits.data(), pic.width, pic.height, pic.stride, QImage::Format_RGB32);
+    p.drawImage(e->rect().topLeft(), img, e->rect());
+  }
+  void mousePressEvent(QMouseEvent* e) override { route(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { route(e); }
+  void mouseMoveEvent(QMouseEvent* e) override { route(e); }
+  void mouseDoubleClickEvent(QMouseEvent*) override {}  // the layer times double clicks itself
+
+ private:
+  void route(QMouseEvent* e) {
+    HWND cap = captureWindow();
+    if (!cap) return;
+    QPoint global = mapToGlobal(e->position().toPoint());
+    UINT msg = WM_MOUSEMOVE;
+    if (e->type() != QEvent::MouseMove) {
+      bool press = e->type() == QEvent::MouseButtonPress;
+      switch (e->button()) {
+        case Qt::LeftButton:
+          msg = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+          break;
+        case Qt::RightButton:
+          msg = press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+          break;
+        case Qt::MiddleButton:
+          msg = press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+          break;
+        default:
+          return;
+      }
+    }
+    setKeyState(VK_LBUTTON, e->buttons() & Qt::LeftButton);
+    setKeyState(VK_RBUTTON, e->buttons() & Qt::RightButton);
+    setKeyState(VK_MBUTTON, e->buttons() & Qt::MiddleButton);
+    POINT origin = clientOriginOnScreen(cap);
+    MSG m{};
+    m.hwnd = cap;
+    m.message = msg;
+    m.wParam = mouseKeys(e->buttons(), e->modifiers());
+    m.lParam = MAKELONG(int16_t(global.x() - origin.x), int16_t(global.y() - origin.y));
+    m.pt = POINT{int16_t(global.x()), int16_t(global.y())};
+    postInput(m);
+  }
+
+  const PixelBuffer* picture_;
+};
+
+ScreenOverlay* overlay = nullptr;
+
+}  // namespace
+
+bool grabScreen(PixelBuffer& out) {
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s || headless()) return false;
+  QImage img = s->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+  if (img.isNull()) return false;
+  out.reset(img.width(), img.height(), 32);
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x) out.set(x, y, row[x] & 0xFFFFFFu);
+  }
+  return true;
+}
+
+void showScreenOverlay(const PixelBuffer* picture) {
+  hideScreenOverlay();
+  overlay = new ScreenOverlay(picture);
+  QScreen* s = QGuiApplication::primaryScreen();
+  QRect g = s ? s->geometry() : QRect(0, 0, picture->width, picture->height);
+  overlay->setGeometry(g.x(), g.y(), picture->width, picture->height);
+  overlay->show();
+  if (!headless()) {
+    overlay->raise();
+    overlay->grabMouse();
+  }
+}
+
+void screenOverlayChanged(const IRect& r) {
+  if (overlay) overlay->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+}
+
+void hideScreenOverlay() {
+  if (!overlay) return;
+  overlay->releaseMouse();
+  overlay->hide();
+  overlay->deleteLater();
+  overlay = nullptr;
+}
+
+void whenIdle(void (*fn)()) {
+  QTimer::singleShot(0, fn);
+}
+
+}  // namespace platform::qt

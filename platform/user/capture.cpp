@@ -1,0 +1,95 @@
+// capture.cpp - freezing the screen while the mouse capture is held by a window
+// that is minimised or hidden (capture.h).
+//
+// The picture is the desktop as it is the moment the capture window goes out of
+// sight: the real screen where the platform can read it, else (headless) the
+// layer's own windows composed on the desktop colour at their places. It lives
+// until the capture ends or its window comes back.
+#include "user/capture.h"
+
+#include <cstring>
+
+#include "gdi/dc.h"
+#include "gdi/objects.h"
+#include "qt/bridge.h"
+#include "qt/screen.h"
+#include "user/internal.h"
+#include "user/window.h"
+
+namespace platform {
+
+namespace {
+
+PixelBuffer frozen;
+bool isFrozen = false;
+HWND frozenFor = 0;  // the capture window the screen was frozen for
+
+void composeWindow(HWND h, PixelBuffer& out) {
+  Window* w = findWindow(h);
+  if (!w || !w->visible || w->iconic) return;
+  if (w->surface.bitsPerPixel == 32 && w->surface.width > 0) {
+    POINT o = clientOriginOnScreen(h);
+    for (int y = 0; y < w->surface.height; ++y)
+      for (int x = 0; x < w->surface.width; ++x)
+        if (out.contains(o.x + x, o.y + y)) out.set(o.x + x, o.y + y, w->surface.get(x, y));
+  }
+  for (HWND c : childWindows(h)) composeWindow(c, out);
+}
+
+// What the headless platform would show: the desktop colour and, in creation
+// order, every visible window's client area.
+void composeScreen(PixelBuffer& out) {
+  out.reset(qt::screenWidth(), qt::screenHeight(), 32);
+  uint32_t desktop = gdi::swapRB(gdi::systemColor(COLOR_BACKGROUND));
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) out.set(x, y, desktop);
+  for (HWND h : topLevelWindows()) composeWindow(h, out);
+}
+
+void freeze() {
+  if (!qt::grabScreen(frozen)) composeScreen(frozen);
+  isFrozen = true;
+  gdi::setScreenPicture(&frozen, [](const IRect& r) { qt::screenOverlayChanged(r); });
+  qt::showScreenOverlay(&frozen);
+}
+
+void thaw() {
+  isFrozen = false;
+  gdi::setScreenPicture(nullptr, nullptr);
+  qt::hideScreenOverlay();
+  frozen.reset(0, 0, 32);
+}
+
+bool outOfSight(HWND hwnd) {
+  Window* w = findWindow(hwnd);
+  Window* top = w ? findWindow(topLevelOf(w->hwnd)) : nullptr;
+  return top && (top->iconic || !top->visible);
+}
+
+// The capture ended but its window is still out of sight: the program finishes
+// the message it is handling (erases what it drew, copies what it wanted) on
+// the frozen screen, which goes once the program waits for input again.
+void thawIfStillReleased() {
+  if (isFrozen && !outOfSight(captureWindow())) thaw();
+}
+
+}  // namespace
+
+void captureStateChanged() {
+  bool wanted = outOfSight(captureWindow());
+  if (wanted && !isFrozen) {
+    frozenFor = captureWindow();
+    freeze();
+  } else if (!wanted && isFrozen) {
+    if (captureWindow() == 0 && outOfSight(frozenFor))
+      qt::whenIdle(thawIfStillReleased);
+    else
+      thaw();
+  }
+}
+
+bool screenFrozen() {
+  return isFrozen;
+}
+
+}  // namespace platform

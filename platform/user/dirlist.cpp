@@ -1,0 +1,214 @@
+// dirlist.cpp - directory lists for the file dialogs: DlgDirList, DlgDirSelect and
+// the listing behind LB_DIR.
+//
+// A path spec is a directory part and a file pattern, split at the last '/' (the only
+// separator on this system; '\' and ':' are ordinary characters of a name, and there
+// are no drive letters). DlgDirList makes the directory part current and lists what
+// matches the pattern: files by name, subdirectories as "[name]", the parent as
+// "[..]". With no drives to offer, DDL_DRIVES adds one entry, "[-/-]", that leads to
+// the root of the file system. DlgDirSelect turns the selected entry back into a name:
+// "name/" for a directory ("/" for the root entry), the bare name for a file.
+//
+// Only regular files are listed (a pipe or a device is never offered for opening),
+// names starting with '.' only with DDL_HIDDEN, and names too long for an OFSTRUCT
+// not at all. The pattern matches without regard to case, and "*.*" matches every
+// name as it always has. Start with DlgDirList.
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "qt/controls.h"
+#include "user/listbox.h"
+#include "user/window.h"
+
+namespace platform {
+
+namespace {
+
+struct PathSpec {
+  std::string dir;      // "" for the current directory
+  std::string pattern;  // never empty
+};
+
+bool hasWildcard(const std::string& s) {
+  return s.find_first_of("*?") != std::string::npos;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// "a/b/*.txt" is the directory "a/b" and the pattern "*.txt"; a last part without
+// wildcards that names a directory is that directory, with every file in it.
+PathSpec splitSpec(const std::string& spec) {
+  PathSpec p;
+  size_t slash = spec.rfind('/');
+  if (slash == std::string::npos) {
+    p.pattern = spec;
+  } else {
+    p.dir = slash == 0 ? "/" : spec.substr(0, slash);
+    p.pattern = spec.substr(slash + 1);
+  }
+  if (!p.pattern.empty() && !hasWildcard(p.pattern)) {
+    std::string whole =
+        p.dir.empty() ? p.pattern : (p.dir == "/" ? "/" + p.pattern : p.dir + "/" + p.pattern);
+    if (isDirectory(whole)) {
+      p.dir = whole;
+      p.pattern.clear();
+    }
+  }
+  if (p.pattern.empty() || p.pattern == "*.*") p.pattern = "*";
+  return p;
+}
+
+int compareNoCase(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca - cb;
+  }
+  return static_cast<int>(a.size()) - static_cast<int>(b.size());
+}
+
+bool isRoot(const std::string& dir) {
+  char buf[PATH_MAX];
+  if (realpath(dir.c_str(), buf) == nullptr) return false;
+  return std::strcmp(buf, "/") == 0;
+}
+
+// The entries of a listing in the order a sorted list box shows them.
+bool listEntries(const PathSpec& spec, WORD fileType, std::vector<std::string>& out) {
+  std::string dir = spec.dir.empty() ? "." : spec.dir;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return false;
+  bool wantFiles = !(fileType & DDL_EXCLUSIVE) || (fileType & DDL_READONLY);
+  bool onlyReadOnly = (fileType & DDL_EXCLUSIVE) && (fileType & DDL_READONLY);
+  bool wantDirs = (fileType & DDL_DIRECTORY) != 0;
+  bool wantHidden = (fileType & DDL_HIDDEN) != 0;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (name[0] == '.' && !wantHidden) continue;
+    if (name.size() > kMaxListedName) continue;
+    std::string path = dir + "/" + name;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (wantDirs) out.push_back("[" + name + "]");
+    } else if (S_ISREG(st.st_mode) && wantFiles) {
+      if (fnmatch(spec.pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+      if (onlyReadOnly && access(path.c_str(), W_OK) == 0) continue;
+      out.push_back(name);
+    }
+  }
+  closedir(d);
+  if (wantDirs && !isRoot(dir)) out.push_back("[..]");
+  if (fileType & DDL_DRIVES) out.push_back("[-/-]");
+  std::sort(out.begin(), out.end(),
+            [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
+  return true;
+}
+
+LONG addRows(HWND list, const std::vector<std::string>& rows) {
+  LONG last = LB_ERR;
+  for (const std::string& r : rows) last = SendMessage(list, LB_ADDSTRING, 0, MAKEFARPTR(r.c_str()));
+  return last;
+}
+
+std::string currentDirectory() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();
+}
+
+// A path too wide for the control loses its leading directories to ".../".
+std::string fitPath(HWND ctl, const std::string& path) {
+  RECT r;
+  GetClientRect(ctl, &r);
+  int room = r.right - r.left;
+  auto width = [](const std::string& s) {
+    int w = 0, h = 0;
+    qt::measureText(s, 100000, w, h);
+    return w;
+  };
+  if (room <= 0 || width(path) <= room) return path;
+  size_t from = path.find('/', 1);
+  while (from != std::string::npos) {
+    std::string shorter = "..." + path.substr(from);
+    size_t next = path.find('/', from + 1);
+    if (width(shorter) <= room || next == std::string::npos) return shorter;
+    from = next;
+  }
+  return path;
+}
+
+}  // namespace
+
+LONG addDirectoryRows(HWND list, WORD fileType, const std::string& spec) {
+  std::vector<std::string> rows;
+  if (!listEntries(splitSpec(spec), fileType, rows)) return LB_ERR;
+  return addRows(list, rows);
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+int16_t FAR PASCAL DlgDirList(HWND hDlg, LPSTR lpPathSpec, int16_t nIDListBox, int16_t nIDStaticPath,
+                              WORD wFiletype) {
+  std::string given = lpPathSpec != nullptr ? lpPathSpec : "";
+  PathSpec spec = splitSpec(given);
+  HWND list = nIDListBox != 0 ? GetDlgItem(hDlg, nIDListBox) : 0;
+  if (nIDListBox != 0 && list == 0) return FALSE;
+  if (!spec.dir.empty() && chdir(spec.dir.c_str()) != 0) return FALSE;
+  PathSpec here{"", spec.pattern};
+  if (list != 0) {
+    std::vector<std::string> rows;
+    if (!listEntries(here, wFiletype, rows)) return FALSE;
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    addRows(list, rows);
+  }
+  // The caller's buffer keeps only the pattern, which is never longer than what it held.
+  if (lpPathSpec != nullptr && !given.empty() && spec.pattern.size() <= given.size())
+    std::memcpy(lpPathSpec, spec.pattern.c_str(), spec.pattern.size() + 1);
+  if (nIDStaticPath != 0) {
+    if (HWND ctl = GetDlgItem(hDlg, nIDStaticPath)) {
+      std::string path = fitPath(ctl, currentDirectory());
+      SetWindowText(ctl, path.c_str());
+    }
+  }
+  return TRUE;
+}
+
+BOOL FAR PASCAL DlgDirSelect(HWND hDlg, LPSTR lpString, int16_t nIDListBox) {
+  if (lpString == nullptr) return FALSE;
+  lpString[0] = '\0';
+  HWND list = GetDlgItem(hDlg, nIDListBox);
+  LONG row = list != 0 ? SendMessage(list, LB_GETCURSEL, 0, 0) : LB_ERR;
+  if (row == LB_ERR) return FALSE;
+  LONG len = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+  if (len < 0) return FALSE;
+  std::string text(static_cast<size_t>(len), '\0');
+  SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(row), MAKEFARPTR(text.data()));
+  bool directory = text.size() >= 2 && text.front() == '[' && text.back() == ']';
+  std::string out;
+  if (directory) {
+    std::string name = text.substr(1, text.size() - 2);
+    out = name == "-/-" ? "/" : name + "/";
+  } else {
+    out = text;
+  }
+  // The caller's buffer is an OFSTRUCT-sized path: never more than that.
+  if (out.size() > OFS_MAXPATHNAME - 1) out.resize(OFS_MAXPATHNAME - 1);
+  std::memcpy(lpString, out.c_str(), out.size() + 1);
+  return directory ? TRUE : FALSE;
+}

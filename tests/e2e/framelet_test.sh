@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# End to end: the real FRAMELET under Xvfb, driven with xdotool as a user would.
+# The desktop background is a tiled picture whose every pixel differs from its
+# neighbours; Start Capture (Alt+S), a drag with the real pointer from the bottom-
+# right to the top-left of a rectangle, and the clipboard, read with xclip as
+# image/png while FRAMELET still runs, holds exactly the pixels of that rectangle.
+bin=$1
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
+
+"$bin/FRAMELET" >"$e2e_tmp/framelet.log" 2>&1 &
+pid=$!
+main=$(wait_window "^Cliptor$")
+[ -n "$main" ] || fail "no window titled 'Cliptor' (log: $(cat "$e2e_tmp/framelet.log"))"
+# A 2-D gradient tile: red grows to the right, green downward, blue with both.
+# The background is set while FRAMELET is connected: the server resets it when
+# its last client leaves.
+tile=$e2e_tmp/tile.png
+convert -size 97x61 xc:black -channel R -fx "i/96" -channel G -fx "j/60" -channel B -fx "(i+j)/156" \
+  +channel -depth 8 "PNG24:$tile" || fail "could not make the tile"
+convert -size 1280x1024 "tile:$tile" -depth 8 "PNG24:$e2e_tmp/desktop.png" || fail "could not tile the desktop"
+display -window root "$e2e_tmp/desktop.png" 2>/dev/null || true
+x0=1003 y0=811 x1=901 y1=740
+w=$((x0 - x1)) h=$((y0 - y1))
+convert "$e2e_tmp/desktop.png" -crop "${w}x$h+$x1+$y1" +repage "PNG24:$e2e_tmp/want.png"
+import -window root -crop "${w}x$h+$x1+$y1" +repage "PNG24:$e2e_tmp/screen.png"
+[ "$(compare -metric AE "$e2e_tmp/screen.png" "$e2e_tmp/want.png" null: 2>&1)" = "0" ] \
+  || fail "the desktop does not show the pattern"
+
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key --window "$main" alt+s
+overlay=$(wait_window "win16 frozen screen")
+[ -n "$overlay" ] || fail "Start Capture did not freeze the screen"
+
+# From the bottom-right corner to the top-left one, far from the window.
+xdotool mousemove $x0 $y0 mousedown 1 mousemove 960 780 mousemove $x1 $y1 mouseup 1
+
+# The capture is on the clipboard once it offers a PNG.
+timeout 20 bash -c 'until xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/png; do sleep 0.05; done' \
+  || fail "the clipboard never offered image/png (log: $(cat "$e2e_tmp/framelet.log"))"
+xclip -selection clipboard -t image/png -o >"$e2e_tmp/got.png" || fail "xclip could not read the picture"
+size=$(identify -format "%wx%h" "$e2e_tmp/got.png")
+[ "$size" = "${w}x$h" ] || fail "captured $size, expected ${w}x$h"
+diff=$(compare -metric AE "$e2e_tmp/got.png" "$e2e_tmp/want.png" null: 2>&1)
+[ "$diff" = "0" ] || fail "$diff pixels differ from the screen"
+
+# The frozen screen is gone and the program ends when its window is closed.
+timeout 20 bash -c "while xdotool search --onlyvisible --name 'win16 frozen screen' >/dev/null 2>&1; do sleep 0.05; done" \
+  || fail "the frozen screen stayed after the capture"
+kill -TERM "$pid"
+wait_exit "$pid" 20
+echo "e2e framelet: 1 passed, 0 failed"
