@@ -99,4 +99,10 @@
 #define IDC_SELFONT_ITALIC 203
 #define IDC_SELFONT_UNDERLINE 204
 
+/* The file dialogs FILEOPEN and SAVEAS. */
+#define IDC_FILE_NAME 100
+#define IDC_FILE_FILES 102
+#define IDC_FILE_PATH 103
+#define IDC_FILE_DIRS 106
+
 #endif /* VELLUMAT_RES_H */

@@ -16,6 +16,7 @@
 #include "shell/dialogs.h"
 #include "shell/help.h"
 #include "text/text.h"
+#include "text/autotext.h"
 
 // Callbacks travel as procedure instances (FARPROC), so their casts are intended.
 #pragma GCC diagnostic ignored "-Wcast-function-type"
@@ -191,16 +192,16 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
 
   switch (wParam) {
     case IDM_FILE_NEW:
-      // FIXME: ExecuteNewCard(hWnd) comes with the file commands.
+      ExecuteNewCard(hWnd);
       break;
     case IDM_FILE_OPEN:
-      // FIXME: ExecuteFileOpen(hWnd) comes with the file commands.
+      ExecuteFileOpen(hWnd);
       break;
     case IDM_FILE_SAVE:
-      // FIXME: SaveCard(hWnd) comes with the file commands.
+      SaveCard(hWnd);
       break;
     case IDM_FILE_SAVEAS:
-      // FIXME: ExecuteSaveAs(hWnd) comes with the file commands.
+      ExecuteSaveAs(hWnd);
       break;
     case IDM_FILE_PRINT:
       // FIXME: the PRREQ dialog, then PrintCard(hWnd, mode) for a non-zero mode, come with the print job.
@@ -228,7 +229,7 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       AutoText(hWnd);
       break;
     case IDM_EDIT_AUTOTEXTFILE:
-      // FIXME: AutoTextFile(hWnd) comes with the auto-text file.
+      AutoTextFile(hWnd);
       break;
 
     case IDM_OPTIONS_BUSINESS:
