@@ -11,6 +11,7 @@
 #include "canvas/menu.h"
 #include "canvas/paint.h"
 #include "files/save.h"
+#include "fonts/selfont.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
@@ -34,6 +35,7 @@ static void CloseMainWindow(HWND hWnd);
 static void PaintMainWindow(HWND hWnd);
 static int16_t nRunStartupChooser(void);
 static void RunAboutBox(HWND hWnd);
+static void RunSelectFont(HWND hWnd);
 static void ShowStartupError(WORD wStringID);
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int16_t nCmdShow) {
@@ -245,7 +247,7 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       break;
 
     case IDM_FONT_SELECT:
-      // FIXME: the SELFONT dialog, then SetNewFont(hWnd) when it returns non-zero, come with Select Font.
+      RunSelectFont(hWnd);
       break;
 
     case IDM_HELP:
@@ -302,6 +304,17 @@ static void RunAboutBox(HWND hWnd) {
   lpProc = MakeProcInstance((FARPROC)ABOUTMsgProc, hInst);
   DialogBox(hInst, "ABOUT", hWnd, lpProc);
   FreeProcInstance(lpProc);
+}
+
+// OK makes the choice the current font and the selected text line's font.
+static void RunSelectFont(HWND hWnd) {
+  FARPROC lpProc;
+  int16_t nResult;
+
+  lpProc = MakeProcInstance((FARPROC)SELFONTMsgProc, hInst);
+  nResult = DialogBox(hInst, "SELFONT", hWnd, lpProc);
+  FreeProcInstance(lpProc);
+  if (nResult != 0) SetNewFont(hWnd);
 }
 
 // Start-up failures have no window to own their box and show the system's caption.
