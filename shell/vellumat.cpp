@@ -33,6 +33,7 @@ static void CloseMainWindow(HWND hWnd);
 static void PaintMainWindow(HWND hWnd);
 static int16_t nRunStartupChooser(void);
 static void RunAboutBox(HWND hWnd);
+static void RunPrintDialog(HWND hWnd);
 static void ShowStartupError(WORD wStringID);
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int16_t nCmdShow) {
@@ -202,7 +203,7 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       // FIXME: ExecuteSaveAs(hWnd) comes with the file commands.
       break;
     case IDM_FILE_PRINT:
-      // FIXME: the PRREQ dialog, then PrintCard(hWnd, mode) for a non-zero mode, come with the print job.
+      RunPrintDialog(hWnd);
       break;
     case IDM_FILE_PRINTSETUP:
       GetInitializationData(hWnd);
@@ -301,6 +302,17 @@ static void RunAboutBox(HWND hWnd) {
   lpProc = MakeProcInstance((FARPROC)ABOUTMsgProc, hInst);
   DialogBox(hInst, "ABOUT", hWnd, lpProc);
   FreeProcInstance(lpProc);
+}
+
+// The Print dialog answers 0 for Cancel, otherwise the print mode.
+static void RunPrintDialog(HWND hWnd) {
+  FARPROC lpProc;
+  int16_t printMode;
+
+  lpProc = MakeProcInstance((FARPROC)PRREQMsgProc, hInst);
+  printMode = DialogBox(hInst, "PRREQ", hWnd, lpProc);
+  FreeProcInstance(lpProc);
+  if (printMode > 0) PrintCard(hWnd, printMode);
 }
 
 // Start-up failures have no window to own their box and show the system's caption.
