@@ -1,19 +1,105 @@
-// save.cpp - module SAVE: the card's name and the title bar, the program's message
-// boxes, and the file commands.
+// save.cpp - module SAVE: the card file, the File menu's card commands and their
+// dialogs, the card's name in the title bar, and the program's message boxes.
 //
-// Every warning of the program goes through Alert and every question through
-// Question, both captioned "Vellumate". SetTitle shows the card's name state in the
-// title bar. Start reading at SetTitle.
+// A card file is the header fileHeader, the picture (when there is one) and the
+// text records, byte for byte as tFILEHEADER in save.h describes. SaveCardData
+// writes it to hFile, ReadCardData replaces the card by it; both answer a code
+// that indexes fileErrMsgs and close hFile on every path.
+//
+// SaveCard never writes over the card's file directly: it writes a new file in
+// the same directory and puts it in the old one's place only once every byte is
+// written, so a save that fails half-way leaves the previous file as it was.
+//
+// ReadCardData trusts nothing it reads: a text count outside 0 to 32, an unknown
+// card type, or a picture whose size does not make sense or is larger than a
+// paste can make is refused as a read error before anything is allocated, and
+// every failure leaves an empty card.
+//
+// The name state (untitled, cardFilename) says whether Save must ask for a name
+// first; SetTitle shows it. Every warning goes through Alert and every question
+// through Question, both captioned "Vellumate". Start reading at SaveCard.
 #include "files/save.h"
+
+#include <cstdio>
+
+#include "canvas/menu.h"
+#include "canvas/paint.h"
+#include "resources/vellumat_res.h"
+#include "shell/dialogs.h"
+#include "shell/help.h"
+#include "shell/vellumat.h"
+#include "text/text.h"
+
+// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
+#pragma GCC diagnostic ignored "-Wcast-function-type"
 
 #define MESSAGE_CAPTION "Vellumate"
 #define TITLE_FORMAT "Vellumate - (%s)"
+#define FILE_SIGNATURE "Vellumate v2.10 Data File"
+#define FILE_EOF_CHAR 0x26
+
+#define CARD_EXT ".vmd"
+#define NEW_CARD_NAME "*.vmd"
+#define MAX_PIECE 0x7FFF       // bytes of bits moved by one read or write
+#define NAME_FIELD_LIMIT 50    // characters the file name fields take
+#define DIR_LIST_FLAGS 0xC010  // DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY
+#define FILE_LIST_FLAGS 0      // plain read-write files
+#define ALL_ENTRIES "*.*"
+#define TEMP_NAME_FORMAT "%s~vmd%04d.tmp"
+#define TEMP_NAME_TRIES 10000
+
+#define MSG_WILDCARDS "Wildcards not allowed."
+#define MSG_REPLACE "Replace existing %s?"
+#define MSG_CANNOT_WRITE "Cannot write to %s."
+#define MSG_FILE_ERROR "%s: %s"
+#define MSG_SAVE_CHANGES "Save changes to %s ?"
+#define MSG_OPEN_ERROR "Error %d opening %s."
+
+tFILEHEADER fileHeader = {FILE_SIGNATURE, FILE_EOF_CHAR, FILE_VERSION, 0, 0, 0};
+
+const char* const fileErrMsgs[FILE_ERR_COUNT] = {
+    "",                           // FILE_OK
+    "File read error",            // FILE_ERR_READ
+    "Incorrect file version",     // FILE_ERR_VERSION
+    "Memory Allocation error",    // FILE_ERR_MEMORY
+    "Can't create temporary DC",  // FILE_ERR_DC
+    "Can't create new bitmap",    // FILE_ERR_BITMAP
+    "File write error",           // FILE_ERR_WRITE
+};
 
 int16_t untitled = 1;
-char cardFilename[CARD_FILENAME_SIZE] = "*.vmd";
+char cardFilename[CARD_FILENAME_SIZE] = NEW_CARD_NAME;
 char untitledMsg[9] = "Untitled";
 char str[SCRATCH_SIZE];
 int16_t hFile = 0;
+OFSTRUCT ofStruct;
+
+char editFilename[EDIT_FILENAME_SIZE];
+char defaultExt[DEFAULT_EXT_SIZE] = CARD_EXT;
+char defaultCardExt[DEFAULT_EXT_SIZE] = CARD_EXT;
+char newMsg[6] = NEW_CARD_NAME;
+
+// The picture's bits on their way to or from the file; they exist only meanwhile.
+static HGLOBAL hBitBuffer = 0;
+static char FAR* pBitBuffer = NULL;
+
+static int16_t WriteCardParts(void);
+static int16_t ReadCardParts(HWND hWnd, tFILEHEADER* pHeader);
+static int16_t ReadPicture(void);
+static int16_t IsPictureSound(const BITMAP* pBm);
+static void FreeBitBuffer(void);
+static int16_t MakeTempName(LPSTR szTemp, LPCSTR szName);
+static int16_t WriteCardFile(HWND hWnd);
+static void InitFileDialog(HWND hDlg, int16_t listFiles);
+static void ListDirectories(HWND hDlg);
+static void ListFiles(HWND hDlg);
+static void ChangeDirectory(HWND hDlg, int16_t listFiles);
+static BOOL AcceptFileName(HWND hDlg, int16_t checkExists);
+static int16_t RunFileDialog(HWND hWnd, LPCSTR lpTemplate, FARPROC lpfnDlgProc);
+
+// ---------------------------------------------------------------------------
+// Message boxes and the title
+// ---------------------------------------------------------------------------
 
 int16_t Alert(HWND hWnd, LPCSTR warning) {
   return MessageBox(hWnd, warning, MESSAGE_CAPTION, MB_OK | MB_ICONEXCLAMATION);
@@ -29,10 +115,499 @@ void SetTitle(HWND hWnd) {
   SetWindowText(hWnd, str);
 }
 
-// Nothing can change the card yet, so there is never anything to save.
-// FIXME: asking to save sys.cardChanged changes, and the New, Open, Save and Save As
-// commands, come with the file commands.
-int16_t QuerySaveFile(HWND hWnd) {
-  (void)hWnd;
+// ---------------------------------------------------------------------------
+// The card file
+// ---------------------------------------------------------------------------
+
+// Writes the card to hFile, which the caller has created. FILE_OK, FILE_ERR_MEMORY
+// or FILE_ERR_WRITE; hFile is closed and 0 afterwards.
+int16_t SaveCardData(void) {
+  int16_t result;
+
+  hSaveCursor = SetCursor(hHourGlass);
+  result = WriteCardParts();
+  FreeBitBuffer();
+  close(hFile);
+  hFile = 0;
+  SetCursor(hSaveCursor);
+  return result;
+}
+
+// Replaces the card of the main window hWnd by the file in hFile, which the caller
+// has opened. FILE_OK to FILE_ERR_BITMAP; on any failure the card is left empty.
+// hFile is closed and 0 afterwards.
+int16_t ReadCardData(HWND hWnd) {
+  tFILEHEADER header;
+  int16_t result;
+
+  hSaveCursor = SetCursor(hHourGlass);
+  NewCard(hWnd);
+  header.imagePresent = 0;
+  result = ReadCardParts(hWnd, &header);
+  sys.imagePresent = header.imagePresent != 0;
+  FreeBitBuffer();
+  close(hFile);
+  hFile = 0;
+  SetCursor(hSaveCursor);
+  if (result != FILE_OK) NewCard(hWnd);
+  return result;
+}
+
+// Every write stops the save with a write error at once when it stores less.
+static int16_t WriteCardParts(void) {
+  BITMAP bm;
+  DWORD bytesToWrite, done;
+  WORD writeCount, recordBytes;
+
+  fileHeader.cardType = sys.cardType;
+  fileHeader.imagePresent = sys.imagePresent;
+  fileHeader.textObjectCount = sys.textObjectCount;
+  if (_lwrite(hFile, &fileHeader, sizeof(fileHeader)) != sizeof(fileHeader)) return FILE_ERR_WRITE;
+
+  if (sys.imagePresent != 0) {
+    GetObject(hCardBits, sizeof(bm), &bm);
+    bm.bmBits = 0;
+    if (_lwrite(hFile, &bm, sizeof(bm)) != sizeof(bm)) return FILE_ERR_WRITE;
+
+    bytesToWrite = (DWORD)bm.bmHeight * (DWORD)bm.bmWidthBytes;
+    hBitBuffer = GlobalAlloc(GMEM_FIXED, bytesToWrite + 1);
+    if (hBitBuffer == 0) return FILE_ERR_MEMORY;
+    pBitBuffer = GlobalLock(hBitBuffer);
+    GetBitmapBits(hCardBits, (LONG)bytesToWrite, pBitBuffer);
+
+    for (done = 0; done < bytesToWrite; done += writeCount) {
+      writeCount = (WORD)(bytesToWrite - done < MAX_PIECE ? bytesToWrite - done : MAX_PIECE);
+      if (_lwrite(hFile, pBitBuffer + done, writeCount) != writeCount) return FILE_ERR_WRITE;
+    }
+    if (_lwrite(hFile, &imageRectLP, sizeof(imageRectLP)) != sizeof(imageRectLP)) return FILE_ERR_WRITE;
+  }
+
+  // Nothing to write must not reach _lwrite, which would cut the file there.
+  recordBytes = (WORD)(sys.textObjectCount * sizeof(tagCARDTEXT));
+  if (recordBytes != 0 && _lwrite(hFile, cardText, recordBytes) != recordBytes) return FILE_ERR_WRITE;
+  return FILE_OK;
+}
+
+// Every read stops the reading with a read error at once when it yields less.
+static int16_t ReadCardParts(HWND hWnd, tFILEHEADER* pHeader) {
+  tFILEHEADER header;
+  int16_t result;
+  WORD recordBytes;
+
+  if (_lread(hFile, &header, sizeof(header)) != sizeof(header)) return FILE_ERR_READ;
+  if (header.fileVersion != FILE_VERSION) return FILE_ERR_VERSION;
+  if (header.textObjectCount < 0 || header.textObjectCount > MAX_TEXT_OBJECTS) return FILE_ERR_READ;
+  if (header.cardType < 0 || header.cardType >= CARD_TYPE_COUNT) return FILE_ERR_READ;
+  *pHeader = header;
+
+  // The card was just emptied, so the switch asks nothing.
+  if (header.cardType != sys.cardType) CheckCardType(hWnd, header.cardType);
+
+  if (header.imagePresent != 0) {
+    result = ReadPicture();
+    if (result != FILE_OK) return result;
+  }
+
+  recordBytes = (WORD)(header.textObjectCount * sizeof(tagCARDTEXT));
+  if (recordBytes != 0 && _lread(hFile, cardText, recordBytes) != recordBytes) return FILE_ERR_READ;
+  sys.textObjectCount = header.textObjectCount;
+  return FILE_OK;
+}
+
+// The picture record, its bits and its rectangle, into the card bitmap.
+static int16_t ReadPicture(void) {
+  BITMAP bm;
+  DWORD bytesToRead, done;
+  WORD readCount;
+  HBITMAP hBits, hOldBits;
+  HDC hTempDC;
+  POINT bmSize;
+
+  if (_lread(hFile, &bm, sizeof(bm)) != sizeof(bm)) return FILE_ERR_READ;
+  if (!IsPictureSound(&bm)) return FILE_ERR_READ;
+
+  bytesToRead = (DWORD)bm.bmHeight * (DWORD)bm.bmWidthBytes;
+  hBitBuffer = GlobalAlloc(GMEM_FIXED, bytesToRead + 1);
+  if (hBitBuffer == 0) return FILE_ERR_MEMORY;
+  pBitBuffer = GlobalLock(hBitBuffer);
+  for (done = 0; done < bytesToRead; done += readCount) {
+    readCount = (WORD)(bytesToRead - done < MAX_PIECE ? bytesToRead - done : MAX_PIECE);
+    if (_lread(hFile, pBitBuffer + done, readCount) != readCount) return FILE_ERR_READ;
+  }
+
+  // Whatever the record says of planes and bits, the card picture is monochrome.
+  hBits = CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 1, NULL);
+  if (hBits == 0) return FILE_ERR_BITMAP;
+  SetBitmapBits(hBits, bytesToRead, pBitBuffer);
+
+  hTempDC = CreateCompatibleDC(hMemDC);
+  if (hTempDC == 0) {
+    DeleteObject(hBits);
+    return FILE_ERR_DC;
+  }
+  SetMapping(hTempDC);
+  hOldBits = SelectObject(hTempDC, hBits);
+
+  if (!NewCardBitmap(bm.bmWidth, bm.bmHeight)) {
+    SelectObject(hTempDC, hOldBits);
+    DeleteDC(hTempDC);
+    DeleteObject(hBits);
+    return FILE_ERR_BITMAP;
+  }
+
+  // The picture's size in twips follows the resolution of this display.
+  bmSize.x = bm.bmWidth;
+  bmSize.y = bm.bmHeight;
+  DPtoLP(hTempDC, &bmSize, 1);
+  StretchBlt(hMemDC, 0, 0, bmSize.x, bmSize.y, hTempDC, 0, 0, bmSize.x, bmSize.y, SRCCOPY);
+  actualImageLP = bmSize;
+
+  SelectObject(hTempDC, hOldBits);
+  DeleteDC(hTempDC);
+  DeleteObject(hBits);
+
+  if (_lread(hFile, &imageRectLP, sizeof(imageRectLP)) != sizeof(imageRectLP)) return FILE_ERR_READ;
+  return FILE_OK;
+}
+
+// A picture the card could hold: a real size, rows of the monochrome width, and no
+// more bits than a paste keeps.
+static int16_t IsPictureSound(const BITMAP* pBm) {
+  if (pBm->bmWidth <= 0 || pBm->bmHeight <= 0) return 0;
+  if (pBm->bmWidthBytes != ((pBm->bmWidth + 15) / 16) * 2) return 0;
+  return (LONG)pBm->bmHeight * pBm->bmWidthBytes <= PASTE_LIMIT;
+}
+
+static void FreeBitBuffer(void) {
+  if (hBitBuffer == 0) return;
+  GlobalUnlock(hBitBuffer);
+  GlobalFree(hBitBuffer);
+  hBitBuffer = 0;
+  pBitBuffer = NULL;
+}
+
+// ---------------------------------------------------------------------------
+// Names
+// ---------------------------------------------------------------------------
+
+// Everything from the name's first dot on gives way to ext.
+void AddExt(LPSTR name, LPCSTR ext) {
+  int16_t i;
+
+  for (i = 0; name[i] != '\0' && name[i] != '.'; i++) {
+  }
+  name[i] = '\0';
+  lstrcat(name, ext);
+}
+
+// 1 with the completed name in pSrc and editFilename, 0 when refused.
+int16_t CheckFilename(HWND hWnd, LPSTR pSrc, int16_t checkExists) {
+  int16_t i;
+
+  if (pSrc[0] == '\0') return 0;
+  for (i = 0; pSrc[i] != '\0'; i++) {
+    if (pSrc[i] == '*' || pSrc[i] == '?') {
+      Alert(hWnd, MSG_WILDCARDS);
+      return 0;
+    }
+  }
+  // The extension always finds room, however long the name came in.
+  if (lstrlen(pSrc) + lstrlen(defaultExt) >= EDIT_FILENAME_SIZE)
+    pSrc[EDIT_FILENAME_SIZE - 1 - lstrlen(defaultExt)] = '\0';
+  AddExt(pSrc, defaultExt);
+
+  if (checkExists && OpenFile(pSrc, &ofStruct, OF_EXIST) != HFILE_ERROR) {
+    wsprintf(str, MSG_REPLACE, pSrc);
+    if (Question(hWnd, str) != IDYES) return 0;
+  }
+  if (pSrc != editFilename) CopyName(editFilename, pSrc, sizeof(editFilename));
+  return 1;
+}
+
+// lstrcpy that stops at the size of the destination.
+void CopyName(LPSTR dest, LPCSTR src, int16_t destSize) {
+  int16_t i;
+
+  for (i = 0; i < destSize - 1 && src[i] != '\0'; i++) dest[i] = src[i];
+  dest[i] = '\0';
+}
+
+// ---------------------------------------------------------------------------
+// The Open and Save As dialogs
+// ---------------------------------------------------------------------------
+
+// The Open dialog: 1 with the chosen name in editFilename, 0 for Cancel.
+BOOL FAR PASCAL FILEOPENMsgProc(HWND hDlg, UINT Message, WPARAM wParam, LPARAM lParam) {
+  switch (Message) {
+    case WM_INITDIALOG:
+      InitFileDialog(hDlg, 1);
+      return FALSE;
+
+    case WM_CLOSE:
+      PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+      return TRUE;
+
+    case WM_COMMAND:
+      switch (wParam) {
+        case IDC_FILE_FILES:
+          if (HIWORD(lParam) == LBN_SELCHANGE) {
+            DlgDirSelect(hDlg, editFilename, IDC_FILE_FILES);
+            SetDlgItemText(hDlg, IDC_FILE_NAME, editFilename);
+          } else if (HIWORD(lParam) == LBN_DBLCLK) {
+            PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+          }
+          return TRUE;
+        case IDC_FILE_DIRS:
+          if (HIWORD(lParam) == LBN_DBLCLK) ChangeDirectory(hDlg, 1);
+          return TRUE;
+        case IDOK:
+          return AcceptFileName(hDlg, 0);
+        case IDCANCEL:
+          EndDialog(hDlg, 0);
+          return TRUE;
+      }
+      return FALSE;
+
+    case WM_CONTEXTHELP:
+      WinHelp(hDlg, szarHelpFile, HELP_CONTEXT, HELPID_FILEOPEN);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+// The Save As dialog: 1 with the chosen name in editFilename, 0 for Cancel.
+BOOL FAR PASCAL SAVEASMsgProc(HWND hDlg, UINT Message, WPARAM wParam, LPARAM lParam) {
+  switch (Message) {
+    case WM_INITDIALOG:
+      InitFileDialog(hDlg, 0);
+      return FALSE;
+
+    case WM_CLOSE:
+      PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+      return TRUE;
+
+    case WM_COMMAND:
+      switch (wParam) {
+        case IDC_FILE_DIRS:
+          if (HIWORD(lParam) == LBN_DBLCLK) ChangeDirectory(hDlg, 0);
+          return TRUE;
+        case IDOK:
+          return AcceptFileName(hDlg, 1);
+        case IDCANCEL:
+          EndDialog(hDlg, 0);
+          return TRUE;
+      }
+      return FALSE;
+
+    case WM_CONTEXTHELP:
+      WinHelp(hDlg, szarHelpFile, HELP_CONTEXT, HELPID_SAVEAS);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+// The name field gets the focus with its text selected, so typing replaces it.
+static void InitFileDialog(HWND hDlg, int16_t listFiles) {
+  CwCenter(hDlg, 0);
+  SendDlgItemMessage(hDlg, IDC_FILE_NAME, EM_LIMITTEXT, NAME_FIELD_LIMIT, 0);
+  if (editFilename[0] != '\0') SetDlgItemText(hDlg, IDC_FILE_NAME, editFilename);
+  ListDirectories(hDlg);
+  if (listFiles) ListFiles(hDlg);
+  SetFocus(GetDlgItem(hDlg, IDC_FILE_NAME));
+  SendDlgItemMessage(hDlg, IDC_FILE_NAME, EM_SETSEL, 0, MAKELONG(0, 0x7FFF));
+}
+
+// Subdirectories and the root of the current directory, with its path shown.
+static void ListDirectories(HWND hDlg) {
+  char szSpec[sizeof(ALL_ENTRIES)];
+
+  lstrcpy(szSpec, ALL_ENTRIES);
+  DlgDirList(hDlg, szSpec, IDC_FILE_DIRS, IDC_FILE_PATH, DIR_LIST_FLAGS);
+}
+
+static void ListFiles(HWND hDlg) {
+  char szSpec[DEFAULT_EXT_SIZE + 1];
+
+  wsprintf(szSpec, "*%s", defaultExt);
+  DlgDirList(hDlg, szSpec, IDC_FILE_FILES, 0, FILE_LIST_FLAGS);
+}
+
+// The program's current directory follows; it stays changed however the dialog ends.
+static void ChangeDirectory(HWND hDlg, int16_t listFiles) {
+  char szDir[OFS_MAXPATHNAME + sizeof(ALL_ENTRIES)];
+
+  if (!DlgDirSelect(hDlg, szDir, IDC_FILE_DIRS)) return;
+  lstrcat(szDir, ALL_ENTRIES);
+  DlgDirList(hDlg, szDir, IDC_FILE_DIRS, IDC_FILE_PATH, DIR_LIST_FLAGS);
+  if (listFiles) ListFiles(hDlg);
+}
+
+static BOOL AcceptFileName(HWND hDlg, int16_t checkExists) {
+  GetDlgItemText(hDlg, IDC_FILE_NAME, editFilename, EDIT_FILENAME_SIZE);
+  if (!nRequired(editFilename, "NULL")) {
+    MessageBeep(0);
+    LoadString(hInst, IDS_ERR_REQUIRED_FIELD, szarString, sizeof(szarString));
+    MessageBox(hDlg, szarString, NULL, MB_OK | MB_ICONASTERISK);
+    SetFocus(GetDlgItem(hDlg, IDC_FILE_NAME));
+    return TRUE;
+  }
+  if (CheckFilename(hDlg, editFilename, checkExists))
+    EndDialog(hDlg, 1);
+  else
+    SetFocus(GetDlgItem(hDlg, IDC_FILE_NAME));
+  return TRUE;
+}
+
+static int16_t RunFileDialog(HWND hWnd, LPCSTR lpTemplate, FARPROC lpfnDlgProc) {
+  FARPROC lpProc;
+  int16_t nResult;
+
+  lpProc = MakeProcInstance(lpfnDlgProc, hInst);
+  nResult = DialogBox(hInst, lpTemplate, hWnd, lpProc);
+  FreeProcInstance(lpProc);
+  return nResult;
+}
+
+// ---------------------------------------------------------------------------
+// The commands
+// ---------------------------------------------------------------------------
+
+int16_t ExecuteSaveAsDialog(HWND hWnd) {
+  int16_t nResult;
+
+  lstrcpy(defaultExt, defaultCardExt);
+  if (untitled == 1) lstrcpy(cardFilename, newMsg);
+  CopyName(editFilename, cardFilename, sizeof(editFilename));
+  nResult = RunFileDialog(hWnd, "SAVEAS", (FARPROC)SAVEASMsgProc);
+  if (nResult == 1) {
+    CopyName(cardFilename, editFilename, sizeof(cardFilename));
+    untitled = 0;
+  }
+  return nResult;
+}
+
+// IDYES when the card is saved, IDCANCEL when the user cancelled or the save failed.
+int16_t SaveCard(HWND hWnd) {
+  while (untitled == 1)
+    if (ExecuteSaveAsDialog(hWnd) != 1) return IDCANCEL;
+
+  if (objectSelected != OBJECT_NONE) {
+    if (objectSelected == OBJECT_IMAGE) {
+      imageRectLP = destRectLP;
+      removeEars = 1;
+    }
+    objectSelected = OBJECT_NONE;
+    CardRepaint(hWnd, 1);
+  }
+
+  if (!WriteCardFile(hWnd)) return IDCANCEL;
+  sys.cardChanged = 0;
+  SetTitle(hWnd);
   return IDYES;
+}
+
+// Writes the card into a new file beside cardFilename and puts that in its place.
+// 1 when saved; otherwise the user has been told and the old file is as it was.
+static int16_t WriteCardFile(HWND hWnd) {
+  char szTemp[EDIT_FILENAME_SIZE + 16];
+  OFSTRUCT ofTemp;
+  int16_t result;
+
+  hFile = HFILE_ERROR;
+  if (MakeTempName(szTemp, cardFilename)) hFile = OpenFile(szTemp, &ofStruct, OF_CREATE | OF_CANCEL);
+  if (hFile == HFILE_ERROR) {
+    wsprintf(str, MSG_CANNOT_WRITE, cardFilename);
+    Alert(hWnd, str);
+    hFile = 0;
+    return 0;
+  }
+
+  result = SaveCardData();
+  if (result != FILE_OK) {
+    OpenFile(szTemp, &ofTemp, OF_DELETE);
+    wsprintf(str, MSG_FILE_ERROR, cardFilename, fileErrMsgs[result]);
+    Alert(hWnd, str);
+    return 0;
+  }
+  if (std::rename(szTemp, cardFilename) != 0) {
+    OpenFile(szTemp, &ofTemp, OF_DELETE);
+    wsprintf(str, MSG_CANNOT_WRITE, cardFilename);
+    Alert(hWnd, str);
+    return 0;
+  }
+  return 1;
+}
+
+// A name in the directory of szName that no file has yet; 0 when none is free.
+static int16_t MakeTempName(LPSTR szTemp, LPCSTR szName) {
+  char szDir[EDIT_FILENAME_SIZE];
+  OFSTRUCT ofTemp;
+  int16_t i, cut;
+
+  CopyName(szDir, szName, sizeof(szDir));
+  cut = 0;
+  for (i = 0; szDir[i] != '\0'; i++)
+    if (szDir[i] == '/') cut = i + 1;
+  szDir[cut] = '\0';
+
+  for (i = 0; i < TEMP_NAME_TRIES; i++) {
+    wsprintf(szTemp, TEMP_NAME_FORMAT, (LPSTR)szDir, i);
+    if (OpenFile(szTemp, &ofTemp, OF_EXIST) == HFILE_ERROR && ofTemp.nErrCode == 2) return 1;
+  }
+  return 0;
+}
+
+// IDYES or IDNO to go on (saved, or not to be saved), IDCANCEL to stop.
+int16_t QuerySaveFile(HWND hWnd) {
+  int16_t answer;
+
+  if (sys.cardChanged == 0) return IDYES;
+  wsprintf(str, MSG_SAVE_CHANGES, untitled ? untitledMsg : cardFilename);
+  answer = Question(hWnd, str);
+  if (answer == IDYES) return SaveCard(hWnd);
+  if (answer == IDNO) return IDNO;
+  return IDCANCEL;
+}
+
+void ExecuteSaveAs(HWND hWnd) {
+  if (ExecuteSaveAsDialog(hWnd) == 1) SaveCard(hWnd);
+}
+
+void ExecuteNewCard(HWND hWnd) {
+  if (QuerySaveFile(hWnd) == IDCANCEL) return;
+  NewCard(hWnd);
+  lstrcpy(cardFilename, newMsg);
+  untitled = 1;
+  SetTitle(hWnd);
+}
+
+void ExecuteFileOpen(HWND hWnd) {
+  int16_t result;
+
+  if (QuerySaveFile(hWnd) == IDCANCEL) return;
+  lstrcpy(defaultExt, defaultCardExt);
+  CopyName(editFilename, cardFilename, sizeof(editFilename));
+  if (RunFileDialog(hWnd, "FILEOPEN", (FARPROC)FILEOPENMsgProc) != 1) return;
+
+  hFile = OpenFile(editFilename, &ofStruct, OF_READ);
+  if (hFile == HFILE_ERROR) {
+    wsprintf(str, MSG_OPEN_ERROR, ofStruct.nErrCode, (LPSTR)editFilename);
+    Alert(hWnd, str);
+    hFile = 0;
+    return;
+  }
+
+  CopyName(cardFilename, editFilename, sizeof(cardFilename));
+  result = ReadCardData(hWnd);
+  if (result != FILE_OK) {
+    wsprintf(str, MSG_FILE_ERROR, cardFilename, fileErrMsgs[result]);
+    Alert(hWnd, str);
+    untitled = 1;
+  } else {
+    untitled = 0;
+  }
+  sys.cardChanged = 0;
+  SetTitle(hWnd);
+  InvalidateRect(hWnd, NULL, TRUE);
+  UpdateWindow(hWnd);
 }

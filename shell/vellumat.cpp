@@ -17,6 +17,7 @@
 #include "shell/dialogs.h"
 #include "shell/help.h"
 #include "text/text.h"
+#include "text/autotext.h"
 
 // Callbacks travel as procedure instances (FARPROC), so their casts are intended.
 #pragma GCC diagnostic ignored "-Wcast-function-type"
@@ -36,6 +37,7 @@ static void PaintMainWindow(HWND hWnd);
 static int16_t nRunStartupChooser(void);
 static void RunAboutBox(HWND hWnd);
 static void RunSelectFont(HWND hWnd);
+static void RunPrintDialog(HWND hWnd);
 static void ShowStartupError(WORD wStringID);
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int16_t nCmdShow) {
@@ -193,19 +195,19 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
 
   switch (wParam) {
     case IDM_FILE_NEW:
-      // FIXME: ExecuteNewCard(hWnd) comes with the file commands.
+      ExecuteNewCard(hWnd);
       break;
     case IDM_FILE_OPEN:
-      // FIXME: ExecuteFileOpen(hWnd) comes with the file commands.
+      ExecuteFileOpen(hWnd);
       break;
     case IDM_FILE_SAVE:
-      // FIXME: SaveCard(hWnd) comes with the file commands.
+      SaveCard(hWnd);
       break;
     case IDM_FILE_SAVEAS:
-      // FIXME: ExecuteSaveAs(hWnd) comes with the file commands.
+      ExecuteSaveAs(hWnd);
       break;
     case IDM_FILE_PRINT:
-      // FIXME: the PRREQ dialog, then PrintCard(hWnd, mode) for a non-zero mode, come with the print job.
+      RunPrintDialog(hWnd);
       break;
     case IDM_FILE_PRINTSETUP:
       GetInitializationData(hWnd);
@@ -230,7 +232,7 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       AutoText(hWnd);
       break;
     case IDM_EDIT_AUTOTEXTFILE:
-      // FIXME: AutoTextFile(hWnd) comes with the auto-text file.
+      AutoTextFile(hWnd);
       break;
 
     case IDM_OPTIONS_BUSINESS:
@@ -315,6 +317,17 @@ static void RunSelectFont(HWND hWnd) {
   nResult = DialogBox(hInst, "SELFONT", hWnd, lpProc);
   FreeProcInstance(lpProc);
   if (nResult != 0) SetNewFont(hWnd);
+}
+
+// The Print dialog answers 0 for Cancel, otherwise the print mode.
+static void RunPrintDialog(HWND hWnd) {
+  FARPROC lpProc;
+  int16_t printMode;
+
+  lpProc = MakeProcInstance((FARPROC)PRREQMsgProc, hInst);
+  printMode = DialogBox(hInst, "PRREQ", hWnd, lpProc);
+  FreeProcInstance(lpProc);
+  if (printMode > 0) PrintCard(hWnd, printMode);
 }
 
 // Start-up failures have no window to own their box and show the system's caption.

@@ -17,15 +17,22 @@ namespace {
 
 // Beyond this a bitmap is refused, as a device would run out of memory.
 constexpr long long kMaxBytes = 256LL * 1024 * 1024;
+long long byteLimit = kMaxBytes;
 
 HBITMAP newBitmap(int w, int h, int bpp) {
   if (w <= 0 || h <= 0) return 0;
   long long stride = bpp == 1 ? ((w + 15) / 16) * 2LL : w * 4LL;
-  if (stride * h > kMaxBytes) return 0;
+  if (stride * h > byteLimit) return 0;
   return createBitmapObject(PixelBuffer(w, h, bpp));
 }
 
 }  // namespace
+
+namespace platform::gdi {
+
+void setBitmapByteLimit(long long bytes) { byteLimit = bytes < 0 ? kMaxBytes : bytes; }
+
+}  // namespace platform::gdi
 
 HBITMAP FAR PASCAL CreateBitmap(int16_t nWidth, int16_t nHeight, BYTE nPlanes, BYTE nBitCount,
                                 const void FAR* lpBits) {

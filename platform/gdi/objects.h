@@ -42,4 +42,10 @@ uint32_t systemColor(int index);
 // selected; such calls fail and delete nothing.
 int deleteSelectedAttempts();
 
+// The most bytes a bitmap made by CreateBitmap, CreateBitmapIndirect or
+// CreateCompatibleBitmap may take; larger ones are refused as by a device out of
+// memory. Tests lower it to see what a program does then; a negative value puts the
+// layer's own limit back.
+void setBitmapByteLimit(long long bytes);
+
 }  // namespace platform::gdi

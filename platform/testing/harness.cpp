@@ -53,6 +53,9 @@ Session::Session() {
   else
     setenv("QT_QPA_PLATFORM", std::getenv("VELLUMATE_TEST_PLATFORM"), 1);
   pinFonts(tempDir_);
+  // No CUPS server answers unless a test brings its own, so the default printer of
+  // a new win.ini is the same on every machine.
+  setenv("CUPS_SERVER", (tempDir_ + "/no-cups-server").c_str(), 0);
   instance_ = startSession(nullptr, nullptr);
   platform::records() = Records{};  // what an earlier session in this process saw is not this one's
   useManualClock(true);

@@ -288,6 +288,8 @@ LONG FAR PASCAL SpyProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // The menu state greys Paste and Delete on an empty card, and a greyed item's
   // accelerator sends nothing; here the table itself is under test.
   if (msg == WM_INITMENU) return 0;
+  // Save on an untitled card opens the Save As dialog, which is not under test here.
+  if (msg == WM_COMMAND && wParam == IDM_FILE_SAVE) return 0;
   return WndProc(hWnd, msg, wParam, lParam);
 }
 

@@ -1,0 +1,156 @@
+// autotext.cpp - the auto-text file: "Auto text file..." and the element reader.
+//
+// An auto-text file is plain bytes. Its elements are separated by commas, line
+// feeds and carriage returns; line ends where an element would begin are skipped,
+// so empty lines never make elements. An element that begins with a double quote
+// runs to the next double quote, commas and line ends included, and loses both
+// quotes. An empty element (two commas in a row) is handed out as no element, the
+// same as the end of the file.
+//
+// GetAutoText reads the file through the 256-byte token buffer that the print job
+// prepares: a NUL-ended run of bytes not yet handed out, refilled from the file
+// whenever an element reaches its end. An element of 255 characters or more does
+// not fit; it is handed out cut to its first 255 characters and the rest of it, up
+// to its separator, is skipped at the next call. NUL bytes in the file are dropped
+// as they are read. Start reading at GetAutoText.
+#include "text/autotext.h"
+
+#include "files/save.h"
+#include "shell/vellumat.h"
+
+// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
+#pragma GCC diagnostic ignored "-Wcast-function-type"
+
+#define TOKEN_TEXT_MAX (TOKEN_BUFF_SIZE - 1)  // file bytes the buffer holds besides its NUL
+#define READ_FAILED 0xFFFF                    // _lread's answer to a failed read
+#define CHAR_CR 13
+#define CHAR_LF 10
+#define CHAR_QUOTE '"'
+#define CHAR_COMMA ','
+#define TEXT_EXT ".txt"
+
+char textFilename[TEXT_FILENAME_SIZE] = "*.txt";
+
+HLOCAL hBuff = 0;
+LPSTR ptokenBuff = NULL;
+LPSTR autoTokenPtr = NULL;
+
+// The rest of an element that was cut to fit the buffer. The skip applies only
+// while the reader stands where the cut left it: a job that prepares the buffer
+// afresh reads from the start again.
+static LPSTR skipTokenBuff = NULL;  // the buffer the cut happened in
+static LPSTR skipTokenPtr = NULL;   // autoTokenPtr right after the cut
+static int16_t skipQuoted = 0;      // the cut element was quoted
+
+static int16_t IsElementEnd(char c, int16_t quoted);
+static WORD RefillTokenBuffer(void);
+static int16_t SkipCutElement(void);
+
+void AutoTextFile(HWND hWnd) {
+  FARPROC lpProc;
+  int16_t nResult;
+
+  lstrcpy(defaultExt, TEXT_EXT);
+  lstrcpy(editFilename, textFilename);
+  lpProc = MakeProcInstance((FARPROC)FILEOPENMsgProc, hInst);
+  nResult = DialogBox(hInst, "FILEOPEN", hWnd, lpProc);
+  FreeProcInstance(lpProc);
+  if (nResult == 1) CopyName(textFilename, editFilename, sizeof(textFilename));
+}
+
+// The next element, NUL-ended inside the token buffer and readable until the next
+// call, or NULL for an empty element and at the end of the file.
+LPSTR GetAutoText(void) {
+  LPSTR lpElement;
+  LPSTR lpScan;
+  int16_t quoted;
+  int16_t scanned;
+
+  if (skipTokenPtr != NULL && skipTokenPtr == autoTokenPtr && skipTokenBuff == ptokenBuff) {
+    skipTokenPtr = NULL;
+    if (!SkipCutElement()) return NULL;
+  }
+  skipTokenPtr = NULL;
+
+  // Line ends where the element would begin belong to no element.
+  for (;;) {
+    while (*autoTokenPtr == CHAR_CR || *autoTokenPtr == CHAR_LF) autoTokenPtr++;
+    if (*autoTokenPtr != '\0') break;
+    if (RefillTokenBuffer() == 0) return NULL;
+  }
+  quoted = *autoTokenPtr == CHAR_QUOTE;
+  if (quoted) autoTokenPtr++;
+
+  lpScan = autoTokenPtr;
+  for (;;) {
+    while (*lpScan != '\0' && !IsElementEnd(*lpScan, quoted)) lpScan++;
+    if (*lpScan != '\0') {
+      // The separator or closing quote goes with the element.
+      *lpScan = '\0';
+      lpElement = autoTokenPtr;
+      autoTokenPtr = lpScan + 1;
+      break;
+    }
+    scanned = (int16_t)(lpScan - autoTokenPtr);
+    if (scanned >= TOKEN_TEXT_MAX) {
+      // The whole buffer is one unfinished element: hand out what fits.
+      lpElement = autoTokenPtr;
+      autoTokenPtr = lpScan;
+      skipTokenBuff = ptokenBuff;
+      skipTokenPtr = autoTokenPtr;
+      skipQuoted = quoted;
+      break;
+    }
+    if (RefillTokenBuffer() == 0) {
+      // The end of the file ends the element; the reader stays on the final NUL.
+      lpElement = autoTokenPtr;
+      autoTokenPtr = autoTokenPtr + scanned;
+      break;
+    }
+    lpScan = autoTokenPtr + scanned;
+  }
+  return *lpElement != '\0' ? lpElement : NULL;
+}
+
+static int16_t IsElementEnd(char c, int16_t quoted) {
+  if (quoted) return c == CHAR_QUOTE;
+  return c == CHAR_COMMA || c == CHAR_CR || c == CHAR_LF;
+}
+
+// Moves the unfinished element (autoTokenPtr to the NUL) to the front of the buffer
+// and reads as many bytes after it as there is room for. Answers the number of new
+// bytes: 0 at the end of the file, after a failed read, or when there is no room.
+static WORD RefillTokenBuffer(void) {
+  int16_t keep, i;
+  WORD room, got, kept;
+
+  keep = lstrlen(autoTokenPtr);
+  for (i = 0; i <= keep; i++) ptokenBuff[i] = autoTokenPtr[i];
+  autoTokenPtr = ptokenBuff;
+  room = (WORD)(TOKEN_TEXT_MAX - keep);
+  if (room == 0) return 0;
+
+  // A run of NUL bytes is no text: read on until text comes or the file ends.
+  kept = 0;
+  while (kept == 0) {
+    got = _lread(hFile, ptokenBuff + keep, room);
+    if (got == 0 || got == READ_FAILED || got > room) break;
+    for (i = 0; i < (int16_t)got; i++)
+      if (ptokenBuff[keep + i] != '\0') ptokenBuff[keep + kept++] = ptokenBuff[keep + i];
+  }
+  ptokenBuff[keep + kept] = '\0';
+  return kept;
+}
+
+// Passes over the rest of a cut element and the separator or quote that ends it.
+// 0 when the file ends first.
+static int16_t SkipCutElement(void) {
+  for (;;) {
+    while (*autoTokenPtr != '\0' && !IsElementEnd(*autoTokenPtr, skipQuoted)) autoTokenPtr++;
+    if (*autoTokenPtr != '\0') {
+      autoTokenPtr++;
+      return 1;
+    }
+    if (RefillTokenBuffer() == 0) return 0;
+  }
+}
