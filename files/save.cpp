@@ -73,7 +73,6 @@ char untitledMsg[9] = "Untitled";
 char str[SCRATCH_SIZE];
 int16_t hFile = 0;
 OFSTRUCT ofStruct;
-HCURSOR hSaveCursor = 0;
 
 char editFilename[EDIT_FILENAME_SIZE];
 char defaultExt[DEFAULT_EXT_SIZE] = CARD_EXT;

@@ -1,5 +1,5 @@
-// print.cpp - module PRINT: the current printer and its setup, the sheet layouts
-// and the print request.
+// print.cpp - module PRINT: the current printer and its setup, the sheet layouts,
+// the Print dialog and the print job.
 //
 // The printer is always the default printer of win.ini's Device entry, read afresh
 // for every context. The only setting the program keeps is the device-mode block
@@ -8,13 +8,40 @@
 //
 // Sheet coordinates are twips from the top-left corner of the printable area, y
 // upward, so places below the top are negative. A card placed at sheet rectangle R
-// shows its point (x, y) at (R.left + x, R.top + y). Start reading at GetPrinter.
+// shows its point (x, y) at (R.left + x, R.top + y).
+//
+// A print job (PrintCard) takes a device context of the default printer, prepares
+// the auto text, starts the document and shows the progress dialog; PrintPages then
+// prints the sheets, each after the paper prompt: the picture at every place, then
+// every text line at every place. Auto numbers and auto-text elements advance card
+// by card through the whole job. Whatever road the job takes, it ends with every
+// buffer, file, procedure instance and context it took given back. Start reading
+// at GetPrinter, then PrintCard.
 #include "print/print.h"
 
 #include <cstring>
 
 #include "canvas/paint.h"
+#include "files/save.h"
 #include "fonts/fonts.h"
+#include "print/progress.h"
+#include "resources/vellumat_res.h"
+#include "shell/dialogs.h"
+#include "shell/help.h"
+#include "shell/vellumat.h"
+#if __has_include("text/text.h") && __has_include("text/autotext.h")
+#include "text/autotext.h"
+#include "text/text.h"
+#endif
+
+// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
+#pragma GCC diagnostic ignored "-Wcast-function-type"
+
+#define SAMPLE_OFFSET_BUS 180                        // twips between a business or index card and its outline
+#define SAMPLE_OFFSET_INV 360                        // twips between an invitation and its outline
+#define PRINTER_LINE_LEN 160                         // "%s on %s": device and port from printInfo
+#define PROGRESS_LINE_LEN (CARD_FILENAME_SIZE + 32)  // "%s: Page %d of %d" with any card name
+#define AUTO_TEXT_BUFF_SIZE 256                      // the token buffer of the auto-text reader
 
 PRREQStruct Prreq;
 
@@ -27,6 +54,10 @@ int16_t printerCap;
 HDC hPrinterIC;
 HDC hPrinterDC;
 char szExtDeviceMode[14] = "EXTDEVICEMODE";
+
+FARPROC lpfnPrinterAbortProc = NULL;
+FARPROC lpfnPRABORTMsgProc = NULL;
+HCURSOR hSaveCursor = 0;
 
 // Two columns 1800 twips apart; the rows are 360, 720, 720 and 360 twips apart.
 const RECT busCardRects[BUS_CARDS_PER_SHEET] = {{180, -180, 4860, -2700},    {6660, -180, 11340, -2700},
@@ -172,3 +203,340 @@ void ChangePrinter(void) {
   hPrinterIC = 0;
   InitFonts();
 }
+
+// --- the Print dialog -------------------------------------------------------------
+
+static void PrreqInit(HWND hWndDlg);
+static void PrreqPrint(HWND hWndDlg, int16_t printMode);
+
+// 0 when cancelled, otherwise the print mode of the button that ended it.
+BOOL FAR PASCAL PRREQMsgProc(HWND hWndDlg, UINT Message, WPARAM wParam, LPARAM lParam) {
+  (void)lParam;
+  switch (Message) {
+    case WM_INITDIALOG:
+      PrreqInit(hWndDlg);
+      return TRUE;
+
+    case WM_CLOSE:
+      PostMessage(hWndDlg, WM_COMMAND, IDCANCEL, 0);
+      return TRUE;
+
+    case WM_COMMAND:
+      switch (wParam) {
+        case IDC_PRREQ_SAMPLE:
+        case IDC_PRREQ_FINAL:
+        case IDC_PRREQ_FOIL:
+          PrreqPrint(hWndDlg, (int16_t)wParam);
+          return TRUE;
+        case IDCANCEL:
+          EndDialog(hWndDlg, 0);
+          return TRUE;
+      }
+      return FALSE;
+
+    case WM_CONTEXTHELP:
+      WinHelp(hWndDlg, szarHelpFile, HELP_CONTEXT, HELPID_PRREQ);
+      return TRUE;
+  }
+  return FALSE;
+}
+
+// A printer without a name of its own is still named, and an absent port is left out.
+static void PrreqInit(HWND hWndDlg) {
+  char szPrinter[PRINTER_LINE_LEN];
+  int16_t copies = (int16_t)LOWORD(Prreq.copyCount);
+
+  CwCenter(hWndDlg, 0);
+  if (copies > 0) SetDlgItemInt(hWndDlg, IDC_PRREQ_COPIES, copies, TRUE);
+  if (lpPrintDevice == NULL || lpPrintDevice[0] == '\0')
+    lstrcpy(szPrinter, "Default printer");
+  else if (lpPrintPort == NULL || lpPrintPort[0] == '\0')
+    lstrcpy(szPrinter, lpPrintDevice);
+  else
+    wsprintf(szPrinter, "%s on %s", lpPrintDevice, lpPrintPort);
+  SetDlgItemText(hWndDlg, IDC_PRREQ_PRINTER, szPrinter);
+}
+
+// An empty or non-numeric Copies field reads as 0; a negative one is kept and prints no sheets.
+static void PrreqPrint(HWND hWndDlg, int16_t printMode) {
+  BOOL translated;
+  int16_t copies;
+
+  copies = (int16_t)GetDlgItemInt(hWndDlg, IDC_PRREQ_COPIES, &translated, TRUE);
+  Prreq.copyCount = (int32_t)(WORD)copies;
+  EndDialog(hWndDlg, printMode);
+}
+
+// --- the print job ----------------------------------------------------------------
+
+static void PrintJobCleanUp(HBRUSH hOldBrush);
+
+void PrintCard(HWND hWnd, int16_t printMode) {
+  HBRUSH hOldBrush;
+  int16_t cardCount;
+
+  hPrinterDC = GetPrinter(0);
+  if (hPrinterDC == 0) {
+    MessageBeep(0);
+    Alert(hWnd, "Cannot Access Printer");
+    return;
+  }
+  SetMapping(hPrinterDC);
+  cardCount = printMode == PRINT_FINAL ? maxCards : 1;
+  hOldBrush = (HBRUSH)SelectObject(hPrinterDC, GetStockObject(NULL_BRUSH));
+
+  lpfnPRABORTMsgProc = MakeProcInstance((FARPROC)PRABORTMsgProc, hInst);
+  lpfnPrinterAbortProc = MakeProcInstance((FARPROC)PrintAbortProc, hInst);
+  Escape(hPrinterDC, SETABORTPROC, 0, (LPCSTR)lpfnPrinterAbortProc, NULL);
+  hSaveCursor = SetCursor(hHourGlass);
+
+  if (!OpenAutoTextFile(hWnd, cardCount, printMode)) {
+    Alert(hWnd, "Print Aborted");
+    PrintJobCleanUp(hOldBrush);
+    return;
+  }
+  if (Escape(hPrinterDC, STARTDOC, sizeof(PRINT_DOC_NAME), PRINT_DOC_NAME, NULL) < 0) {
+    Alert(hWnd, "Print failed!!");
+    PrintJobCleanUp(hOldBrush);
+    return;
+  }
+
+  hDlgPRABORT = CreateDialog(hInst, "PRABORT", hWnd, lpfnPRABORTMsgProc);
+  ShowWindow(hDlgPRABORT, SW_SHOWNORMAL);
+  EnableWindow(hWnd, FALSE);
+  SetCursor(hSaveCursor);
+
+  PrintPages(hWnd, hDlgPRABORT, cardCount, printMode);
+
+  EnableWindow(hWnd, TRUE);
+  if (hDlgPRABORT != 0) {
+    DestroyWindow(hDlgPRABORT);
+    hDlgPRABORT = 0;
+  }
+  PrintJobCleanUp(hOldBrush);
+}
+
+// Every road of a job that has a context ends here.
+static void PrintJobCleanUp(HBRUSH hOldBrush) {
+#if __has_include("text/autotext.h")
+  if (hBuff != 0) {
+    LocalUnlock(hBuff);
+    LocalFree(hBuff);
+    hBuff = 0;
+  }
+  ptokenBuff = NULL;
+  autoTokenPtr = NULL;
+#endif
+  if (hFile != 0) {
+    close(hFile);
+    hFile = 0;
+  }
+  SetCursor(hSaveCursor);
+  FreeProcInstance(lpfnPrinterAbortProc);
+  FreeProcInstance(lpfnPRABORTMsgProc);
+  lpfnPrinterAbortProc = NULL;
+  lpfnPRABORTMsgProc = NULL;
+  SelectObject(hPrinterDC, hOldBrush);
+  DeleteDC(hPrinterDC);
+  hPrinterDC = 0;
+}
+
+static int16_t PrintSheets(HWND hWndDlg, int16_t cardCount, int16_t pageCount);
+static void RestartAutoNumbers(void);
+
+void PrintPages(HWND hWnd, HWND hWndDlg, int16_t cardCount, int16_t printMode) {
+  int16_t pageCount = (int16_t)LOWORD(Prreq.copyCount);
+  int16_t error = 0;
+
+  (void)hWnd;
+  RestartAutoNumbers();
+  switch (printMode) {
+    case PRINT_SAMPLE:
+      PrintSampleCardOutline();
+      error = PrintSheets(hWndDlg, cardCount, 1);
+      break;
+    case PRINT_FINAL:
+      error = PrintSheets(hWndDlg, cardCount, pageCount);
+      break;
+    case PRINT_FOIL:
+      error = Escape(hPrinterDC, NEWFRAME, 0, NULL, NULL) < 0;
+      break;
+  }
+  if (!error) Escape(hPrinterDC, ENDDOC, 0, NULL, NULL);
+}
+
+// 1 when a page could not be ended (a cancel during page output ends it so too).
+static int16_t PrintSheets(HWND hWndDlg, int16_t cardCount, int16_t pageCount) {
+  char szProgress[PROGRESS_LINE_LEN];
+  int16_t sheet;
+
+  for (sheet = 1; sheet <= pageCount; sheet++) {
+    PromptPaperLoad(hWndDlg);
+    wsprintf(szProgress, "%s: Page %d of %d", untitled ? untitledMsg : cardFilename, sheet, pageCount);
+    if (hDlgPRABORT != 0) SetDlgItemText(hWndDlg, IDC_PRABORT_STATUS, szProgress);
+    if (!printerAbort) PrintCardBitmap(cardCount);
+    if (!printerAbort) PrintCardText(cardCount);
+    if (Escape(hPrinterDC, NEWFRAME, 0, NULL, NULL) < 0) return 1;
+    if (printerAbort) break;
+    // A new page starts with the context's default mapping.
+    SetMapping(hPrinterDC);
+  }
+  return 0;
+}
+
+void PrintSampleCardOutline(void) {
+  int16_t offset = sys.cardType == CARD_INVITATION ? SAMPLE_OFFSET_INV : SAMPLE_OFFSET_BUS;
+  RECT rc = cardRects[0];
+
+  MoveTo(hPrinterDC, rc.left - offset, rc.top + offset);
+  LineTo(hPrinterDC, rc.right + offset, rc.top + offset);
+  LineTo(hPrinterDC, rc.right + offset, rc.bottom - offset);
+  LineTo(hPrinterDC, rc.left - offset, rc.bottom - offset);
+  LineTo(hPrinterDC, rc.left - offset, rc.top + offset);
+}
+
+// The whole card picture, stretched as on screen, at every place.
+void PrintCardBitmap(int16_t cardCount) {
+  int16_t c;
+
+  if (sys.imagePresent == 0) return;
+  for (c = 0; c < cardCount; c++) {
+    StretchBlt(hPrinterDC, cardRects[c].left + imageRectLP.left, cardRects[c].top + imageRectLP.top,
+               imageRectLP.right - imageRectLP.left, imageRectLP.bottom - imageRectLP.top, hMemDC, 0, 0,
+               actualImageLP.x, actualImageLP.y, SRCCOPY);
+    if (printerAbort) break;
+  }
+}
+
+// --- text lines and auto text ---------------------------------------------------------
+
+#if __has_include("text/text.h") && __has_include("text/autotext.h")
+
+static void RestartAutoNumbers(void) {
+  int16_t i;
+
+  for (i = 0; i < sys.textObjectCount; i++)
+    if (cardText[i].type == TEXT_AUTO_NUMBER) cardText[i].currentVal = cardText[i].autoNumVal;
+}
+
+// A font that cannot be built for a line is an internal error: the box, and the
+// program ends once the job has stopped.
+static void PrintFontAssertion(int16_t line) {
+  char szAssert[CARD_FILENAME_SIZE + 64];
+
+  wsprintf(szAssert, "Expression %s, File %s, Line %d", "hFont != NULL", __FILE__, line);
+  MessageBox(hWndMain, szAssert, "ASSERTION FAILED", MB_OK | MB_ICONSTOP);
+  printerAbort = 1;
+  PostQuitMessage(1);
+}
+
+// Place by place, and on each place line by line; one font a line and place.
+void PrintCardText(int16_t cardCount) {
+  HFONT hFont, hOldFont;
+  int16_t c, i;
+
+  SetTextAlign(hPrinterDC, TA_BASELINE | TA_LEFT);
+  for (c = 0; c < cardCount; c++) {
+    for (i = 0; i < sys.textObjectCount; i++) {
+      hFont = CreateFontIndirect(&cardText[i].logFont);
+      if (hFont == 0) {
+        PrintFontAssertion(__LINE__);
+        return;
+      }
+      hOldFont = (HFONT)SelectObject(hPrinterDC, hFont);
+      PrintCardTextLine(c, i);
+      SelectObject(hPrinterDC, hOldFont);
+      DeleteObject(hFont);
+      if (printerAbort) return;
+    }
+  }
+}
+
+void PrintCardTextLine(int16_t cardNo, int16_t oIndex) {
+  tagCARDTEXT* lpText = &cardText[oIndex];
+  LPSTR lpStr = NULL;
+
+  switch (lpText->type) {
+    case TEXT_PLAIN:
+      lpStr = lpText->text;
+      break;
+    case TEXT_AUTO_TEXT:
+      lpStr = GetAutoText();
+      break;
+    case TEXT_AUTO_NUMBER:
+      wsprintf(str, "%-d", lpText->currentVal);
+      lpStr = str;
+      lpText->currentVal = (int16_t)(lpText->currentVal + lpText->autoNumInc);
+      break;
+  }
+  if (lpStr == NULL) return;
+  TextOut(hPrinterDC, cardRects[cardNo].left + lpText->textRectLP.left,
+          cardRects[cardNo].top + lpText->textBaseLP.y, lpStr, lstrlen(lpStr));
+}
+
+// 1 to go on, 0 to abandon the job. The count of elements needed is taken in 32
+// bits: 32 lines on 10 places of many sheets reach past what 16 bits hold.
+int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode) {
+  int32_t elementsRequired = 0;
+  int32_t found;
+  int16_t i;
+
+  for (i = 0; i < sys.textObjectCount; i++)
+    if (cardText[i].type == TEXT_AUTO_TEXT) elementsRequired++;
+  if (elementsRequired == 0) return 1;
+  elementsRequired *= cardCount;
+  if (printMode == PRINT_FINAL) elementsRequired *= (int16_t)LOWORD(Prreq.copyCount);
+
+  if (hBuff == 0) {
+    hBuff = LocalAlloc(LMEM_MOVEABLE, AUTO_TEXT_BUFF_SIZE);
+    if (hBuff == 0) return 0;
+  }
+  ptokenBuff = LocalLock(hBuff);
+  ptokenBuff[0] = '\0';
+  autoTokenPtr = ptokenBuff;
+
+  hFile = OpenFile(textFilename, &ofStruct, OF_READ);
+  if (hFile == HFILE_ERROR) {
+    hFile = 0;
+    wsprintf(str, "Error %d opening %s.", ofStruct.nErrCode, textFilename);
+    Alert(hWnd, str);
+    return 0;
+  }
+
+  for (found = 0; found < elementsRequired; found++)
+    if (GetAutoText() == NULL) break;
+  if (found < elementsRequired &&
+      Question(hWnd, "Not enough text elements to fill all cards. Continue?") != IDYES)
+    return 0;
+
+  // The job reads the elements again from the first one.
+  _llseek(hFile, 0, 0);
+  ptokenBuff[0] = '\0';
+  autoTokenPtr = ptokenBuff;
+  return 1;
+}
+
+#else
+
+// FIXME: auto numbers, auto text and the text lines print once the text lines and
+// the auto-text reader are part of the program.
+static void RestartAutoNumbers(void) {}
+
+void PrintCardText(int16_t cardCount) {
+  (void)cardCount;
+  SetTextAlign(hPrinterDC, TA_BASELINE | TA_LEFT);
+}
+
+void PrintCardTextLine(int16_t cardNo, int16_t oIndex) {
+  (void)cardNo;
+  (void)oIndex;
+}
+
+int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode) {
+  (void)hWnd;
+  (void)cardCount;
+  (void)printMode;
+  return 1;
+}
+
+#endif

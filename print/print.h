@@ -1,7 +1,8 @@
-// print.h - module PRINT: the current printer and its setup, the sheet layouts
-// and the print request.
+// print.h - module PRINT: the current printer and its setup, the sheet layouts,
+// the Print dialog and the print job. The progress dialog, the abort procedure and
+// the paper prompt are in progress.h.
 //
-// Start reading at GetPrinter in print.cpp.
+// Start reading at GetPrinter in print.cpp, then PrintCard.
 #pragma once
 
 #include "win16.h"
@@ -20,6 +21,13 @@ extern const RECT busCardRects[BUS_CARDS_PER_SHEET];  // business and index card
 extern const RECT invCardRects[INV_CARDS_PER_SHEET];  // invitations on a sheet, twips
 extern const RECT* cardRects;                         // the layout in use
 extern int16_t maxCards;                              // places on a sheet: 10 or 4
+
+// Print modes: the ids of the Print dialog's print buttons.
+#define PRINT_SAMPLE 200  // one card at place 0 with its cutting outline
+#define PRINT_FINAL 201   // as many full sheets as the Copies field says
+#define PRINT_FOIL 202    // one blank page
+
+#define PRINT_DOC_NAME "Vellumate"
 
 #define PRINT_INFO_LEN 160  // the Device entry of win.ini, with its zero
 #define DRIVER_FILE_LEN 32  // "%s.drv" of the driver name, with its zero
@@ -43,3 +51,16 @@ void SetCardType(void);
 HDC GetPrinter(int16_t mode);
 int16_t GetInitializationData(HWND hWnd);
 void ChangePrinter(void);
+
+extern FARPROC lpfnPrinterAbortProc;  // the abort procedure's instance during a job
+extern FARPROC lpfnPRABORTMsgProc;    // the progress dialog's procedure instance during a job
+extern HCURSOR hSaveCursor;           // the cursor the wait cursor replaced
+
+BOOL FAR PASCAL PRREQMsgProc(HWND hWndDlg, UINT Message, WPARAM wParam, LPARAM lParam);
+void PrintCard(HWND hWnd, int16_t printMode);
+void PrintPages(HWND hWnd, HWND hWndDlg, int16_t cardCount, int16_t printMode);
+void PrintSampleCardOutline(void);
+void PrintCardBitmap(int16_t cardCount);
+void PrintCardText(int16_t cardCount);
+void PrintCardTextLine(int16_t cardNo, int16_t oIndex);
+int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode);

@@ -105,4 +105,17 @@
 #define IDC_FILE_PATH 103
 #define IDC_FILE_DIRS 106
 
+/* Print dialog PRREQ; its print buttons' ids are the print modes. */
+#define IDC_PRREQ_SAMPLE 200
+#define IDC_PRREQ_FINAL 201
+#define IDC_PRREQ_FOIL 202
+#define IDC_PRREQ_COPIES 203
+#define IDC_PRREQ_PRINTER 204
+
+/* Print progress dialog PRABORT. */
+#define IDC_PRABORT_STATUS 109
+
+/* Paper prompt PFEED. */
+#define IDC_PFEED_TEXT 100
+
 #endif /* VELLUMAT_RES_H */

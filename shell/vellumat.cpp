@@ -11,6 +11,7 @@
 #include "canvas/menu.h"
 #include "canvas/paint.h"
 #include "files/save.h"
+#include "fonts/selfont.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
@@ -35,6 +36,8 @@ static void CloseMainWindow(HWND hWnd);
 static void PaintMainWindow(HWND hWnd);
 static int16_t nRunStartupChooser(void);
 static void RunAboutBox(HWND hWnd);
+static void RunSelectFont(HWND hWnd);
+static void RunPrintDialog(HWND hWnd);
 static void ShowStartupError(WORD wStringID);
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int16_t nCmdShow) {
@@ -204,7 +207,7 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       ExecuteSaveAs(hWnd);
       break;
     case IDM_FILE_PRINT:
-      // FIXME: the PRREQ dialog, then PrintCard(hWnd, mode) for a non-zero mode, come with the print job.
+      RunPrintDialog(hWnd);
       break;
     case IDM_FILE_PRINTSETUP:
       GetInitializationData(hWnd);
@@ -246,7 +249,7 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       break;
 
     case IDM_FONT_SELECT:
-      // FIXME: the SELFONT dialog, then SetNewFont(hWnd) when it returns non-zero, come with Select Font.
+      RunSelectFont(hWnd);
       break;
 
     case IDM_HELP:
@@ -303,6 +306,28 @@ static void RunAboutBox(HWND hWnd) {
   lpProc = MakeProcInstance((FARPROC)ABOUTMsgProc, hInst);
   DialogBox(hInst, "ABOUT", hWnd, lpProc);
   FreeProcInstance(lpProc);
+}
+
+// OK makes the choice the current font and the selected text line's font.
+static void RunSelectFont(HWND hWnd) {
+  FARPROC lpProc;
+  int16_t nResult;
+
+  lpProc = MakeProcInstance((FARPROC)SELFONTMsgProc, hInst);
+  nResult = DialogBox(hInst, "SELFONT", hWnd, lpProc);
+  FreeProcInstance(lpProc);
+  if (nResult != 0) SetNewFont(hWnd);
+}
+
+// The Print dialog answers 0 for Cancel, otherwise the print mode.
+static void RunPrintDialog(HWND hWnd) {
+  FARPROC lpProc;
+  int16_t printMode;
+
+  lpProc = MakeProcInstance((FARPROC)PRREQMsgProc, hInst);
+  printMode = DialogBox(hInst, "PRREQ", hWnd, lpProc);
+  FreeProcInstance(lpProc);
+  if (printMode > 0) PrintCard(hWnd, printMode);
 }
 
 // Start-up failures have no window to own their box and show the system's caption.

@@ -1,0 +1,210 @@
+// paste_test.cpp - Edit > Paste: a picture from the clipboard fitted to the card,
+// the paste limit on the card bitmap it makes, colours to black and white, a
+// clipboard without a picture, and nothing left behind by many pastes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "canvas/paint.h"
+#include "shell/vellumat.h"
+#include "tests/canvas/card_fixture.h"
+#include "text/text.h"
+
+using platform::testing::Session;
+
+TEST(PasteCardBitmap, FitsThePictureToTheCardKeepingItsProportions) {
+  struct Case {
+    const char* name;
+    int w, h;
+    RECT fitted;
+  } cases[] = {
+      {"taller than the card", 160, 240, {0, 0, 1680, -2520}},
+      {"wider than the card", 320, 80, {0, 0, 4680, -1170}},
+      {"fits at its own size", 40, 20, {0, 0, 600, -300}},
+  };
+  Session s;
+  std::vector<RECT> fitted, actual;
+  std::vector<BITMAP> bits;
+  std::vector<int16_t> selected, present, changed;
+  s.then([&] { s.key(VK_RETURN); });
+  for (const Case& c : cases) {
+    s.then([&] {
+      sys.cardChanged = 0;
+      objectSelected = 0;  // a text line was selected
+      card::putOnClipboard(hWndMain, card::makePicture(c.w, c.h));
+      s.key(VK_INSERT, Session::Shift);
+    });
+    s.then([&] {
+      fitted.push_back(imageRectLP);
+      actual.push_back({0, 0, actualImageLP.x, actualImageLP.y});
+      BITMAP bm = {};
+      GetObject(hCardBits, sizeof bm, &bm);
+      bits.push_back(bm);
+      selected.push_back(objectSelected);
+      present.push_back(sys.imagePresent);
+      changed.push_back(sys.cardChanged);
+    });
+  }
+  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  ASSERT_EQ(fitted.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case& c = cases[i];
+    EXPECT_TRUE(EqualRect(&fitted[i], &c.fitted))
+        << "case " << c.name << ": got " << card::rectText(fitted[i]);
+    EXPECT_EQ(actual[i].right, c.w * card::kTwipsPerPixel) << "case " << c.name;
+    EXPECT_EQ(actual[i].bottom, -c.h * card::kTwipsPerPixel) << "case " << c.name;
+    EXPECT_EQ(bits[i].bmWidth, c.w) << "case " << c.name << ": the card bitmap keeps the pixel size";
+    EXPECT_EQ(bits[i].bmHeight, c.h) << "case " << c.name;
+    EXPECT_EQ(bits[i].bmBitsPixel, 1) << "case " << c.name;
+    EXPECT_EQ(selected[i], OBJECT_NONE) << "case " << c.name;
+    EXPECT_EQ(present[i], 1) << "case " << c.name;
+    EXPECT_EQ(changed[i], 1) << "case " << c.name;
+  }
+}
+
+// The limit is on the monochrome card bitmap: rows x bytes per row, rows padded to
+// 16 bits. So the product is always even and 65002 is the least amount over.
+TEST(PasteCardBitmap, RefusesAPictureOverTheLimitBeforeMakingAnything) {
+  struct Case {
+    const char* name;
+    int w, h;
+    bool accepted;
+  } cases[] = {
+      {"130 bytes x 500 rows is exactly 65000", 1040, 500, true},
+      {"14 bytes x 4643 rows is 65002", 112, 4643, false},
+      {"one row more than the limit", 1040, 501, false},
+      {"too wide for a card coordinate", 2200, 20, false},
+  };
+  Session s;
+  std::vector<int16_t> present;
+  std::vector<size_t> boxes;
+  std::vector<int> objectsMade;
+  std::vector<bool> clipboardFree;
+  s.then([&] { s.key(VK_RETURN); });
+  for (const Case& c : cases) {
+    s.then([&] {
+      ClearBits();
+      card::putOnClipboard(hWndMain, card::makePicture(c.w, c.h));
+      size_t before = s.records().messageBoxes.size();
+      int objects = s.counters().gdiObjects;
+      PasteCardBitmap(hWndMain);  // a refusal's box is answered by the next step
+      present.push_back(sys.imagePresent);
+      boxes.push_back(s.records().messageBoxes.size() - before);
+      objectsMade.push_back(s.counters().gdiObjects - objects);
+      clipboardFree.push_back(OpenClipboard(hWndMain) && CloseClipboard());
+    });
+    if (!c.accepted) s.then([&] { s.key(VK_RETURN); });
+  }
+  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  ASSERT_EQ(present.size(), std::size(cases));
+  const auto& mb = s.records().messageBoxes;
+  size_t next = 0;
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case& c = cases[i];
+    EXPECT_EQ(present[i], c.accepted ? 1 : 0) << "case " << c.name;
+    EXPECT_EQ(boxes[i], c.accepted ? 0u : 1u) << "case " << c.name;
+    EXPECT_EQ(objectsMade[i], 0) << "case " << c.name << ": the card bitmap is replaced, or nothing is made";
+    EXPECT_TRUE(clipboardFree[i]) << "case " << c.name << ": the clipboard is closed again";
+    if (!c.accepted) {
+      while (next < mb.size() && mb[next].text != "Paste Image too large") next++;
+      ASSERT_LT(next, mb.size()) << "case " << c.name;
+      EXPECT_EQ(mb[next].caption, "Vellumate") << "case " << c.name;
+      next++;
+    }
+  }
+}
+
+TEST(PasteCardBitmap, ColoursBecomeBlackOrWhiteByTheirBrightness) {
+  Session s;
+  struct Probe {
+    const char* name;
+    COLORREF colour;
+    uint32_t shown;
+  } probes[] = {
+      {"dark red", RGB(120, 0, 0), card::kBlack},
+      {"dark grey", RGB(90, 90, 90), card::kBlack},
+      {"light yellow", RGB(255, 255, 160), card::kWhite},
+      {"light grey", RGB(200, 200, 200), card::kWhite},
+  };
+  std::vector<uint32_t> got;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    // Four 10-pixel stripes of colour, side by side.
+    HDC hScreen = GetDC(0);
+    HDC hMem = CreateCompatibleDC(hScreen);
+    HBITMAP hBits = CreateCompatibleBitmap(hScreen, 40, 10);
+    HBITMAP hOld = SelectObject(hMem, hBits);
+    for (int i = 0; i < 4; i++) {
+      HBRUSH hBrush = CreateSolidBrush(probes[i].colour);
+      RECT rc = {int16_t(i * 10), 0, int16_t(i * 10 + 10), 10};
+      FillRect(hMem, &rc, hBrush);
+      DeleteObject(hBrush);
+    }
+    SelectObject(hMem, hOld);
+    DeleteDC(hMem);
+    ReleaseDC(0, hScreen);
+    card::putOnClipboard(hWndMain, hBits);
+    PasteCardBitmap(hWndMain);
+    for (int i = 0; i < 4; i++) got.push_back(s.pixel(hWndMain, i * 10 + 5, 5));
+    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+  });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  ASSERT_EQ(got.size(), std::size(probes));
+  for (size_t i = 0; i < got.size(); i++) EXPECT_EQ(got[i], probes[i].shown) << "case " << probes[i].name;
+}
+
+TEST(PasteCardBitmap, AClipboardWithoutAPictureChangesNothingAndSaysNothing) {
+  Session s;
+  RECT before = {}, after = {};
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    card::putOnClipboard(hWndMain, card::makePicture(20, 20));
+    PasteCardBitmap(hWndMain);
+    objectSelected = OBJECT_IMAGE;
+    before = imageRectLP;
+    sys.cardChanged = 0;
+    card::emptyClipboard(hWndMain);
+    PasteCardBitmap(hWndMain);
+    after = imageRectLP;
+    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+  });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_TRUE(s.records().messageBoxes.empty());
+  EXPECT_EQ(sys.imagePresent, 1) << "the picture already there stays";
+  EXPECT_EQ(objectSelected, OBJECT_IMAGE);
+  EXPECT_EQ(sys.cardChanged, 0);
+  EXPECT_TRUE(EqualRect(&before, &after));
+}
+
+TEST(PasteCardBitmap, ManyPastesAndPaintsLeaveNothingBehind) {
+  Session s;
+  platform::Counters before, after;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    card::putOnClipboard(hWndMain, card::makePicture(30, 30));
+    PasteCardBitmap(hWndMain);
+    card::emptyClipboard(hWndMain);  // the clipboard's own bitmap is not the program's
+    before = s.counters();
+    for (int i = 0; i < 50; i++) {
+      card::putOnClipboard(hWndMain, card::makePicture(30 + i, 20 + i, {0, 0, 10, 10}));
+      PasteCardBitmap(hWndMain);
+      InvalidateRect(hWndMain, NULL, TRUE);
+      UpdateWindow(hWndMain);
+    }
+    card::emptyClipboard(hWndMain);
+    after = s.counters();
+    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+  });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+  EXPECT_EQ(after.dcs, before.dcs);
+  EXPECT_EQ(after.procInstances, before.procInstances);
+}
