@@ -1,0 +1,348 @@
+// file_commands_test.cpp - New, Open, Save and Save As as the user meets them: the
+// dialogs, the save prompt and every message, through VELLUMAT's own menus and keys.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "canvas/paint.h"
+#include "files/save.h"
+#include "resources/vellumat_res.h"
+#include "shell/vellumat.h"
+#include "testing/harness.h"
+#include "text/text.h"
+
+using platform::testing::Session;
+
+namespace {
+
+// A private directory with a few files and a subdirectory, made current.
+std::string EnterWorkDir(Session& s) {
+  std::string dir = s.tempDir() + "/work";
+  std::filesystem::create_directories(dir + "/sub");
+  EXPECT_EQ(chdir(dir.c_str()), 0);
+  return dir;
+}
+
+void Command(WORD id) {
+  PostMessage(hWndMain, WM_COMMAND, id, 0);
+}
+
+// The program's globals outlive a session: a table of runs starts each from an
+// empty, unnamed card.
+void FreshCard() {
+  NewCard(hWndMain);
+  untitled = 1;
+  lstrcpy(cardFilename, "*.vmd");
+  SetTitle(hWndMain);
+}
+
+// A card with one line, as Add text leaves it: changed.
+void ChangeCard() {
+  EditTextObject(hWndMain, -1, "Hello", 1, 0);
+}
+
+std::vector<std::string> BoxTexts(Session& s) {
+  std::vector<std::string> out;
+  for (const auto& b : s.records().messageBoxes) out.push_back(b.text);
+  return out;
+}
+
+std::string Cwd() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof buf) ? buf : "";
+}
+
+void ClickRow(Session& s, HWND list, int row) {
+  RECT r{};
+  ASSERT_NE(SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), MAKEFARPTR(&r)), LB_ERR);
+  s.click(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+int RowOf(HWND list, const char* text) {
+  return static_cast<int>(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), MAKEFARPTR(text)));
+}
+
+}  // namespace
+
+TEST(SaveCard, ANewCardAsksForANameAndRefusesWildcards) {
+  Session s;
+  EnterWorkDir(s);
+  std::string preset, title;
+  int16_t changed = -1;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    ChangeCard();
+    s.key('S', Session::Ctrl);
+  });
+  s.then([&] {
+    preset = s.windowText(GetDlgItem(s.activeWindow(), IDC_FILE_NAME));
+    s.key(VK_RETURN);  // OK with "*.vmd"
+  });
+  s.then([&] { s.key(VK_RETURN); });  // the wildcard warning
+  s.then([&] { s.type("card1.txt.bak"); });
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    title = s.windowText(hWndMain);
+    changed = sys.cardChanged;
+    s.menuKeys("FX");
+  });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(preset, "*.vmd");
+  EXPECT_EQ(BoxTexts(s), (std::vector<std::string>{"Wildcards not allowed."}));
+  EXPECT_EQ(title, "Vellumate - (card1.vmd)");
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(std::filesystem::file_size("card1.vmd"), 35u + 153u);
+}
+
+TEST(SaveAs, ReplacingAFileAsksFirst) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool replaced;
+  } cases[] = {
+      {"No keeps the dialog open and the file", 'N', false},
+      {"Yes replaces the file", 'Y', true},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    EnterWorkDir(s);
+    std::ofstream("old.vmd") << "old";
+    std::string captionAfterNo;
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      FreshCard();
+      ChangeCard();
+      Command(IDM_FILE_SAVEAS);
+    });
+    s.then([&] { s.type("old"); });
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] { s.key(c.answer); });
+    s.then([&] {
+      captionAfterNo = s.windowText(s.activeWindow());
+      if (!c.replaced) s.key(VK_ESCAPE);
+    });
+    s.then([&] {
+      sys.cardChanged = 0;
+      s.menuKeys("FX");
+    });
+    EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+    ASSERT_FALSE(s.records().messageBoxes.empty()) << "case " << c.name;
+    EXPECT_EQ(s.records().messageBoxes[0].text, "Replace existing old.vmd?") << "case " << c.name;
+    EXPECT_EQ(std::filesystem::file_size("old.vmd"), c.replaced ? 35u + 153u : 3u) << "case " << c.name;
+    if (!c.replaced) {
+      EXPECT_EQ(captionAfterNo, "Vellumate Save As") << "case " << c.name;
+    }
+  }
+}
+
+TEST(NewCard, AsksOnlyWhenTheCardChanged) {
+  struct Case {
+    const char* name;
+    bool change;
+    int answer;  // 0: no question expected
+    int16_t lines;
+  } cases[] = {
+      {"an unchanged card asks nothing", false, 0, 0},
+      {"Cancel keeps the card", true, VK_ESCAPE, 1},
+      {"No empties the card", true, 'N', 0},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    EnterWorkDir(s);
+    int16_t lines = -1;
+    std::string title;
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      FreshCard();
+      if (c.change) ChangeCard();
+      s.key('N', Session::Ctrl);
+    });
+    if (c.answer != 0) s.then([&] { s.key(c.answer); });
+    s.then([&] {
+      lines = sys.textObjectCount;
+      title = s.windowText(hWndMain);
+      sys.cardChanged = 0;
+      s.menuKeys("FX");
+    });
+    EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+    EXPECT_EQ(lines, c.lines) << "case " << c.name;
+    EXPECT_EQ(title, "Vellumate - (Untitled)") << "case " << c.name;
+    if (c.answer == 0)
+      EXPECT_TRUE(s.records().messageBoxes.empty()) << "case " << c.name;
+    else
+      EXPECT_EQ(BoxTexts(s), (std::vector<std::string>{"Save changes to Untitled ?"})) << "case " << c.name;
+  }
+}
+
+// A single click fills in the name; a double click opens the file.
+TEST(FileOpen, ADoubleClickOpensTheFileAndTheTitleFollows) {
+  Session s;
+  EnterWorkDir(s);
+  std::ofstream("notes.txt") << "not a card";
+  std::string afterClick, title;
+  int16_t lines = -1, changed = -1;
+  HWND files = 0;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    ChangeCard();
+    ChangeCard();
+    lstrcpy(cardFilename, "two.vmd");
+    untitled = 0;
+    SaveCard(hWndMain);
+    NewCard(hWndMain);
+    ExecuteNewCard(hWndMain);
+    Command(IDM_FILE_OPEN);
+  });
+  s.then([&] {
+    files = GetDlgItem(s.activeWindow(), IDC_FILE_FILES);
+    ClickRow(s, files, RowOf(files, "two.vmd"));
+  });
+  s.then([&] {
+    afterClick = s.windowText(GetDlgItem(GetParent(files), IDC_FILE_NAME));
+    s.advance(1000);
+    ClickRow(s, files, RowOf(files, "two.vmd"));
+    ClickRow(s, files, RowOf(files, "two.vmd"));
+  });
+  s.then([&] {
+    title = s.windowText(hWndMain);
+    lines = sys.textObjectCount;
+    changed = sys.cardChanged;
+    s.menuKeys("FX");
+  });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(afterClick, "two.vmd");
+  EXPECT_EQ(title, "Vellumate - (two.vmd)");
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(untitled, 0);
+}
+
+TEST(FileOpen, FailuresSayWhyAndWhatIsLeft) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    std::string message;
+    std::string title;  // the card's title afterwards
+    int16_t lines;      // lines left on the card
+  } cases[] = {
+      {"a missing file", "nosuch", "Error 2 opening nosuch.vmd.", "Vellumate - (kept.vmd)", 1},
+      {"a file of another version", "v209", "v209.vmd: Incorrect file version", "Vellumate - (Untitled)", 0},
+      {"a file cut short", "short", "short.vmd: File read error", "Vellumate - (Untitled)", 0},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    EnterWorkDir(s);
+    std::ofstream("short.vmd") << "Vellumate";
+    std::string title;
+    int16_t lines = -1, changed = -1;
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      FreshCard();
+      ChangeCard();
+      lstrcpy(cardFilename, "v209.vmd");
+      untitled = 0;
+      SaveCard(hWndMain);
+      std::fstream f("v209.vmd", std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(27);
+      f.put(static_cast<char>(209));
+      f.close();
+      lstrcpy(cardFilename, "kept.vmd");
+      SetTitle(hWndMain);
+      Command(IDM_FILE_OPEN);
+    });
+    s.then([&] { s.type(c.typed); });
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] { s.key(VK_RETURN); });  // the message
+    s.then([&] {
+      title = s.windowText(hWndMain);
+      lines = sys.textObjectCount;
+      changed = sys.cardChanged;
+      sys.cardChanged = 0;
+      s.menuKeys("FX");
+    });
+    EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+    EXPECT_EQ(BoxTexts(s), (std::vector<std::string>{c.message})) << "case " << c.name;
+    EXPECT_EQ(title, c.title) << "case " << c.name;
+    EXPECT_EQ(lines, c.lines) << "case " << c.name;
+    EXPECT_EQ(changed, 0) << "case " << c.name;
+  }
+}
+
+TEST(FileOpen, AnEmptyNameIsRequiredAndADirectoryChangeOutlastsCancel) {
+  Session s;
+  std::string dir = EnterWorkDir(s);
+  std::string path;
+  int beeps = -1;
+  HWND dirs = 0;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { Command(IDM_FILE_OPEN); });
+  s.then([&] { s.key(VK_DELETE); });  // the selected "*.vmd" goes
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    beeps = static_cast<int>(s.records().beeps.size());
+    s.key(VK_RETURN);
+  });
+  s.then([&] {
+    dirs = GetDlgItem(s.activeWindow(), IDC_FILE_DIRS);
+    ClickRow(s, dirs, RowOf(dirs, "[sub]"));
+    ClickRow(s, dirs, RowOf(dirs, "[sub]"));
+  });
+  s.then([&] {
+    path = s.windowText(GetDlgItem(GetParent(dirs), IDC_FILE_PATH));
+    s.key(VK_ESCAPE);
+  });
+  s.then([&] { s.menuKeys("FX"); });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(BoxTexts(s), (std::vector<std::string>{"A required field has not been completed"}));
+  EXPECT_GE(beeps, 1);
+  EXPECT_EQ(Cwd(), std::filesystem::canonical(dir + "/sub").string());
+  EXPECT_NE(path.find("sub"), std::string::npos) << path;
+}
+
+// Cancel in the save prompt keeps the program and the card; so does Yes when the
+// save it leads to is cancelled. Windows shutting down hears 0 then.
+TEST(Close, CancelInTheSavePromptKeepsTheProgramRunning) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool cancelSaveAs;
+  } cases[] = {
+      {"Cancel", VK_ESCAPE, false},
+      {"Yes, then Cancel in Save As", VK_RETURN, true},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    EnterWorkDir(s);
+    LONG endSession = -1;
+    bool alive = false;
+    int16_t lines = -1;
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      FreshCard();
+      ChangeCard();
+      s.menuKeys("FX");
+    });
+    s.then([&] { s.key(c.answer); });
+    if (c.cancelSaveAs) s.then([&] { s.key(VK_ESCAPE); });
+    s.then([&] {
+      alive = hWndMain != 0 && IsWindow(hWndMain);
+      lines = sys.textObjectCount;
+      endSession = SendMessage(hWndMain, WM_QUERYENDSESSION, 0, 0);
+    });
+    s.then([&] { s.key(c.answer); });
+    if (c.cancelSaveAs) s.then([&] { s.key(VK_ESCAPE); });
+    s.then([&] {
+      sys.cardChanged = 0;
+      s.menuKeys("FX");
+    });
+    EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+    EXPECT_TRUE(alive) << "case " << c.name;
+    EXPECT_EQ(lines, 1) << "case " << c.name;
+    EXPECT_EQ(endSession, 0) << "case " << c.name;
+  }
+}
