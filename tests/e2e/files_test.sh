@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# End to end: card files with the real VELLUMAT under Xvfb, driven with xdotool.
+#   1. File > Save as, a name typed: the card is written as card1.vmd (an empty
+#      card is its 35-byte header) and the title shows the name.
+#   2. File > New gives an untitled card; File > Open with that name reads it back
+#      and the title follows.
+bin=$1
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
+
+work=$e2e_tmp/work
+mkdir -p "$work"
+cd "$work" || fail "no work folder"
+
+# Waits until the main window's title reads $1 (a pattern for xdotool).
+wait_title() {
+  [ -n "$(wait_window "$1")" ] || fail "the title never read '$1' (windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr "\n" "|"))"
+}
+
+# Activates the window whose title matches $1, types $2 into it and clicks its
+# OK button at $3 $4 (pixels from the window's corner).
+type_into() {
+  local w
+  w=$(wait_window "$1")
+  [ -n "$w" ] || fail "no window '$1'"
+  xdotool windowactivate --sync "$w" 2>/dev/null || true
+  xdotool windowfocus --sync "$w" 2>/dev/null || true
+  xdotool type --window "$w" --delay 20 "$2"
+  xdotool mousemove --window "$w" "$3" "$4" click 1
+}
+
+"$bin/VELLUMAT" >"$e2e_tmp/run.log" 2>&1 &
+pid=$!
+chooser=$(wait_pid_window "$pid")
+[ -n "$chooser" ] || fail "the start-up chooser did not appear"
+xdotool windowactivate --sync "$chooser" 2>/dev/null || true
+xdotool key --window "$chooser" Return
+main=$(wait_window "Vellumate - \(Untitled\)")
+[ -n "$main" ] || fail "no main window titled 'Vellumate - (Untitled)'"
+
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+f
+xdotool key a
+type_into "^Vellumate Save As$" "card1" 192 132
+wait_title "Vellumate - \(card1\.vmd\)"
+[ -f card1.vmd ] || fail "Save As wrote no card1.vmd"
+size=$(stat -c %s card1.vmd)
+[ "$size" -eq 35 ] || fail "card1.vmd is $size bytes, expected the 35 of an empty card"
+
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+f
+xdotool key n
+wait_title "Vellumate - \(Untitled\)"
+
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+f
+xdotool key o
+type_into "^Vellumate Open$" "card1" 72 204
+wait_title "Vellumate - \(card1\.vmd\)"
+
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+f
+xdotool key x
+wait_exit "$pid" 20
+[ "$exit_code" = 0 ] || fail "File > Exit ended with $exit_code, expected 0 (log: $(cat "$e2e_tmp/run.log"))"
+echo "e2e files: 2 passed, 0 failed"
