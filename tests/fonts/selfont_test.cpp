@@ -85,7 +85,7 @@ TEST(SelectFont, TheSizeFieldTakesFourTo127PointsFromItsFirstCharacters) {
       if (open) s.key(VK_ESCAPE);
     });
   }
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   ASSERT_EQ(sizes.size(), std::size(cases));
@@ -119,7 +119,7 @@ TEST(SelectFont, OpensOnTheSelectedLinesFontAndOKKeepsIt) {
     italic = SendDlgItemMessage(hDlg, IDC_SELFONT_ITALIC, BM_GETCHECK, 0, 0);
     s.key(VK_RETURN);
   });
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   EXPECT_EQ(face, "DejaVu Serif");
@@ -146,7 +146,7 @@ TEST(SelectFont, AFaceThePrinterLacksGivesWayToTheFirstFace) {
     face = listText(s.activeWindow(), IDC_SELFONT_FACES, LB_GETCURSEL, LB_GETTEXT);
     s.key(VK_RETURN);
   });
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   EXPECT_EQ(face, "DejaVu Sans");
@@ -174,7 +174,7 @@ TEST(SelectFont, AnotherFacePutsTheReferenceSizeBack) {
     rowsAfter = SendDlgItemMessage(hDlg, IDC_SELFONT_SIZE, CB_GETCOUNT, 0, 0);
     s.key(VK_ESCAPE);
   });
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   EXPECT_EQ(fieldAfter, "12");
@@ -203,7 +203,7 @@ TEST(SelectFont, WithThePictureSelectedOnlyTheCurrentFontChanges) {
     SetDlgItemText(hDlg, IDC_SELFONT_SIZE, "24");
     s.key(VK_RETURN);
   });
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   EXPECT_FALSE(boldTwice) << "two clicks leave Bold as it was";

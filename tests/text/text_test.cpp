@@ -47,7 +47,7 @@ TEST(AddText, EachFieldGoesToItsOwnSlotAndIsPainted) {
     POINT a = card::toPixels(rc.left, rc.top), b = card::toPixels(rc.right, rc.bottom);
     for (int y = a.y; y < b.y && inkInFirst != card::kBlack; y++)
       for (int x = a.x; x < b.x && inkInFirst != card::kBlack; x++) inkInFirst = s.pixel(hWndMain, x, y);
-    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+    card::closeProgram(s);
   });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
@@ -83,7 +83,7 @@ TEST(AddText, FieldsStopAtFiftySevenCharacters) {
     s.type(typed.c_str());
     s.key(VK_RETURN);
   });
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   ASSERT_EQ(sys.textObjectCount, 1);
@@ -109,15 +109,16 @@ TEST(AddText, ANearlyFullCardOffersOneLineAndAFullOneNone) {
     AddTextMenu(hWndMain);  // the box is answered by the next step
   });
   s.then([&] { s.key(VK_RETURN); });
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   EXPECT_EQ(oneLineTitle, "Vellumate  Edit Text");
   EXPECT_STREQ(cardText[28].text, "slot three");
   EXPECT_EQ(int(cardText[28].textBaseLP.y), -1512);
   EXPECT_EQ(sys.textObjectCount, 32);
-  ASSERT_FALSE(s.records().messageBoxes.empty());
-  EXPECT_EQ(s.records().messageBoxes.back().text, "No more text lines allowed");
+  bool refused = false;
+  for (const auto& box : s.records().messageBoxes) refused = refused || box.text == "No more text lines allowed";
+  EXPECT_TRUE(refused) << "a full card says so when another line is asked for";
 }
 
 TEST(EditTextObject, ChangingALineKeepsItsLeftEdgeAndBaseline) {
@@ -140,7 +141,7 @@ TEST(EditTextObject, ChangingALineKeepsItsLeftEdgeAndBaseline) {
     countAfterEmpty = sys.textObjectCount;
     // Longer than a line holds: cut at 80 characters.
     EditTextObject(hWndMain, 0, std::string(100, 'y').c_str(), 0, 0);
-    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+    card::closeProgram(s);
   });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
@@ -173,7 +174,7 @@ TEST(EditText, ADoubleClickOnALineOpensItsTextForEditing) {
     s.type(" there");
     s.key(VK_RETURN);
   });
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   EXPECT_EQ(title, "Vellumate  Edit Text");
@@ -197,7 +198,7 @@ TEST(DeleteCardObject, RemovesTheSelectedLineAndCloseTheGap) {
     objectSelected = 0;
     s.key(VK_DELETE);
   });
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   EXPECT_EQ(beepsOnNothing, 1u);
@@ -235,7 +236,7 @@ TEST(AutoNumber, PlaceholdersCountTheCardsAutoNumberLines) {
     texts.push_back(cardText[0].text);
     s.menuKeys("ET");
   });
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   EXPECT_EQ(texts, (std::vector<std::string>{"#1", "#2", "#1"}));
@@ -292,7 +293,7 @@ TEST(AutoNumber, TheDialogChecksItsFieldsInOrder) {
       if (open) s.key(VK_ESCAPE);
     });
   }
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   ASSERT_EQ(focus.size(), std::size(cases));
@@ -335,7 +336,7 @@ TEST(TextCommands, ManyDialogsAndPaintsLeaveNothingBehind) {
     InvalidateRect(hWndMain, NULL, TRUE);
     UpdateWindow(hWndMain);
     after = s.counters();
-    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+    card::closeProgram(s);
   });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
