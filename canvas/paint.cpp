@@ -14,6 +14,7 @@
 #include "print/print.h"
 #include "resources/vellumat_res.h"
 #include "shell/help.h"
+#include "text/text.h"
 
 #define TWIPS_PER_INCH 1440
 
@@ -25,6 +26,7 @@
 #define GUIDE_LEFT_2 2880
 
 #define MIN_OBJECT_SIZE 40  // twips: a drag never makes an object smaller
+#define MAX_TWIPS 32767     // the largest card coordinate
 
 tSYS_INFO sys;
 
@@ -146,7 +148,8 @@ void ClearBits(void) {
 // Empties the card; its type, snap, geometry and window stay as they are.
 void NewCard(HWND hWnd) {
   ClearBits();
-  // FIXME: autoNumLine = 0 and autoTextLine = 0 come with the text commands.
+  autoNumLine = 0;
+  autoTextLine = 0;
   objectSelected = OBJECT_NONE;
   sys.textObjectCount = 0;
   sys.cardChanged = 0;
@@ -213,7 +216,7 @@ void DrawCard(HDC hDC, POINT ptPrevLP, POINT ptMouseLP) {
   if (mouseDown == 1 && objectSelected != OBJECT_NONE) {
     xOffset = ptMouseLP.x - ptPrevLP.x;
     yOffset = ptMouseLP.y - ptPrevLP.y;
-    // FIXME: SetStretch() comes with the picture stretch; it sets rStretch for the drag.
+    SetStretch();
     destRectLP.left += rStretch.left * xOffset;
     destRectLP.top += rStretch.top * yOffset;
     destRectLP.right += rStretch.right * xOffset;
@@ -230,15 +233,17 @@ void DrawCard(HDC hDC, POINT ptPrevLP, POINT ptMouseLP) {
   if (objectSelected == OBJECT_IMAGE) {
     imageRectLP = destRectLP;
   } else if (objectSelected != OBJECT_NONE) {
-    // FIXME: the selected text line takes destRectLP and moveTextBaseLP with the text objects.
+    cardText[objectSelected].textRectLP = destRectLP;
+    cardText[objectSelected].textBaseLP = moveTextBaseLP;
   }
 
-  if (sys.imagePresent == 1 && hMemDC != 0)
+  // After a failed paste the card may claim a picture it has no bitmap for.
+  if (sys.imagePresent == 1 && hMemDC != 0 && hCardBits != 0)
     StretchBlt(hDC, imageRectLP.left, imageRectLP.top, imageRectLP.right - imageRectLP.left,
                imageRectLP.bottom - imageRectLP.top, hMemDC, 0, 0, actualImageLP.x, actualImageLP.y, SRCCOPY);
 
   if (objectSelected != OBJECT_NONE) DrawSelectRect(hDC);
-  // FIXME: PaintCardText(hDC) comes with the text objects.
+  PaintCardText(hDC);
   DrawCardBorder(hDC);
 }
 
@@ -347,4 +352,132 @@ void CardRepaint(HWND hWnd, BOOL repaint) {
   IntersectRect(&rcRepaint, &rcRepaint, &rcClient);
   InvalidateRect(hWnd, &rcRepaint, TRUE);
   if (repaint) UpdateWindow(hWnd);
+}
+
+// Copies the clipboard's bitmap into a new monochrome card bitmap of the same pixel
+// size and shows it at the card's top-left corner, scaled down with its proportions
+// until it fits the card. A clipboard without a bitmap leaves the card as it is.
+void PasteCardBitmap(HWND hWnd) {
+  HBITMAP hClipBits, hOldTempBits;
+  HDC hTempDC;
+  BITMAP bm;
+  POINT size;
+  LONG cbCard, cxTwips, cyTwips;
+  int16_t height;
+
+  if (hMemDC == 0) return;
+  SetMapping(hMemDC);
+  OpenClipboard(hWnd);
+  hClipBits = GetClipboardData(CF_BITMAP);
+  if (hClipBits == 0) {
+    CloseClipboard();
+    return;
+  }
+
+  hTempDC = CreateCompatibleDC(hMemDC);
+  if (hTempDC == 0) {
+    Alert(hWnd, "Cannot create temp DC");
+    CloseClipboard();
+    return;
+  }
+  SetMapping(hTempDC);
+  hOldTempBits = SelectObject(hTempDC, hClipBits);
+  GetObject(hClipBits, sizeof(BITMAP), &bm);
+
+  // The limit is on the card bitmap the paste makes: one bit a pixel, rows padded
+  // to 16 bits, whatever colour depth the clipboard's bitmap has. It is checked
+  // before anything is made for the picture. A picture whose size in twips does
+  // not fit a card coordinate is too large as well.
+  cbCard = (LONG)bm.bmHeight * ((((LONG)bm.bmWidth + 15) / 16) * 2);
+  cxTwips = (LONG)bm.bmWidth * TWIPS_PER_INCH / GetDeviceCaps(hTempDC, LOGPIXELSX);
+  cyTwips = (LONG)bm.bmHeight * TWIPS_PER_INCH / GetDeviceCaps(hTempDC, LOGPIXELSY);
+  if (cbCard > PASTE_LIMIT || cxTwips > MAX_TWIPS || cyTwips > MAX_TWIPS) {
+    Alert(hWnd, "Paste Image too large");
+    CloseClipboard();
+    SelectObject(hTempDC, hOldTempBits);
+    DeleteDC(hTempDC);
+    return;
+  }
+  size.x = bm.bmWidth;
+  size.y = bm.bmHeight;
+  DPtoLP(hTempDC, &size, 1);
+
+  objectSelected = OBJECT_NONE;
+  if (NewCardBitmap(bm.bmWidth, bm.bmHeight)) {
+    SetStretchBltMode(hMemDC, COLORONCOLOR);
+    actualImageLP = size;
+    SetRect(&imageRectLP, 0, 0, size.x, size.y);
+    // Taller than the card: as high as the card. Then, also after that, wider than
+    // the card: as wide as the card. Both keep the picture's proportions.
+    if (cardDimLP.y > size.y) {
+      imageRectLP.right = (int16_t)((double)-cardDimLP.y / ((double)-size.y / (double)size.x));
+      imageRectLP.bottom = cardDimLP.y;
+    }
+    if (imageRectLP.right > cardDimLP.x) {
+      height = (int16_t)((double)cardDimLP.x / ((double)imageRectLP.right / (double)-imageRectLP.bottom));
+      imageRectLP.bottom = -height;
+      imageRectLP.right = cardDimLP.x;
+    }
+    StretchBlt(hMemDC, 0, 0, size.x, size.y, hTempDC, 0, 0, size.x, size.y, SRCCOPY);
+    sys.cardChanged = 1;
+    sys.imagePresent = 1;
+  }
+
+  // The clipboard's bitmap stays the clipboard's.
+  SelectObject(hTempDC, hOldTempBits);
+  DeleteDC(hTempDC);
+  InvalidateRect(hWnd, NULL, TRUE);
+  UpdateWindow(hWnd);
+  CloseClipboard();
+}
+
+// Which edges of the selected object follow the mouse: all four to move it, the
+// edges of the handle being dragged to stretch the picture. Text is only moved.
+void SetStretch(void) {
+  if (objectSelected != OBJECT_IMAGE) imageCorner = 0;
+  SetRect(&rStretch, 1, 1, 1, 1);
+  switch (imageCorner) {
+    case 1:  // top-left
+      SetRect(&rStretch, 1, 1, 0, 0);
+      break;
+    case 2:  // top middle
+      SetRect(&rStretch, 0, 1, 0, 0);
+      break;
+    case 3:  // top-right
+      SetRect(&rStretch, 0, 1, 1, 0);
+      break;
+    case 4:  // left middle
+      SetRect(&rStretch, 1, 0, 0, 0);
+      break;
+    case 5:  // right middle
+      SetRect(&rStretch, 0, 0, 1, 0);
+      break;
+    case 6:  // bottom-left
+      SetRect(&rStretch, 1, 0, 0, 1);
+      break;
+    case 7:  // bottom middle
+      SetRect(&rStretch, 0, 0, 0, 1);
+      break;
+    case 8:  // bottom-right
+      SetRect(&rStretch, 0, 0, 1, 1);
+      break;
+    default:
+      break;
+  }
+}
+
+// mode not 0: card order, top above bottom (top > bottom). mode 0: the order of
+// PtInRect, top numerically smaller than bottom.
+void OrderRect(LPRECT lpRect, int16_t mode) {
+  RECT rc = *lpRect;
+
+  lpRect->left = rc.left < rc.right ? rc.left : rc.right;
+  lpRect->right = rc.left < rc.right ? rc.right : rc.left;
+  if (mode != 0) {
+    lpRect->top = rc.top > rc.bottom ? rc.top : rc.bottom;
+    lpRect->bottom = rc.top > rc.bottom ? rc.bottom : rc.top;
+  } else {
+    lpRect->top = rc.top < rc.bottom ? rc.top : rc.bottom;
+    lpRect->bottom = rc.top < rc.bottom ? rc.bottom : rc.top;
+  }
 }

@@ -80,3 +80,10 @@ void DrawSelectRect(HDC hDC);
 void DrawSelectEars(HDC hDC);
 void DrawCardBorder(HDC hDC);
 void CardRepaint(HWND hWnd, BOOL repaint);
+
+// The picture: Edit > Paste, and the edges that follow the mouse during a drag.
+#define PASTE_LIMIT 65000L  // bytes: rows x bytes per row of the card bitmap a paste makes
+
+void PasteCardBitmap(HWND hWnd);
+void SetStretch(void);
+void OrderRect(LPRECT lpRect, int16_t mode);

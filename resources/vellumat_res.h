@@ -79,6 +79,26 @@
 #define IDC_INTRO_INDEX 104
 #define IDC_INTRO_INVITATION 105
 
+/* Edit Text TEXTEDIT: the one line. */
+#define IDC_TEXTEDIT_TEXT 101
+
+/* Add Text TEXT4: the four lines. */
+#define IDC_TEXT4_TEXT1 100
+#define IDC_TEXT4_TEXT2 101
+#define IDC_TEXT4_TEXT3 102
+#define IDC_TEXT4_TEXT4 103
+
+/* Auto Numbering AUTOINC. */
+#define IDC_AUTOINC_START 200
+#define IDC_AUTOINC_INCREMENT 201
+
+/* Select Font SELFONT. */
+#define IDC_SELFONT_SIZE 200
+#define IDC_SELFONT_FACES 201
+#define IDC_SELFONT_BOLD 202
+#define IDC_SELFONT_ITALIC 203
+#define IDC_SELFONT_UNDERLINE 204
+
 /* Print dialog PRREQ; its print buttons' ids are the print modes. */
 #define IDC_PRREQ_SAMPLE 200
 #define IDC_PRREQ_FINAL 201

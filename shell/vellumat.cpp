@@ -15,6 +15,7 @@
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
+#include "text/text.h"
 
 // Callbacks travel as procedure instances (FARPROC), so their casts are intended.
 #pragma GCC diagnostic ignored "-Wcast-function-type"
@@ -162,19 +163,19 @@ LONG FAR PASCAL WndProc(HWND hWnd, UINT Message, WPARAM wParam, LPARAM lParam) {
       return 0;
 
     case WM_MOUSEMOVE:
-      // FIXME: ProcessMouseMove(hWnd, lParam) comes with the mouse handling.
+      ProcessMouseMove(hWnd, MAKEPOINT(lParam));
       return 0;
 
     case WM_LBUTTONDOWN:
-      // FIXME: ProcessMouseDown(hWnd, lParam) comes with the mouse handling.
+      ProcessMouseDown(hWnd, MAKEPOINT(lParam));
       return 0;
 
     case WM_LBUTTONUP:
-      // FIXME: ProcessMouseUp(hWnd, lParam) comes with the mouse handling.
+      ProcessMouseUp(hWnd, MAKEPOINT(lParam));
       return 0;
 
     case WM_LBUTTONDBLCLK:
-      // FIXME: ProcessDoubleClick(hWnd, lParam) comes with the mouse handling.
+      ProcessDoubleClick(hWnd, MAKEPOINT(lParam));
       return 0;
 
     default:
@@ -213,19 +214,19 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       break;
 
     case IDM_EDIT_PASTE:
-      // FIXME: PasteCardBitmap(hWnd) comes with the picture paste.
+      PasteCardBitmap(hWnd);
       break;
     case IDM_EDIT_DELETE:
-      // FIXME: DeleteCardObject(hWnd) comes with the text commands.
+      DeleteCardObject(hWnd);
       break;
     case IDM_EDIT_ADDTEXT:
-      // FIXME: AddTextMenu(hWnd) comes with the text commands.
+      AddTextMenu(hWnd);
       break;
     case IDM_EDIT_AUTONUMBER:
-      // FIXME: AutoNumber(hWnd) comes with the text commands.
+      AutoNumber(hWnd);
       break;
     case IDM_EDIT_AUTOTEXT:
-      // FIXME: AutoText(hWnd) comes with the text commands.
+      AutoText(hWnd);
       break;
     case IDM_EDIT_AUTOTEXTFILE:
       // FIXME: AutoTextFile(hWnd) comes with the auto-text file.
@@ -241,7 +242,7 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       CheckCardType(hWnd, CARD_INVITATION);
       break;
     case IDM_OPTIONS_SNAP:
-      // FIXME: ToggleSnap(hWnd) comes with the mouse handling.
+      ToggleSnap(hWnd);
       break;
 
     case IDM_FONT_SELECT:

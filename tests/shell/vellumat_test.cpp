@@ -285,6 +285,9 @@ std::vector<std::pair<UINT, WPARAM>> seen;
 
 LONG FAR PASCAL SpyProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COMMAND || msg == WM_CHAR) seen.push_back({msg, wParam});
+  // The menu state greys Paste and Delete on an empty card, and a greyed item's
+  // accelerator sends nothing; here the table itself is under test.
+  if (msg == WM_INITMENU) return 0;
   return WndProc(hWnd, msg, wParam, lParam);
 }
 
