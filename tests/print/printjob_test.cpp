@@ -22,6 +22,7 @@
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"
+#include "text/text.h"
 
 using platform::testing::RecordingPrinter;
 using platform::testing::Session;
@@ -506,4 +507,90 @@ TEST(PrintDialog, HelpAndTheDialogsOfTheJobShowTheirTopics) {
   for (const auto& h : s.records().help)
     if (h.command == HELP_CONTEXT) topics.push_back(h.data);
   EXPECT_EQ(topics, (std::vector<uint32_t>{HELPID_PRREQ, HELPID_PFEED}));
+}
+
+namespace {
+
+// Adds a text line in layout slot `slot` and makes it of this kind.
+void addLine(const char* text, int16_t slot, int16_t type, int16_t start = 0, int16_t step = 0) {
+  EditTextObject(hWndMain, -1, text, slot, 0);
+  tagCARDTEXT& t = cardText[sys.textObjectCount - 1];
+  t.type = type;
+  t.autoNumVal = start;
+  t.autoNumInc = step;
+}
+
+// The texts printed, in printing order, with the place each one landed on.
+struct Printed {
+  std::string text;
+  int place;
+};
+
+std::vector<Printed> printedTexts(const RecordingPrinter& rec, const RECT* places, int placeCount) {
+  std::vector<Printed> out;
+  for (const auto& c : callsStartingWith(rec, "TEXT ")) {
+    std::istringstream in(c.substr(5));
+    int x, y;
+    in >> x >> y;
+    std::string text;
+    std::getline(in, text);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    int place = -1;
+    for (int p = 0; p < placeCount; p++)
+      if (x * kTwipsPerPixel >= places[p].left && x * kTwipsPerPixel < places[p].right &&
+          -y * kTwipsPerPixel <= places[p].top && -y * kTwipsPerPixel > places[p].bottom)
+        place = p;
+    out.push_back({text, place});
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(PrintJob, AutoNumbersCountOnCardByCardAndSheetBySheet) {
+  Session s;
+  RecordingPrinter& rec = useRecorder();
+  Job job(s);
+  size_t callsOfFinal = 0;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    addLine("Ann", 1, TEXT_PLAIN);
+    addLine("#1", 2, TEXT_AUTO_NUMBER, 1, 1);
+    addLine("#2", 3, TEXT_AUTO_NUMBER, 32767, -32768);  // 16-bit steps: 32767, -1, 32767...
+  });
+  job.print("3", IDC_PRREQ_FINAL);
+  for (int sheet = 0; sheet < 3; sheet++) job.paper();
+  // A sample right after starts again from the first numbers.
+  s.then([&] {
+    callsOfFinal = rec.calls.size();
+    s.menuKeys("FP");
+  });
+  s.then([&] { s.click(GetDlgItem(GetActiveWindow(), IDC_PRREQ_SAMPLE), 4, 4); });
+  s.then([&] { s.key(VK_RETURN); });
+  job.exit();
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+
+  std::vector<Printed> got = printedTexts(rec, busCardRects, 10);
+  ASSERT_EQ(got.size(), 3u * 30 + 3);
+  for (int card = 0; card < 30; card++) {
+    int place = card % 10;
+    EXPECT_EQ(got[3 * card].text, "Ann") << "card " << card;
+    EXPECT_EQ(got[3 * card + 1].text, std::to_string(card + 1)) << "card " << card;
+    EXPECT_EQ(got[3 * card + 2].text, card % 2 == 0 ? "32767" : "-1") << "card " << card;
+    for (int k = 0; k < 3; k++) EXPECT_EQ(got[3 * card + k].place, place) << "card " << card << " line " << k;
+  }
+  EXPECT_EQ(got[90].text, "Ann");
+  EXPECT_EQ(got[91].text, "1") << "the sample starts from the start number";
+  EXPECT_EQ(got[92].text, "32767");
+  EXPECT_EQ(got[91].place, 0);
+  EXPECT_GT(rec.calls.size(), callsOfFinal);
+
+  // A line prints where the screen draws it: from its rectangle's left edge, on its
+  // baseline, so the text's top (what the printer records) is its rectangle's top.
+  std::istringstream first(callsStartingWith(rec, "TEXT ")[1].substr(5));
+  int x = 0, top = 0;
+  first >> x >> top;
+  EXPECT_EQ(x, (busCardRects[0].left + cardText[1].textRectLP.left) / kTwipsPerPixel);
+  EXPECT_NEAR(top, -(busCardRects[0].top + cardText[1].textRectLP.top) / kTwipsPerPixel, 2);
+  expectNothingLeft(job);
 }
