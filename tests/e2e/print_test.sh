@@ -111,6 +111,13 @@ awk "BEGIN{exit !($(lightest 7x7+197+420) > 0.9)}" || fail "a second card was pr
 
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key alt+f x
+# The card was never saved: a save prompt may ask first; it is answered No.
+for i in $(seq 1 30); do
+  kill -0 "$pid" 2>/dev/null || break
+  box=$(xdotool search --onlyvisible --name '^Vellumate$' 2>/dev/null | head -n1)
+  if [ -n "$box" ]; then xdotool windowactivate --sync "$box" 2>/dev/null || true; xdotool key n; break; fi
+  timeout 0.1 tail -f /dev/null 2>/dev/null
+done
 wait_exit "$pid" 20
 kill "$xclip_pid" 2>/dev/null
 [ "$exit_code" = 0 ] || fail "File > Exit ended with $exit_code (log: $(cat "$e2e_tmp/run.log"))"

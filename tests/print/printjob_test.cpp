@@ -120,9 +120,11 @@ struct Job {
   void answerBox(int vk = VK_RETURN) {
     s.then([this, vk] { s.key(vk); });
   }
+  // The card's changes are not the job's business: Exit asks nothing.
   void exit() {
     s.then([this] {
       after = s.counters();
+      sys.cardChanged = 0;
       seen.push_back(whatIsUp());
       s.menuKeys("FX");
     });
@@ -385,7 +387,6 @@ TEST(PrintJob, ClosingThePaperPromptActsAsCancelPrint) {
 TEST(PrintJob, FailuresAreToldAndLeaveNothingBehind) {
   struct Case {
     const char* name;
-    const char* device;
     bool refuse;
     int startDoc;
     int failNewFrameAt;
@@ -394,34 +395,10 @@ TEST(PrintJob, FailuresAreToldAndLeaveNothingBehind) {
     const char* escapes;
     int prompts;
   } cases[] = {
-      {"no printer entry", "", false, 1, 0, {"Cannot Access Printer"}, true, "", 0},
-      {"the printer refuses a context",
-       "Proof,RECORD,LPT1:",
-       true,
-       1,
-       0,
-       {"Cannot Access Printer"},
-       true,
-       "",
-       0},
-      {"the document cannot start",
-       "Proof,RECORD,LPT1:",
-       false,
-       -1,
-       0,
-       {"Print failed!!"},
-       false,
-       "STARTDOC",
-       0},
-      {"a page cannot be ended",
-       "Proof,RECORD,LPT1:",
-       false,
-       1,
-       1,
-       {},
-       false,
-       "STARTDOC NEWFRAME ABORTDOC",
-       1},
+      // No win.ini change tells the program: Print is still offered.
+      {"the printer gives no context", true, 1, 0, {"Cannot Access Printer"}, true, "", 0},
+      {"the document cannot start", false, -1, 0, {"Print failed!!"}, false, "STARTDOC", 0},
+      {"a page cannot be ended", false, 1, 1, {}, false, "STARTDOC NEWFRAME ABORTDOC", 1},
   };
   for (const Case& c : cases) {
     Session s;
@@ -429,7 +406,6 @@ TEST(PrintJob, FailuresAreToldAndLeaveNothingBehind) {
     Job job(s);
     s.then([&] { s.key(VK_RETURN); });
     s.then([&] {
-      WriteProfileString("windows", "device", c.device);
       rec.refuseContexts = c.refuse;
       rec.startDocResult = c.startDoc;
       rec.failNewFrameAt = c.failNewFrameAt;
@@ -451,6 +427,8 @@ TEST(PrintJob, FailuresAreToldAndLeaveNothingBehind) {
     EXPECT_EQ(!s.records().beeps.empty(), c.beep) << "case " << c.name;
     EXPECT_EQ(escapes(rec), c.escapes) << "case " << c.name;
     EXPECT_EQ(job.seen.back(), "main window") << "case " << c.name << ": the main window is usable again";
+    EXPECT_EQ(printerCap, c.refuse ? PRINTER_NONE : PRINTER_SETUP)
+        << "case " << c.name << ": Print greys with no printer";
     expectNothingLeft(job);
   }
 }
