@@ -29,9 +29,12 @@
 #include "shell/dialogs.h"
 #include "shell/help.h"
 #include "shell/vellumat.h"
-#if __has_include("text/text.h") && __has_include("text/autotext.h")
-#include "text/autotext.h"
 #include "text/text.h"
+#if __has_include("text/autotext.h")
+#include "text/autotext.h"
+#define HAVE_AUTO_TEXT 1
+#else
+#define HAVE_AUTO_TEXT 0
 #endif
 
 // Callbacks travel as procedure instances (FARPROC), so their casts are intended.
@@ -318,7 +321,7 @@ void PrintCard(HWND hWnd, int16_t printMode) {
 
 // Every road of a job that has a context ends here.
 static void PrintJobCleanUp(HBRUSH hOldBrush) {
-#if __has_include("text/autotext.h")
+#if HAVE_AUTO_TEXT
   if (hBuff != 0) {
     LocalUnlock(hBuff);
     LocalFree(hBuff);
@@ -410,24 +413,11 @@ void PrintCardBitmap(int16_t cardCount) {
 
 // --- text lines and auto text ---------------------------------------------------------
 
-#if __has_include("text/text.h") && __has_include("text/autotext.h")
-
 static void RestartAutoNumbers(void) {
   int16_t i;
 
   for (i = 0; i < sys.textObjectCount; i++)
     if (cardText[i].type == TEXT_AUTO_NUMBER) cardText[i].currentVal = cardText[i].autoNumVal;
-}
-
-// A font that cannot be built for a line is an internal error: the box, and the
-// program ends once the job has stopped.
-static void PrintFontAssertion(int16_t line) {
-  char szAssert[CARD_FILENAME_SIZE + 64];
-
-  wsprintf(szAssert, "Expression %s, File %s, Line %d", "hFont != NULL", __FILE__, line);
-  MessageBox(hWndMain, szAssert, "ASSERTION FAILED", MB_OK | MB_ICONSTOP);
-  printerAbort = 1;
-  PostQuitMessage(1);
 }
 
 // Place by place, and on each place line by line; one font a line and place.
@@ -439,10 +429,7 @@ void PrintCardText(int16_t cardCount) {
   for (c = 0; c < cardCount; c++) {
     for (i = 0; i < sys.textObjectCount; i++) {
       hFont = CreateFontIndirect(&cardText[i].logFont);
-      if (hFont == 0) {
-        PrintFontAssertion(__LINE__);
-        return;
-      }
+      if (hFont == 0) AssertionFailed("hFont != NULL", __FILE__, __LINE__);
       hOldFont = (HFONT)SelectObject(hPrinterDC, hFont);
       PrintCardTextLine(c, i);
       SelectObject(hPrinterDC, hOldFont);
@@ -452,6 +439,7 @@ void PrintCardText(int16_t cardCount) {
   }
 }
 
+// The x of a line comes from its rectangle and the y from its base point, as on screen.
 void PrintCardTextLine(int16_t cardNo, int16_t oIndex) {
   tagCARDTEXT* lpText = &cardText[oIndex];
   LPSTR lpStr = NULL;
@@ -461,7 +449,9 @@ void PrintCardTextLine(int16_t cardNo, int16_t oIndex) {
       lpStr = lpText->text;
       break;
     case TEXT_AUTO_TEXT:
+#if HAVE_AUTO_TEXT
       lpStr = GetAutoText();
+#endif
       break;
     case TEXT_AUTO_NUMBER:
       wsprintf(str, "%-d", lpText->currentVal);
@@ -473,6 +463,8 @@ void PrintCardTextLine(int16_t cardNo, int16_t oIndex) {
   TextOut(hPrinterDC, cardRects[cardNo].left + lpText->textRectLP.left,
           cardRects[cardNo].top + lpText->textBaseLP.y, lpStr, lstrlen(lpStr));
 }
+
+#if HAVE_AUTO_TEXT
 
 // 1 to go on, 0 to abandon the job. The count of elements needed is taken in 32
 // bits: 32 lines on 10 places of many sheets reach past what 16 bits hold.
@@ -488,7 +480,7 @@ int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode) {
   if (printMode == PRINT_FINAL) elementsRequired *= (int16_t)LOWORD(Prreq.copyCount);
 
   if (hBuff == 0) {
-    hBuff = LocalAlloc(LMEM_MOVEABLE, AUTO_TEXT_BUFF_SIZE);
+    hBuff = LocalAlloc(LMEM_MOVEABLE, TOKEN_BUFF_SIZE);
     if (hBuff == 0) return 0;
   }
   ptokenBuff = LocalLock(hBuff);
@@ -518,20 +510,8 @@ int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode) {
 
 #else
 
-// FIXME: auto numbers, auto text and the text lines print once the text lines and
-// the auto-text reader are part of the program.
-static void RestartAutoNumbers(void) {}
-
-void PrintCardText(int16_t cardCount) {
-  (void)cardCount;
-  SetTextAlign(hPrinterDC, TA_BASELINE | TA_LEFT);
-}
-
-void PrintCardTextLine(int16_t cardNo, int16_t oIndex) {
-  (void)cardNo;
-  (void)oIndex;
-}
-
+// FIXME: auto-text lines print once the auto-text reader is part of the program;
+// until then they print nothing and no file is opened.
 int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode) {
   (void)hWnd;
   (void)cardCount;

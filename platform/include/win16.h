@@ -87,7 +87,6 @@ typedef HANDLE HHOOK;
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))
 #define MAKELPARAM(lo, hi) MAKELONG(lo, hi)
 #define MAKELRESULT(lo, hi) MAKELONG(lo, hi)
-#define MAKEPOINT(l) (*((POINT *)&(l)))
 #define MAKEINTRESOURCE(i) ((LPCSTR)((uintptr_t)((WORD)(i))))
 #define IS_INTRESOURCE(p) (((uintptr_t)(p) >> 16) == 0)
 #define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
@@ -250,6 +249,15 @@ static_assert(sizeof(BITMAP) == 14, "BITMAP keeps its 14-byte layout");
 static_assert(sizeof(LOGFONT) == 50, "LOGFONT keeps its 50-byte layout");
 static_assert(sizeof(TEXTMETRIC) == 31, "TEXTMETRIC keeps its 31-byte layout");
 static_assert(sizeof(OFSTRUCT) == 136, "OFSTRUCT keeps its 136-byte layout");
+
+// The point packed in a mouse message's lParam: x in the low word, y in the high
+// word, both signed.
+inline POINT MAKEPOINT(LONG l) {
+  POINT p;
+  p.x = static_cast<int16_t>(LOWORD(l));
+  p.y = static_cast<int16_t>(HIWORD(l));
+  return p;
+}
 
 // ---------------------------------------------------------------------------
 // Program entry

@@ -468,7 +468,7 @@ bool Preprocessor::evalCondition(const std::vector<Token>& in, const Location& a
       if (j >= in.size() || in[j].kind != Tok::Ident) fail(at, "defined needs a macro name");
       Token v = in[j];
       v.kind = Tok::Number;
-      v.text = macros_.count(in[j].text) ? "1" : "0";
+      v.text.assign(1, macros_.count(in[j].text) ? '1' : '0');  // g++ 12 warns wrongly about assigning a literal here
       ++j;
       if (paren) {
         if (j >= in.size() || in[j].text != ")") fail(at, "defined( is not closed");

@@ -136,6 +136,10 @@ void Session::type(const char* text) {
       vk = VK_ADD;
     } else if (c == '.') {
       vk = VK_DECIMAL;
+    } else if (c == '/') {
+      vk = VK_DIVIDE;
+    } else if (c == '*') {
+      vk = VK_MULTIPLY;
     } else {
       ADD_FAILURE() << "type(): no key for character '" << c << "'";
       continue;

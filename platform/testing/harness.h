@@ -53,7 +53,10 @@ class Session {
   void keyDown(int vk, unsigned mods = None);
   void keyUp(int vk, unsigned mods = None);
   void key(int vk, unsigned mods = None);  // press and release
-  void type(const char* text);             // each character as its key
+  // Each character as its key: letters, digits, blank and - + . / * (the last four
+  // from the keypad). Keys pressed in one step all go to the window that had the
+  // focus when the step began, so a step that moves the focus should end there.
+  void type(const char* text);
   void mouseDown(HWND hwnd, int x, int y, unsigned mods = None);
   void mouseMove(HWND hwnd, int x, int y, unsigned mods = None);
   void mouseUp(HWND hwnd, int x, int y, unsigned mods = None);

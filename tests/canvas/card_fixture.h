@@ -64,6 +64,14 @@ inline POINT toPixels(int xLP, int yLP) {
   return POINT{int16_t(xLP / kTwipsPerPixel), int16_t(-yLP / kTwipsPerPixel)};
 }
 
+// Closes the program as File > Exit does; when the card has changes, the save
+// prompt that comes is answered No. Call it from the script's last step.
+inline void closeProgram(platform::testing::Session& s) {
+  bool prompt = sys.cardChanged != 0;
+  PostMessage(hWndMain, WM_CLOSE, 0, 0);
+  if (prompt) s.then([&s] { s.key('N'); });
+}
+
 inline std::string rectText(const RECT& rc) {
   return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ", " + std::to_string(rc.right) +
          ", " + std::to_string(rc.bottom) + ")";

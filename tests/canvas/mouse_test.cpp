@@ -56,7 +56,7 @@ void runDrags(Session& s, const DragCase* cases, size_t n, int16_t snap, std::ve
     });
     s.then([&got] { got.push_back(imageRectLP); });
   }
-  s.then([] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&s] { card::closeProgram(s); });
 }
 
 const RECT kBase = {1440, -720, 2880, -1440};  // pixels (96, 48) to (192, 96)
@@ -163,7 +163,7 @@ TEST(OnObject, TextFirstThenHandlesAsLastDrawnThenThePicture) {
     withoutPicture = OnObject(hWndMain, POINT{240, 40});
     cornerWithoutPicture = imageCorner;
     sys.textObjectCount = 0;
-    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+    card::closeProgram(s);
   });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
@@ -194,7 +194,7 @@ TEST(MouseDown, OnEmptyCardDropsTheSelectionAndErasesItsHandles) {
   s.then([&] {
     handleAfter = s.pixel(hWndMain, 96, 50);
     selectedAfter = objectSelected;
-    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+    card::closeProgram(s);
   });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
@@ -222,7 +222,7 @@ TEST(DoubleClick, OnNothingOrOnThePictureBeeps) {
   });
   s.then([&] {
     beeps.push_back(s.records().beeps.size());
-    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+    card::closeProgram(s);
   });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
@@ -280,7 +280,7 @@ TEST(ProcessInitMenu, GreysAndChecksTheMenuBarToMatchTheCard) {
     }
     objectSelected = OBJECT_NONE;
     sys.textObjectCount = 0;
-    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+    card::closeProgram(s);
   });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
@@ -314,7 +314,7 @@ TEST(ToggleSnap, TheMenuCommandSwitchesSnapAndItsCheckMark) {
   });
   s.then([&] {
     off = GetMenuState(GetMenu(hWndMain), IDM_OPTIONS_SNAP, MF_BYCOMMAND) & MF_CHECKED;
-    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+    card::closeProgram(s);
   });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);

@@ -46,7 +46,7 @@ TEST(PasteCardBitmap, FitsThePictureToTheCardKeepingItsProportions) {
       changed.push_back(sys.cardChanged);
     });
   }
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   ASSERT_EQ(fitted.size(), std::size(cases));
@@ -98,7 +98,7 @@ TEST(PasteCardBitmap, RefusesAPictureOverTheLimitBeforeMakingAnything) {
     });
     if (!c.accepted) s.then([&] { s.key(VK_RETURN); });
   }
-  s.then([&] { PostMessage(hWndMain, WM_CLOSE, 0, 0); });
+  s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   ASSERT_EQ(present.size(), std::size(cases));
@@ -151,7 +151,7 @@ TEST(PasteCardBitmap, ColoursBecomeBlackOrWhiteByTheirBrightness) {
     card::putOnClipboard(hWndMain, hBits);
     PasteCardBitmap(hWndMain);
     for (int i = 0; i < 4; i++) got.push_back(s.pixel(hWndMain, i * 10 + 5, 5));
-    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+    card::closeProgram(s);
   });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
@@ -172,7 +172,7 @@ TEST(PasteCardBitmap, AClipboardWithoutAPictureChangesNothingAndSaysNothing) {
     card::emptyClipboard(hWndMain);
     PasteCardBitmap(hWndMain);
     after = imageRectLP;
-    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+    card::closeProgram(s);
   });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
@@ -200,7 +200,7 @@ TEST(PasteCardBitmap, ManyPastesAndPaintsLeaveNothingBehind) {
     }
     card::emptyClipboard(hWndMain);
     after = s.counters();
-    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+    card::closeProgram(s);
   });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);

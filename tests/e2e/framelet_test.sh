@@ -47,6 +47,33 @@ diff=$(compare -metric AE "$e2e_tmp/got.png" "$e2e_tmp/want.png" null: 2>&1)
 # The frozen screen is gone and the program ends when its window is closed.
 timeout 20 bash -c "while xdotool search --onlyvisible --name 'win16 frozen screen' >/dev/null 2>&1; do sleep 0.05; done" \
   || fail "the frozen screen stayed after the capture"
+
+# VELLUMAT's Paste takes the capture while FRAMELET still holds it: the picture fits
+# the card at its own size, in black and white by each pixel's brightness. Row 0 and
+# column 0 are under the card's outline, so the comparison starts one pixel in.
+"$bin/VELLUMAT" >"$e2e_tmp/vellumat.log" 2>&1 &
+vpid=$!
+chooser=$(wait_pid_window "$vpid")
+[ -n "$chooser" ] || fail "VELLUMAT's chooser did not appear"
+xdotool key --window "$chooser" Return
+card=$(wait_window "Vellumate - \(Untitled\)")
+[ -n "$card" ] || fail "VELLUMAT's main window did not appear"
+eval "$(xdotool getwindowgeometry --shell "$card")"
+top=$((Y + HEIGHT - 168))
+xdotool key --window "$card" shift+Insert
+convert "$e2e_tmp/want.png" -crop "$((w - 1))x$((h - 1))+1+1" +repage \
+  -fx "(0.299*r + 0.587*g + 0.114*b) >= 128/255 ? 1 : 0" -colorspace gray -depth 8 "PNG24:$e2e_tmp/bw.png"
+diff=""
+for _ in $(seq 1 50); do
+  import -window root -crop "$((w - 1))x$((h - 1))+$((X + 1))+$((top + 1))" +repage -colorspace gray -depth 8 \
+    "PNG24:$e2e_tmp/card.png"
+  diff=$(compare -metric AE "$e2e_tmp/card.png" "$e2e_tmp/bw.png" null: 2>&1)
+  [ "${diff%%.*}" -le 10 ] 2>/dev/null && break
+done
+[ "${diff%%.*}" -le 10 ] 2>/dev/null || fail "the pasted card differs from the capture in black and white in $diff pixels"
+kill "$vpid" 2>/dev/null
+wait "$vpid" 2>/dev/null
+
 kill -TERM "$pid"
 wait_exit "$pid" 20
-echo "e2e framelet: 1 passed, 0 failed"
+echo "e2e framelet: 2 passed, 0 failed"

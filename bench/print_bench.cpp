@@ -1,0 +1,89 @@
+// print_bench.cpp - a final print of 100 sheets of business cards (1,000 cards) to
+// the PDF driver, headless and in-process, with every paper prompt answered at
+// once. The card has a picture, two plain lines, an auto number and an auto-text
+// line fed from a 1,000-element file. Timed from File > Print's job start to the
+// closed PDF file; the program's start-up and the card set-up are not timed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "bench_session.h"
+#include "canvas/paint.h"
+#include "print/print.h"
+#include "shell/vellumat.h"
+#include "text/text.h"
+#if __has_include("text/autotext.h")
+#include "text/autotext.h"
+#define HAVE_AUTO_TEXT 1
+#endif
+
+namespace {
+
+const int kSheets = 100;
+
+void addLine(const char* text, int16_t slot, int16_t type) {
+  EditTextObject(hWndMain, -1, text, slot, 0);
+  cardText[sys.textObjectCount - 1].type = type;
+  cardText[sys.textObjectCount - 1].autoNumVal = 1;
+  cardText[sys.textObjectCount - 1].autoNumInc = 1;
+}
+
+void setUpCard(const std::string& dir) {
+  NewCardBitmap(96, 48);
+  PatBlt(hMemDC, 0, 0, 1440, -720, BLACKNESS);
+  actualImageLP = {1440, -720};
+  SetRect(&imageRectLP, 2880, -180, 4320, -900);
+  sys.imagePresent = 1;
+  addLine("Ann Example", 1, TEXT_PLAIN);
+  addLine("Sales Director", 2, TEXT_PLAIN);
+  addLine("#1", 3, TEXT_AUTO_NUMBER);
+  addLine("AUTO TEXT Line #1", 4, TEXT_AUTO_TEXT);
+  std::string names = dir + "/names.txt";
+  std::ofstream f(names);
+  for (int i = 1; i <= 1000; i++) f << "Person " << i << (i % 2 ? "," : "\r\n");
+  f.close();
+#ifdef HAVE_AUTO_TEXT
+  lstrcpy(textFilename, names.c_str());
+#endif
+  Prreq.copyCount = kSheets;
+}
+
+}  // namespace
+
+static void BM_PrintFinal100SheetsToPdf(benchmark::State& state) {
+  platform::testing::Session& s = BenchSession();
+  std::string pdf = s.tempDir() + "/cards.pdf";
+  WriteProfileString("windows", "device", ("Bench,PDF," + pdf).c_str());
+  for (auto _ : state) {
+    double seconds = 0;
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      setUpCard(s.tempDir());
+      std::remove(pdf.c_str());
+      auto start = std::chrono::steady_clock::now();
+      PrintCard(hWndMain, PRINT_FINAL);
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      sys.cardChanged = 0;
+      s.menuKeys("FX");
+    });
+    for (int i = 0; i < kSheets; i++) s.then([&] { s.key(VK_RETURN); });
+    RunVellumat(s);
+    state.SetIterationTime(seconds);
+  }
+  std::FILE* f = std::fopen(pdf.c_str(), "rb");
+  if (f != nullptr) {
+    std::fseek(f, 0, SEEK_END);
+    state.counters["pdf_bytes"] = static_cast<double>(std::ftell(f));
+    std::fclose(f);
+  }
+}
+BENCHMARK(BM_PrintFinal100SheetsToPdf)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_MAIN();
