@@ -30,12 +30,7 @@
 #include "shell/help.h"
 #include "shell/vellumat.h"
 #include "text/text.h"
-#if __has_include("text/autotext.h")
 #include "text/autotext.h"
-#define HAVE_AUTO_TEXT 1
-#else
-#define HAVE_AUTO_TEXT 0
-#endif
 
 // Callbacks travel as procedure instances (FARPROC), so their casts are intended.
 #pragma GCC diagnostic ignored "-Wcast-function-type"
@@ -321,7 +316,6 @@ void PrintCard(HWND hWnd, int16_t printMode) {
 
 // Every road of a job that has a context ends here.
 static void PrintJobCleanUp(HBRUSH hOldBrush) {
-#if HAVE_AUTO_TEXT
   if (hBuff != 0) {
     LocalUnlock(hBuff);
     LocalFree(hBuff);
@@ -329,7 +323,6 @@ static void PrintJobCleanUp(HBRUSH hOldBrush) {
   }
   ptokenBuff = NULL;
   autoTokenPtr = NULL;
-#endif
   if (hFile != 0) {
     close(hFile);
     hFile = 0;
@@ -449,9 +442,7 @@ void PrintCardTextLine(int16_t cardNo, int16_t oIndex) {
       lpStr = lpText->text;
       break;
     case TEXT_AUTO_TEXT:
-#if HAVE_AUTO_TEXT
       lpStr = GetAutoText();
-#endif
       break;
     case TEXT_AUTO_NUMBER:
       wsprintf(str, "%-d", lpText->currentVal);
@@ -464,7 +455,6 @@ void PrintCardTextLine(int16_t cardNo, int16_t oIndex) {
           cardRects[cardNo].top + lpText->textBaseLP.y, lpStr, lstrlen(lpStr));
 }
 
-#if HAVE_AUTO_TEXT
 
 // 1 to go on, 0 to abandon the job. The count of elements needed is taken in 32
 // bits: 32 lines on 10 places of many sheets reach past what 16 bits hold.
@@ -508,15 +498,3 @@ int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode) {
   return 1;
 }
 
-#else
-
-// FIXME: auto-text lines print once the auto-text reader is part of the program;
-// until then they print nothing and no file is opened.
-int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode) {
-  (void)hWnd;
-  (void)cardCount;
-  (void)printMode;
-  return 1;
-}
-
-#endif

@@ -15,8 +15,6 @@ namespace platform::drivers {
 
 namespace {
 
-constexpr double kPointsPerInch = 72.0;
-
 const gdi::Object* selected(uint16_t h, gdi::Kind kind) {
   return gdi::findObject(h, kind);
 }
