@@ -233,6 +233,7 @@ struct Scratch {
   std::vector<std::pair<int, int>> cols, rows;
   std::vector<uint32_t> words;
   std::vector<uint8_t> bytes;
+  std::vector<std::pair<int, uint16_t>> windows;
 };
 Scratch& scratch() {
   thread_local Scratch s;
@@ -283,6 +284,19 @@ void fastStretchRows(const StretchJob& j, const IRect& a) {
     }
   }
   const std::pair<int, int>* cut = span.data() + base;
+  // A monochrome source's span of up to nine pixels lies in the 16 bits from its
+  // first pixel's byte: the byte (counted from loX's) and the span's bits there.
+  std::vector<std::pair<int, uint16_t>>& windows = tmp.windows;
+  windows.clear();
+  if (monoSrc)
+    for (int x = a.left; x < a.right; ++x) {
+      auto [x0, x1] = cut[x - a.left];
+      uint16_t mask = 0;
+      if (x0 < x1 && x1 - x0 <= 9)
+        for (int xx = x0; xx < x1; ++xx) mask |= static_cast<uint16_t>(0x8000 >> (xx - (x0 & ~7)));
+      windows.push_back({(x0 >> 3) - (loX >> 3), mask});
+    }
+  bool plainCopy = table == 0xCC;
 
   for (int y = a.top; y < a.bottom; ++y) {
     RowAccess out(*j.px, y);
@@ -298,18 +312,15 @@ void fastStretchRows(const StretchJob& j, const IRect& a) {
       const uint8_t* row0 = j.sp->bits.data() + static_cast<size_t>(y0) * static_cast<size_t>(j.sp->stride);
       if (monoSrc) {
         size_t b0 = static_cast<size_t>(loX >> 3), b1 = static_cast<size_t>(((hiX - 1) >> 3) + 1);
-        if (y1 - y0 == 1) {
-          line = row0 + b0;
-        } else {
-          tmp.bytes.assign(row0 + b0, row0 + b1);
-          for (int yy = y0 + 1; yy < y1; ++yy) {
-            const uint8_t* r =
-                j.sp->bits.data() + static_cast<size_t>(yy) * static_cast<size_t>(j.sp->stride);
-            for (size_t b = b0; b < b1; ++b)
-              tmp.bytes[b - b0] = j.orMerge ? (tmp.bytes[b - b0] | r[b]) : (tmp.bytes[b - b0] & r[b]);
-          }
-          line = tmp.bytes.data();
+        // One byte more than the span needs, so every 16-bit window can be read.
+        tmp.bytes.assign(row0 + b0, row0 + b1);
+        tmp.bytes.push_back(0);
+        for (int yy = y0 + 1; yy < y1; ++yy) {
+          const uint8_t* r = j.sp->bits.data() + static_cast<size_t>(yy) * static_cast<size_t>(j.sp->stride);
+          for (size_t b = b0; b < b1; ++b)
+            tmp.bytes[b - b0] = j.orMerge ? (tmp.bytes[b - b0] | r[b]) : (tmp.bytes[b - b0] & r[b]);
         }
+        line = tmp.bytes.data();
       } else if (y1 - y0 == 1) {
         colourRow = row0;
       } else {
@@ -335,14 +346,48 @@ void fastStretchRows(const StretchJob& j, const IRect& a) {
       return v & kWhite;
     };
 
+    if (monoSrc && plainCopy && !monoDst) {
+      // A card's picture: monochrome copied onto colour. The row's stores may alias
+      // anything, so what the loop reads is held in locals.
+      const bool orMerge = j.orMerge;
+      const uint32_t one = 0xFF000000u | j.srcOne, zero = 0xFF000000u | j.srcZero;
+      const std::pair<int, uint16_t>* win = windows.data();
+      const uint8_t* bytes = line;
+      uint8_t* dst = out.row + static_cast<size_t>(a.left) * 4;
+      int n = a.right - a.left;
+      for (int i = 0; i < n; ++i, dst += 4) {
+        auto [x0, x1] = cut[i];
+        if (x0 >= x1) continue;  // nothing of the source falls here
+        auto [offset, mask] = win[i];
+        bool v;
+        if (mask != 0) {
+          unsigned bits = (unsigned(bytes[offset]) << 8 | bytes[offset + 1]) & mask;
+          v = orMerge ? bits != 0 : bits == mask;
+        } else {
+          v = bit(x0);
+          for (int xx = x0 + 1; xx < x1; ++xx) v = orMerge ? (v || bit(xx)) : (v && bit(xx));
+        }
+        uint32_t value = v ? one : zero;
+        std::memcpy(dst, &value, 4);
+      }
+      continue;
+    }
+
     for (int x = a.left; x < a.right; ++x) {
       uint32_t s = 0;
       if (j.usesSource) {
         auto [x0, x1] = cut[x - a.left];
         if (x0 >= x1) continue;  // nothing of the source falls here
         if (monoSrc) {
-          bool v = bit(x0);
-          for (int xx = x0 + 1; xx < x1; ++xx) v = j.orMerge ? (v || bit(xx)) : (v && bit(xx));
+          bool v;
+          auto [offset, mask] = windows[static_cast<size_t>(x - a.left)];
+          if (mask != 0) {
+            unsigned bits = (unsigned(line[offset]) << 8 | line[offset + 1]) & mask;
+            v = j.orMerge ? bits != 0 : bits == mask;
+          } else {
+            v = bit(x0);
+            for (int xx = x0 + 1; xx < x1; ++xx) v = j.orMerge ? (v || bit(xx)) : (v && bit(xx));
+          }
           s = v ? kWhite : 0;
           if (!monoDst) s = v ? j.srcOne : j.srcZero;
         } else {
@@ -350,6 +395,10 @@ void fastStretchRows(const StretchJob& j, const IRect& a) {
           for (int xx = x0 + 1; xx < x1; ++xx) s = j.orMerge ? (s | word(xx)) : (s & word(xx));
           if (monoDst) s = mono(s);
         }
+      }
+      if (plainCopy) {
+        out.set(x, s);
+        continue;
       }
       uint32_t p = uniformP;
       if (!uniform && !j.brush->at(x, y, p)) continue;
@@ -516,8 +565,14 @@ void Device::frame(DC& dc, const IRect& r) {
     IRect a = intersect(c, r);
     for (int y = a.top; y < a.bottom; ++y) {
       bool edgeRow = y < r.top + w || y >= r.bottom - w;
-      for (int x = a.left; x < a.right; ++x)
-        if (edgeRow || x < r.left + w || x >= r.right - w) plotter.plot(x, y);
+      if (edgeRow) {
+        for (int x = a.left; x < a.right; ++x) plotter.plot(x, y);
+        continue;
+      }
+      // Between the top and bottom edges only the left and right ones.
+      int leftEnd = std::min(a.right, r.left + w), rightStart = std::max({a.left, r.right - w, leftEnd});
+      for (int x = a.left; x < leftEnd; ++x) plotter.plot(x, y);
+      for (int x = rightStart; x < a.right; ++x) plotter.plot(x, y);
     }
   }
   if (!plotter.touched.empty()) drawn(dc, plotter.touched);

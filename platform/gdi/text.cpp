@@ -132,7 +132,6 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
   int top = y + m.ascent - run.ascent;  // the run's baseline on the cell's
   uint8_t* bits = px->bits.data();
   size_t stride = static_cast<size_t>(px->stride);
-  uint32_t textWord = 0xFF000000u | text;
   for (const IRect& c : rects) {
     IRect a{std::max(c.left, cell.left), std::max(c.top, cell.top), std::min(c.right, cell.right),
             std::min(c.bottom, cell.bottom)};
@@ -143,30 +142,49 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
     }
     IRect g{std::max(c.left, x), std::max(c.top, top), std::min(c.right, x + run.width),
             std::min(c.bottom, top + run.height)};
+    // Each channel is text * c + destination * (255 - c), divided by 255 and
+    // rounded; with v that sum + 128, (v + (v >> 8)) >> 8 is that division, exact
+    // over the whole range.
+    uint32_t textWord = 0xFF000000u | text;
+    unsigned tr = (text >> 16) & 0xFF, tg = (text >> 8) & 0xFF, tb = text & 0xFF;
+    auto blend = [tr, tg, tb](uint8_t* p, unsigned cv) {
+      uint32_t d;
+      std::memcpy(&d, p, 4);
+      unsigned inv = 255 - cv;
+      auto mix = [cv, inv](unsigned t, unsigned dv) {
+        unsigned v = t * cv + dv * inv + 128;
+        return (v + (v >> 8)) >> 8;
+      };
+      uint32_t out =
+          0xFF000000u | mix(tr, (d >> 16) & 0xFF) << 16 | mix(tg, (d >> 8) & 0xFF) << 8 | mix(tb, d & 0xFF);
+      std::memcpy(p, &out, 4);
+    };
     for (int yy = g.top; yy < g.bottom; ++yy) {
-      const uint8_t* cov = run.coverage.data() + static_cast<size_t>(yy - top) * run.width - x;
+      const uint8_t* cov = run.coverage.data() + static_cast<size_t>(yy - top) * run.width;  // from x on
       uint8_t* row = bits + static_cast<size_t>(yy) * stride;
-      for (int xx = g.left; xx < g.right; ++xx) {
-        unsigned cv = cov[xx];
-        if (cv == 0) continue;
-        if (monoDst) {
-          if (cv >= 128) px->set(xx, yy, text);
-          continue;
-        }
-        uint8_t* p = row + static_cast<size_t>(xx) * 4;
-        if (cv == 255) {
-          std::memcpy(p, &textWord, 4);
-          continue;
-        }
-        uint32_t d;
-        std::memcpy(&d, p, 4);
-        uint32_t out = 0xFF000000u;
-        for (int shift = 0; shift <= 16; shift += 8) {
-          unsigned tc = (text >> shift) & 0xFF, dc8 = (d >> shift) & 0xFF;
-          out |= ((tc * cv + dc8 * (255 - cv) + 127) / 255) << shift;
-        }
-        std::memcpy(p, &out, 4);
+      if (monoDst) {
+        for (int xx = g.left; xx < g.right; ++xx)
+          if (cov[xx - x] >= 128) px->set(xx, yy, text);
+        continue;
       }
+      int xx = g.left;
+      auto pixel = [&](int at) {
+        unsigned cv = cov[at - x];
+        if (cv == 0) return;
+        uint8_t* p = row + static_cast<size_t>(at) * 4;
+        if (cv == 255)
+          std::memcpy(p, &textWord, 4);
+        else
+          blend(p, cv);
+      };
+      // Most of a run is empty: blank stretches go eight pixels at a time.
+      for (; xx + 8 <= g.right; xx += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, cov + (xx - x), 8);
+        if (eight == 0) continue;
+        for (int k = 0; k < 8; ++k) pixel(xx + k);
+      }
+      for (; xx < g.right; ++xx) pixel(xx);
     }
     touch(g);
   }
