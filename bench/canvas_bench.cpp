@@ -47,7 +47,7 @@ void FillWorstCard() {
 
 }  // namespace
 
-static void BM_DragStep(benchmark::State& state) {
+static void BM_CanvasDragStep(benchmark::State& state) {
   platform::testing::Session& s = BenchSession();
   s.then([&] { s.key(VK_RETURN); });
   s.then([&] {
@@ -65,9 +65,9 @@ static void BM_DragStep(benchmark::State& state) {
   });
   RunVellumat(s);
 }
-BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_CanvasDragStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
-static void BM_FullPaintWorstCard(benchmark::State& state) {
+static void BM_CanvasFullPaintWorstCard(benchmark::State& state) {
   platform::testing::Session& s = BenchSession();
   s.then([&] { s.key(VK_RETURN); });
   s.then([&] {
@@ -81,4 +81,4 @@ static void BM_FullPaintWorstCard(benchmark::State& state) {
   });
   RunVellumat(s);
 }
-BENCHMARK(BM_FullPaintWorstCard)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_CanvasFullPaintWorstCard)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();

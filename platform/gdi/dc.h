@@ -216,6 +216,10 @@ uint32_t rop2(int code, uint32_t p, uint32_t d);
 uint32_t rop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d);
 bool ropUsesSource(DWORD rop);
 bool ropUsesPattern(DWORD rop);
+// PatBlt and the blits take row-wise fast paths for the common cases; with them
+// off every pixel goes through the general per-pixel path, so the two can be
+// compared.
+void setRasterFastPaths(bool on);
 
 // --- fonts (text.cpp) -----------------------------------------------------------------------
 

@@ -37,6 +37,7 @@ struct GlyphRun {
   int ascent = 0;  // the baseline's row in the run
   std::vector<uint8_t> coverage;
 };
-GlyphRun renderText(const FontRequest& request, const char* s, int n, bool antialias);
+// The run lives in the Qt side's cache and stays valid until the next call.
+const GlyphRun& renderText(const FontRequest& request, const char* s, int n, bool antialias);
 
 }  // namespace platform::qt

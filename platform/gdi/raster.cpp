@@ -8,6 +8,7 @@
 // bits as they would on a 1-bit device.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "gdi/dc.h"
 #include "gdi/objects.h"
@@ -148,7 +149,270 @@ int penWidth(DC& dc, const Object* pen) {
   return w < 1 ? 1 : w;
 }
 
+// --- row-wise fast paths ---------------------------------------------------------------
+//
+// The general paths below take every pixel through PixelBuffer::get/set and the
+// truth-table loop of rop3. The fast paths give the same pixels a row at a time:
+// the common raster operations as plain bit expressions, a solid brush read once,
+// the source rows merged once per destination row, and pixels read and written
+// through row pointers.
+
+bool fastPaths = true;
+
+// The ternary operation by its truth table; the common ones without the loop.
+inline uint32_t applyRop(unsigned table, DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
+  switch (table) {
+    case 0x00:
+      return 0;
+    case 0xFF:
+      return kWhite;
+    case 0xCC:  // SRCCOPY
+      return s;
+    case 0x33:  // NOTSRCCOPY
+      return ~s & kWhite;
+    case 0x88:  // SRCAND
+      return s & d;
+    case 0xEE:  // SRCPAINT
+      return s | d;
+    case 0x66:  // SRCINVERT
+      return s ^ d;
+    case 0x44:  // SRCERASE
+      return s & ~d & kWhite;
+    case 0x11:  // NOTSRCERASE
+      return ~(s | d) & kWhite;
+    case 0xC0:  // MERGECOPY
+      return p & s;
+    case 0xBB:  // MERGEPAINT
+      return (~s | d) & kWhite;
+    case 0xF0:  // PATCOPY
+      return p;
+    case 0xFB:  // PATPAINT
+      return (p | ~s | d) & kWhite;
+    case 0x5A:  // PATINVERT
+      return p ^ d;
+    case 0x55:  // DSTINVERT
+      return ~d & kWhite;
+    case 0xAA:
+      return d;
+    default:
+      return rop3(rop, p, s, d);
+  }
+}
+
+// One destination row of a raster, read and written as PixelBuffer::get and set
+// would.
+struct RowAccess {
+  uint8_t* row;
+  bool monoBits;
+
+  RowAccess(PixelBuffer& px, int y)
+      : row(px.bits.data() + static_cast<size_t>(y) * static_cast<size_t>(px.stride)),
+        monoBits(px.bitsPerPixel == 1) {}
+  uint32_t get(int x) const {
+    if (monoBits) return (row[x >> 3] & (0x80 >> (x & 7))) ? kWhite : 0u;
+    uint32_t v;
+    std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
+    return v & kWhite;
+  }
+  void set(int x, uint32_t rgb) {
+    if (monoBits) {
+      uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+      if (PixelBuffer::isLight(rgb))
+        row[x >> 3] |= bit;
+      else
+        row[x >> 3] &= static_cast<uint8_t>(~bit);
+      return;
+    }
+    uint32_t v = 0xFF000000u | rgb;
+    std::memcpy(row + static_cast<size_t>(x) * 4, &v, 4);
+  }
+};
+
+// Scratch rows, kept between calls so a paint allocates nothing.
+struct Scratch {
+  std::vector<std::pair<int, int>> cols, rows;
+  std::vector<uint32_t> words;
+  std::vector<uint8_t> bytes;
+  std::vector<std::pair<int, uint16_t>> windows;
+};
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
+}
+
+// A stretch or plain blit, row by row; gives the pixels of the general path in
+// Device::stretchBlt.
+struct StretchJob {
+  PixelBuffer* px;
+  const PixelBuffer* sp;  // the source's pixels, when the operation reads them
+  IRect dr;               // the whole destination rectangle, which the spans index
+  DWORD rop;
+  const BrushSampler* brush;
+  bool usesSource, usesPattern;
+  bool orMerge;              // WHITEONBLACK merges by OR, every other mode by AND
+  uint32_t srcZero, srcOne;  // a monochrome source's black and white on a colour target
+};
+
+void fastStretchRows(const StretchJob& j, const IRect& a) {
+  Scratch& tmp = scratch();
+  unsigned table = (j.rop >> 16) & 0xFF;
+  bool monoDst = j.px->bitsPerPixel == 1;
+  bool monoSrc = j.sp != nullptr && j.sp->bitsPerPixel == 1;
+  bool uniform = !j.usesPattern || j.brush->brush->brushStyle == BS_SOLID;
+  uint32_t uniformP = 0;
+  if (j.usesPattern && uniform) j.brush->at(0, 0, uniformP);
+
+  // The source columns of each destination column of a, cut to the source.
+  int loX = 0, hiX = 0;
+  std::vector<std::pair<int, int>>& span = tmp.cols;
+  size_t base = span.size();  // cols holds the whole destination's spans first
+  if (j.usesSource) {
+    loX = j.sp->width;
+    for (int x = a.left; x < a.right; ++x) {
+      auto [x0, x1] = span[static_cast<size_t>(x - j.dr.left)];
+      x0 = std::max(x0, 0);
+      x1 = std::min(x1, j.sp->width);
+      span.push_back({x0, x1});
+      if (x0 < x1) {
+        loX = std::min(loX, x0);
+        hiX = std::max(hiX, x1);
+      }
+    }
+    if (loX >= hiX) {
+      span.resize(base);
+      return;  // nothing of the source falls on a
+    }
+  }
+  const std::pair<int, int>* cut = span.data() + base;
+  // A monochrome source's span of up to nine pixels lies in the 16 bits from its
+  // first pixel's byte: the byte (counted from loX's) and the span's bits there.
+  std::vector<std::pair<int, uint16_t>>& windows = tmp.windows;
+  windows.clear();
+  if (monoSrc)
+    for (int x = a.left; x < a.right; ++x) {
+      auto [x0, x1] = cut[x - a.left];
+      uint16_t mask = 0;
+      if (x0 < x1 && x1 - x0 <= 9)
+        for (int xx = x0; xx < x1; ++xx) mask |= static_cast<uint16_t>(0x8000 >> (xx - (x0 & ~7)));
+      windows.push_back({(x0 >> 3) - (loX >> 3), mask});
+    }
+  bool plainCopy = table == 0xCC;
+
+  for (int y = a.top; y < a.bottom; ++y) {
+    RowAccess out(*j.px, y);
+    // The source rows under this destination row, merged into one.
+    const uint8_t* line = nullptr;       // monochrome: bytes from byte loX / 8 on
+    const uint32_t* words = nullptr;     // colour, several rows merged: words from loX on
+    const uint8_t* colourRow = nullptr;  // colour, one row: that row
+    if (j.usesSource) {
+      auto [y0, y1] = tmp.rows[static_cast<size_t>(y - j.dr.top)];
+      y0 = std::max(y0, 0);
+      y1 = std::min(y1, j.sp->height);
+      if (y0 >= y1) continue;  // nothing of the source falls on this row
+      const uint8_t* row0 = j.sp->bits.data() + static_cast<size_t>(y0) * static_cast<size_t>(j.sp->stride);
+      if (monoSrc) {
+        size_t b0 = static_cast<size_t>(loX >> 3), b1 = static_cast<size_t>(((hiX - 1) >> 3) + 1);
+        // One byte more than the span needs, so every 16-bit window can be read.
+        tmp.bytes.assign(row0 + b0, row0 + b1);
+        tmp.bytes.push_back(0);
+        for (int yy = y0 + 1; yy < y1; ++yy) {
+          const uint8_t* r = j.sp->bits.data() + static_cast<size_t>(yy) * static_cast<size_t>(j.sp->stride);
+          for (size_t b = b0; b < b1; ++b)
+            tmp.bytes[b - b0] = j.orMerge ? (tmp.bytes[b - b0] | r[b]) : (tmp.bytes[b - b0] & r[b]);
+        }
+        line = tmp.bytes.data();
+      } else if (y1 - y0 == 1) {
+        colourRow = row0;
+      } else {
+        tmp.words.resize(static_cast<size_t>(hiX - loX));
+        for (int yy = y0; yy < y1; ++yy) {
+          const uint8_t* r = j.sp->bits.data() + static_cast<size_t>(yy) * static_cast<size_t>(j.sp->stride);
+          for (int xx = loX; xx < hiX; ++xx) {
+            uint32_t v;
+            std::memcpy(&v, r + static_cast<size_t>(xx) * 4, 4);
+            uint32_t& w = tmp.words[static_cast<size_t>(xx - loX)];
+            w = yy == y0 ? v : j.orMerge ? (w | v) : (w & v);
+          }
+        }
+        words = tmp.words.data();
+      }
+    }
+    int lineBase = loX >> 3;
+    auto bit = [&](int xx) { return (line[(xx >> 3) - lineBase] & (0x80 >> (xx & 7))) != 0; };
+    auto word = [&](int xx) {
+      if (words) return words[xx - loX] & kWhite;
+      uint32_t v;
+      std::memcpy(&v, colourRow + static_cast<size_t>(xx) * 4, 4);
+      return v & kWhite;
+    };
+
+    if (monoSrc && plainCopy && !monoDst) {
+      // A card's picture: monochrome copied onto colour. The row's stores may alias
+      // anything, so what the loop reads is held in locals.
+      const bool orMerge = j.orMerge;
+      const uint32_t one = 0xFF000000u | j.srcOne, zero = 0xFF000000u | j.srcZero;
+      const std::pair<int, uint16_t>* win = windows.data();
+      const uint8_t* bytes = line;
+      uint8_t* dst = out.row + static_cast<size_t>(a.left) * 4;
+      int n = a.right - a.left;
+      for (int i = 0; i < n; ++i, dst += 4) {
+        auto [x0, x1] = cut[i];
+        if (x0 >= x1) continue;  // nothing of the source falls here
+        auto [offset, mask] = win[i];
+        bool v;
+        if (mask != 0) {
+          unsigned bits = (unsigned(bytes[offset]) << 8 | bytes[offset + 1]) & mask;
+          v = orMerge ? bits != 0 : bits == mask;
+        } else {
+          v = bit(x0);
+          for (int xx = x0 + 1; xx < x1; ++xx) v = orMerge ? (v || bit(xx)) : (v && bit(xx));
+        }
+        uint32_t value = v ? one : zero;
+        std::memcpy(dst, &value, 4);
+      }
+      continue;
+    }
+
+    for (int x = a.left; x < a.right; ++x) {
+      uint32_t s = 0;
+      if (j.usesSource) {
+        auto [x0, x1] = cut[x - a.left];
+        if (x0 >= x1) continue;  // nothing of the source falls here
+        if (monoSrc) {
+          bool v;
+          auto [offset, mask] = windows[static_cast<size_t>(x - a.left)];
+          if (mask != 0) {
+            unsigned bits = (unsigned(line[offset]) << 8 | line[offset + 1]) & mask;
+            v = j.orMerge ? bits != 0 : bits == mask;
+          } else {
+            v = bit(x0);
+            for (int xx = x0 + 1; xx < x1; ++xx) v = j.orMerge ? (v || bit(xx)) : (v && bit(xx));
+          }
+          s = v ? kWhite : 0;
+          if (!monoDst) s = v ? j.srcOne : j.srcZero;
+        } else {
+          s = word(x0);
+          for (int xx = x0 + 1; xx < x1; ++xx) s = j.orMerge ? (s | word(xx)) : (s & word(xx));
+          if (monoDst) s = mono(s);
+        }
+      }
+      if (plainCopy) {
+        out.set(x, s);
+        continue;
+      }
+      uint32_t p = uniformP;
+      if (!uniform && !j.brush->at(x, y, p)) continue;
+      out.set(x, applyRop(table, j.rop, p, s, out.get(x)));
+    }
+  }
+  span.resize(base);
+}
+
 }  // namespace
+
+void setRasterFastPaths(bool on) {
+  fastPaths = on;
+}
 
 // --- raster operations ------------------------------------------------------------------
 
@@ -205,16 +469,38 @@ void Device::patBlt(DC& dc, const IRect& r, DWORD rop) {
   BrushSampler brush(dc, monoDst);
   bool usesPattern = ropUsesPattern(rop);
   if (usesPattern && brush.hollow()) return;
+  unsigned table = (rop >> 16) & 0xFF;
+  // A solid brush (or none needed) gives every pixel the same pattern value.
+  bool uniform = !usesPattern || brush.brush->brushStyle == BS_SOLID;
+  uint32_t uniformP = 0;
+  if (usesPattern && uniform) brush.at(0, 0, uniformP);
+  bool usesDest = (((table >> 1) ^ table) & 0x55) != 0;
   IRect touched{};
   for (const IRect& c : clip(dc)) {
     IRect a = intersect(c, r);
     if (a.empty()) continue;
-    for (int y = a.top; y < a.bottom; ++y)
-      for (int x = a.left; x < a.right; ++x) {
-        uint32_t p = 0;
-        if (usesPattern && !brush.at(x, y, p)) continue;
-        px->set(x, y, rop3(rop, p, 0, px->get(x, y)));
+    if (fastPaths) {
+      uint32_t fill = 0xFF000000u | applyRop(table, rop, uniformP, 0, 0);
+      for (int y = a.top; y < a.bottom; ++y) {
+        RowAccess row(*px, y);
+        if (uniform && !usesDest && !monoDst) {
+          for (int x = a.left; x < a.right; ++x) std::memcpy(row.row + static_cast<size_t>(x) * 4, &fill, 4);
+          continue;
+        }
+        for (int x = a.left; x < a.right; ++x) {
+          uint32_t p = uniformP;
+          if (!uniform && !brush.at(x, y, p)) continue;
+          row.set(x, applyRop(table, rop, p, 0, row.get(x)));
+        }
       }
+    } else {
+      for (int y = a.top; y < a.bottom; ++y)
+        for (int x = a.left; x < a.right; ++x) {
+          uint32_t p = 0;
+          if (usesPattern && !brush.at(x, y, p)) continue;
+          px->set(x, y, rop3(rop, p, 0, px->get(x, y)));
+        }
+    }
     touched = unite(touched, a);
   }
   if (!touched.empty()) drawn(dc, touched);
@@ -279,8 +565,14 @@ void Device::frame(DC& dc, const IRect& r) {
     IRect a = intersect(c, r);
     for (int y = a.top; y < a.bottom; ++y) {
       bool edgeRow = y < r.top + w || y >= r.bottom - w;
-      for (int x = a.left; x < a.right; ++x)
-        if (edgeRow || x < r.left + w || x >= r.right - w) plotter.plot(x, y);
+      if (edgeRow) {
+        for (int x = a.left; x < a.right; ++x) plotter.plot(x, y);
+        continue;
+      }
+      // Between the top and bottom edges only the left and right ones.
+      int leftEnd = std::min(a.right, r.left + w), rightStart = std::max({a.left, r.right - w, leftEnd});
+      for (int x = a.left; x < leftEnd; ++x) plotter.plot(x, y);
+      for (int x = rightStart; x < a.right; ++x) plotter.plot(x, y);
     }
   }
   if (!plotter.touched.empty()) drawn(dc, plotter.touched);
@@ -338,8 +630,8 @@ void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, con
   int mode = dc.st.stretchMode;
   bool merge = mode == BLACKONWHITE || mode == WHITEONBLACK;
   // Source span [first, last) of each destination column and row.
-  auto spans = [&](int dLen, int sLen, int sStart, bool mirror) {
-    std::vector<std::pair<int, int>> out(static_cast<size_t>(dLen));
+  auto spans = [&](std::vector<std::pair<int, int>>& out, int dLen, int sLen, int sStart, bool mirror) {
+    out.resize(static_cast<size_t>(dLen));
     for (int i = 0; i < dLen; ++i) {
       int t = mirror ? dLen - 1 - i : i;
       int first, last;
@@ -352,12 +644,12 @@ void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, con
       }
       out[static_cast<size_t>(i)] = {sStart + first, sStart + last};
     }
-    return out;
   };
-  std::vector<std::pair<int, int>> cols, rows;
+  Scratch& tmp = scratch();
+  std::vector<std::pair<int, int>>&cols = tmp.cols, &rows = tmp.rows;
   if (usesSource) {
-    cols = spans(dw, sw, sr.left, mirrorX);
-    rows = spans(dh, sh, sr.top, mirrorY);
+    spans(cols, dw, sw, sr.left, mirrorX);
+    spans(rows, dh, sh, sr.top, mirrorY);
   }
   const PixelBuffer* sp = src.pixels;
   bool monoSrc = sp != nullptr && sp->bitsPerPixel == 1;
@@ -367,32 +659,36 @@ void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, con
   for (const IRect& c : clip(dc)) {
     IRect a = intersect(c, dr);
     if (a.empty()) continue;
-    for (int y = a.top; y < a.bottom; ++y)
-      for (int x = a.left; x < a.right; ++x) {
-        uint32_t s = 0;
-        if (usesSource) {
-          auto [x0, x1] = cols[static_cast<size_t>(x - dr.left)];
-          auto [y0, y1] = rows[static_cast<size_t>(y - dr.top)];
-          x0 = std::max(x0, 0);
-          y0 = std::max(y0, 0);
-          x1 = std::min(x1, sp->width);
-          y1 = std::min(y1, sp->height);
-          if (x0 >= x1 || y0 >= y1) continue;  // nothing of the source falls here
-          s = sp->get(x0, y0);
-          for (int yy = y0; yy < y1; ++yy)
-            for (int xx = x0; xx < x1; ++xx) {
-              uint32_t v = sp->get(xx, yy);
-              s = mode == WHITEONBLACK ? (s | v) : (s & v);
-            }
-          if (monoSrc && !monoDst)
-            s = s ? srcOne : srcZero;
-          else if (!monoSrc && monoDst)
-            s = mono(s);
+    if (fastPaths)
+      fastStretchRows(
+          {px, sp, dr, rop, &brush, usesSource, usesPattern, mode == WHITEONBLACK, srcZero, srcOne}, a);
+    else
+      for (int y = a.top; y < a.bottom; ++y)
+        for (int x = a.left; x < a.right; ++x) {
+          uint32_t s = 0;
+          if (usesSource) {
+            auto [x0, x1] = cols[static_cast<size_t>(x - dr.left)];
+            auto [y0, y1] = rows[static_cast<size_t>(y - dr.top)];
+            x0 = std::max(x0, 0);
+            y0 = std::max(y0, 0);
+            x1 = std::min(x1, sp->width);
+            y1 = std::min(y1, sp->height);
+            if (x0 >= x1 || y0 >= y1) continue;  // nothing of the source falls here
+            s = sp->get(x0, y0);
+            for (int yy = y0; yy < y1; ++yy)
+              for (int xx = x0; xx < x1; ++xx) {
+                uint32_t v = sp->get(xx, yy);
+                s = mode == WHITEONBLACK ? (s | v) : (s & v);
+              }
+            if (monoSrc && !monoDst)
+              s = s ? srcOne : srcZero;
+            else if (!monoSrc && monoDst)
+              s = mono(s);
+          }
+          uint32_t p = 0;
+          if (usesPattern && !brush.at(x, y, p)) continue;
+          px->set(x, y, rop3(rop, p, s, px->get(x, y)));
         }
-        uint32_t p = 0;
-        if (usesPattern && !brush.at(x, y, p)) continue;
-        px->set(x, y, rop3(rop, p, s, px->get(x, y)));
-      }
     touched = unite(touched, a);
   }
   if (!touched.empty()) drawn(dc, touched);

@@ -107,10 +107,21 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
   bool monoDst = px->bitsPerPixel == 1;
   FontMetrics m = deviceMetrics(dc);
   qt::FontRequest req = request(dc, *selectedFont(dc));
-  qt::GlyphRun run = qt::renderText(req, s, n, !monoDst);
   int width = deviceTextWidth(dc, s, n);
-  uint32_t text = swapRB(dc.st.textColor), bk = swapRB(dc.st.bkColor);
   IRect cell{x, y, x + width, y + m.height};
+  std::vector<IRect> rects = clip(dc);
+  // A line wholly outside the clip (most lines of a small repaint) is never
+  // rasterised. The run starts at x on the cell's baseline and is about as wide as
+  // the cell (a run without antialiasing may be hinted a little wider), so this box
+  // holds every pixel it may touch.
+  IRect reach{cell.left, cell.top - m.height, cell.right + width + m.maxCharWidth, cell.bottom + m.height};
+  bool anyVisible = false;
+  for (const IRect& c : rects)
+    if (c.left < reach.right && reach.left < c.right && c.top < reach.bottom && reach.top < c.bottom)
+      anyVisible = true;
+  if (!anyVisible) return;
+  const qt::GlyphRun& run = qt::renderText(req, s, n, !monoDst);
+  uint32_t text = swapRB(dc.st.textColor), bk = swapRB(dc.st.bkColor);
   IRect touched{};
   auto touch = [&touched](const IRect& r) {
     if (r.empty()) return;
@@ -119,7 +130,9 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
                                       std::max(touched.right, r.right), std::max(touched.bottom, r.bottom)};
   };
   int top = y + m.ascent - run.ascent;  // the run's baseline on the cell's
-  for (const IRect& c : clip(dc)) {
+  uint8_t* bits = px->bits.data();
+  size_t stride = static_cast<size_t>(px->stride);
+  for (const IRect& c : rects) {
     IRect a{std::max(c.left, cell.left), std::max(c.top, cell.top), std::min(c.right, cell.right),
             std::min(c.bottom, cell.bottom)};
     if (dc.st.bkMode == OPAQUE && !a.empty()) {
@@ -129,21 +142,50 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
     }
     IRect g{std::max(c.left, x), std::max(c.top, top), std::min(c.right, x + run.width),
             std::min(c.bottom, top + run.height)};
-    for (int yy = g.top; yy < g.bottom; ++yy)
-      for (int xx = g.left; xx < g.right; ++xx) {
-        unsigned cov = run.coverage[static_cast<size_t>(yy - top) * run.width + (xx - x)];
-        if (cov == 0) continue;
-        if (monoDst || cov == 255) {
-          if (cov >= 128) px->set(xx, yy, text);
-          continue;
-        }
-        uint32_t d = px->get(xx, yy), out = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-          unsigned tc = (text >> shift) & 0xFF, dc8 = (d >> shift) & 0xFF;
-          out |= ((tc * cov + dc8 * (255 - cov) + 127) / 255) << shift;
-        }
-        px->set(xx, yy, out);
+    // Each channel is text * c + destination * (255 - c), divided by 255 and
+    // rounded; with v that sum + 128, (v + (v >> 8)) >> 8 is that division, exact
+    // over the whole range.
+    uint32_t textWord = 0xFF000000u | text;
+    unsigned tr = (text >> 16) & 0xFF, tg = (text >> 8) & 0xFF, tb = text & 0xFF;
+    auto blend = [tr, tg, tb](uint8_t* p, unsigned cv) {
+      uint32_t d;
+      std::memcpy(&d, p, 4);
+      unsigned inv = 255 - cv;
+      auto mix = [cv, inv](unsigned t, unsigned dv) {
+        unsigned v = t * cv + dv * inv + 128;
+        return (v + (v >> 8)) >> 8;
+      };
+      uint32_t out =
+          0xFF000000u | mix(tr, (d >> 16) & 0xFF) << 16 | mix(tg, (d >> 8) & 0xFF) << 8 | mix(tb, d & 0xFF);
+      std::memcpy(p, &out, 4);
+    };
+    for (int yy = g.top; yy < g.bottom; ++yy) {
+      const uint8_t* cov = run.coverage.data() + static_cast<size_t>(yy - top) * run.width;  // from x on
+      uint8_t* row = bits + static_cast<size_t>(yy) * stride;
+      if (monoDst) {
+        for (int xx = g.left; xx < g.right; ++xx)
+          if (cov[xx - x] >= 128) px->set(xx, yy, text);
+        continue;
       }
+      int xx = g.left;
+      auto pixel = [&](int at) {
+        unsigned cv = cov[at - x];
+        if (cv == 0) return;
+        uint8_t* p = row + static_cast<size_t>(at) * 4;
+        if (cv == 255)
+          std::memcpy(p, &textWord, 4);
+        else
+          blend(p, cv);
+      };
+      // Most of a run is empty: blank stretches go eight pixels at a time.
+      for (; xx + 8 <= g.right; xx += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, cov + (xx - x), 8);
+        if (eight == 0) continue;
+        for (int k = 0; k < 8; ++k) pixel(xx + k);
+      }
+      for (; xx < g.right; ++xx) pixel(xx);
+    }
     touch(g);
   }
   if (!touched.empty()) drawn(dc, touched);

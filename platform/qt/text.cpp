@@ -1,6 +1,7 @@
 // text.cpp - the Qt side of GDI text (gdi/glyphs.h): a font description becomes a
 // QFont of an exact pixel size, measured with QFontMetrics and rasterised into a
-// coverage mask that GDI blends onto its own pixels.
+// coverage mask that GDI blends onto its own pixels. Fonts, their measurements and
+// rasterised strings are cached by request (see CachedFont).
 //
 // Face names of the classic platform ("Helv", "Tms Rmn", "Courier", "System" ...)
 // and an empty face with a family hint are mapped onto the DejaVu families; any
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "gdi/glyphs.h"
 #include "qt/print.h"
@@ -89,55 +91,59 @@ QFont makeFont(const FontRequest& r) {
   return f;
 }
 
-// QFont setup is not free and a paint asks for the same few fonts again and again.
+// QFont setup is not free and a paint asks for the same few fonts again and again:
+// the programs create and delete a font for every line they draw, but the request
+// it maps to repeats. Each request keeps its font, its facts, and the widths and
+// rasterised runs of the strings drawn in it; all of it depends only on the
+// request and the string, so a cached answer is the answer.
 using Key = std::tuple<int, int, int, bool, bool, bool, int, std::string>;
 Key keyOf(const FontRequest& r) {
   return {r.height, r.width, r.weight, r.italic, r.underline, r.strikeOut, r.pitchAndFamily, r.face};
 }
 
-const QFont& cachedFont(const FontRequest& r) {
-  static std::map<Key, QFont> cache;
+constexpr size_t kMaxWidths = 4096;        // strings measured, per font
+constexpr size_t kMaxRunBytes = 8u << 20;  // coverage kept, all fonts together
+size_t runBytes = 0;
+
+struct CachedFont {
+  QFont font;
+  QFontMetrics metrics;
+  bool hasFacts = false;
+  FontFacts facts;
+  std::unordered_map<std::string, int> widths;
+  std::unordered_map<std::string, GlyphRun> runs[2];  // by antialias
+
+  explicit CachedFont(const QFont& f) : font(f), metrics(f) {}
+};
+
+std::map<Key, CachedFont>& fonts() {
+  static std::map<Key, CachedFont> cache;
+  return cache;
+}
+
+CachedFont& cachedEntry(const FontRequest& r) {
+  std::map<Key, CachedFont>& cache = fonts();
   Key k = keyOf(r);
   auto it = cache.find(k);
   if (it == cache.end()) it = cache.emplace(k, makeFont(r)).first;
   return it->second;
 }
 
-}  // namespace
-
-QFont fontFor(const FontRequest& request) {
-  return cachedFont(request);
+const QFont& cachedFont(const FontRequest& r) {
+  return cachedEntry(r).font;
 }
 
-FontFacts matchFont(const FontRequest& request) {
-  const QFont& f = cachedFont(request);
-  QFontMetrics fm(f);
-  FontFacts facts;
-  facts.ascent = fm.ascent();
-  facts.descent = fm.descent();
-  facts.internalLeading = std::max(0, fm.ascent() + fm.descent() - f.pixelSize());
-  facts.externalLeading = std::max(0, fm.leading());
-  facts.aveCharWidth = fm.averageCharWidth();
-  facts.maxCharWidth = fm.maxWidth();
-  facts.weight = std::clamp(request.weight, 100, 900);
-  QFontInfo info(f);
-  facts.fixedPitch = info.fixedPitch();
-  facts.face = info.family().toStdString();
-  return facts;
+void dropRuns() {
+  for (auto& [key, f] : fonts())
+    for (auto& runs : f.runs) runs.clear();
+  runBytes = 0;
 }
 
-int textWidth(const FontRequest& request, const char* s, int n) {
-  if (s == nullptr || n <= 0) return 0;
-  return QFontMetrics(cachedFont(request)).horizontalAdvance(QString::fromLatin1(s, n));
-}
-
-GlyphRun renderText(const FontRequest& request, const char* s, int n, bool antialias) {
+GlyphRun rasterise(const CachedFont& cached, const QString& text, bool antialias) {
   GlyphRun run;
-  if (s == nullptr || n <= 0) return run;
-  QFont f = cachedFont(request);
+  QFont f = cached.font;
   if (!antialias) f.setStyleStrategy(QFont::NoAntialias);
   QFontMetrics fm(f);
-  QString text = QString::fromLatin1(s, n);
   run.width = fm.horizontalAdvance(text);
   run.height = fm.ascent() + fm.descent();
   run.ascent = fm.ascent();
@@ -164,6 +170,59 @@ GlyphRun renderText(const FontRequest& request, const char* s, int n, bool antia
     }
   }
   return run;
+}
+
+}  // namespace
+
+QFont fontFor(const FontRequest& request) {
+  return cachedFont(request);
+}
+
+FontFacts matchFont(const FontRequest& request) {
+  CachedFont& cached = cachedEntry(request);
+  if (cached.hasFacts) return cached.facts;
+  const QFont& f = cached.font;
+  const QFontMetrics& fm = cached.metrics;
+  FontFacts facts;
+  facts.ascent = fm.ascent();
+  facts.descent = fm.descent();
+  facts.internalLeading = std::max(0, fm.ascent() + fm.descent() - f.pixelSize());
+  facts.externalLeading = std::max(0, fm.leading());
+  facts.aveCharWidth = fm.averageCharWidth();
+  facts.maxCharWidth = fm.maxWidth();
+  facts.weight = std::clamp(request.weight, 100, 900);
+  QFontInfo info(f);
+  facts.fixedPitch = info.fixedPitch();
+  facts.face = info.family().toStdString();
+  cached.facts = facts;
+  cached.hasFacts = true;
+  return facts;
+}
+
+int textWidth(const FontRequest& request, const char* s, int n) {
+  if (s == nullptr || n <= 0) return 0;
+  CachedFont& cached = cachedEntry(request);
+  std::string key(s, static_cast<size_t>(n));
+  auto it = cached.widths.find(key);
+  if (it != cached.widths.end()) return it->second;
+  if (cached.widths.size() >= kMaxWidths) cached.widths.clear();
+  int w = cached.metrics.horizontalAdvance(QString::fromLatin1(s, n));
+  cached.widths.emplace(std::move(key), w);
+  return w;
+}
+
+const GlyphRun& renderText(const FontRequest& request, const char* s, int n, bool antialias) {
+  static const GlyphRun none;
+  if (s == nullptr || n <= 0) return none;
+  CachedFont& cached = cachedEntry(request);
+  std::unordered_map<std::string, GlyphRun>& runs = cached.runs[antialias ? 1 : 0];
+  std::string key(s, static_cast<size_t>(n));
+  auto it = runs.find(key);
+  if (it != runs.end()) return it->second;
+  GlyphRun run = rasterise(cached, QString::fromLatin1(s, n), antialias);
+  if (runBytes + run.coverage.size() > kMaxRunBytes) dropRuns();
+  runBytes += run.coverage.size();
+  return runs.emplace(std::move(key), std::move(run)).first->second;
 }
 
 }  // namespace platform::qt
