@@ -611,6 +611,30 @@ void Device::ellipse(DC& dc, const IRect& r) {
   if (!plotter.touched.empty()) drawn(dc, plotter.touched);
 }
 
+// Copies the one-bit pixels of rectangle a of dst from src, whose pixel (sx, sy)
+// lands on a's top-left corner.
+static void copyMonoRows(const PixelBuffer& src, int sx, int sy, PixelBuffer& dst, const IRect& a) {
+  int w = a.right - a.left;
+  for (int y = a.top; y < a.bottom; ++y) {
+    const uint8_t* from = &src.bits[static_cast<size_t>(sy + (y - a.top)) * src.stride];
+    uint8_t* to = &dst.bits[static_cast<size_t>(y) * dst.stride];
+    int x = 0;
+    if (sx % 8 == 0 && a.left % 8 == 0) {
+      int whole = w / 8;
+      std::memcpy(to + a.left / 8, from + sx / 8, static_cast<size_t>(whole));
+      x = whole * 8;
+    }
+    for (; x < w; ++x) {
+      int s = sx + x, d = a.left + x;
+      uint8_t bit = static_cast<uint8_t>(0x80 >> (d % 8));
+      if (from[s / 8] & (0x80 >> (s % 8)))
+        to[d / 8] |= bit;
+      else
+        to[d / 8] &= static_cast<uint8_t>(~bit);
+    }
+  }
+}
+
 // Each destination pixel takes the source pixel under its centre; when the picture
 // shrinks, BLACKONWHITE and WHITEONBLACK merge all the source pixels that fall on
 // it (AND keeps black, OR keeps white) and COLORONCOLOR drops them.
@@ -655,10 +679,20 @@ void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, con
   bool monoSrc = sp != nullptr && sp->bitsPerPixel == 1;
   uint32_t srcZero = swapRB(dc.st.textColor), srcOne = swapRB(dc.st.bkColor);
 
+  // A one-bit picture copied at its own size onto one bit (a card file read into the
+  // card bitmap): whole bytes where both sides are byte-aligned, bit by bit elsewhere.
+  bool sameSizeMonoCopy = fastPaths && rop == SRCCOPY && monoSrc && monoDst && !mirrorX && !mirrorY &&
+                          sw == dw && sh == dh && sr.left >= 0 && sr.top >= 0 && sr.right <= sp->width &&
+                          sr.bottom <= sp->height;
   IRect touched{};
   for (const IRect& c : clip(dc)) {
     IRect a = intersect(c, dr);
     if (a.empty()) continue;
+    if (sameSizeMonoCopy) {
+      copyMonoRows(*sp, sr.left + (a.left - dr.left), sr.top + (a.top - dr.top), *px, a);
+      touched = unite(touched, a);
+      continue;
+    }
     if (fastPaths)
       fastStretchRows(
           {px, sp, dr, rop, &brush, usesSource, usesPattern, mode == WHITEONBLACK, srcZero, srcOne}, a);
