@@ -66,7 +66,7 @@ PathSpec splitSpec(const std::string& spec) {
       p.pattern.clear();
     }
   }
-  if (p.pattern.empty() || p.pattern == "*.*") p.pattern = "*";
+  if (p.pattern.empty() || p.pattern == "*.*") p.pattern.assign(1, '*');  // g++ 12 warns wrongly on = "*"
   return p;
 }
 
