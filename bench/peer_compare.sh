@@ -5,7 +5,7 @@
 # the same sheet of 10 cards, a picture, two plain lines, a number and a name from a
 # 1,000-row merge file, to PDF. Prints both medians of 5 runs and their ratio.
 set -eu
-build=${1:?usage: peer_compare.sh BUILD_DIR (a Release build with bench/print_bench)}
+build=$(cd "${1:?usage: peer_compare.sh BUILD_DIR (a Release build with bench/print_bench)}" && pwd)
 command -v glabels-3-batch >/dev/null || { echo "glabels-3-batch is missing: apt-get install glabels"; exit 1; }
 work=$(mktemp -d /tmp/vellumate-peer-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -50,6 +50,7 @@ pages=$(pdfinfo out.pdf | awk '/^Pages:/ {print $2}')
 [ "$pages" = 100 ] || { echo "the peer printed $pages pages, expected 100"; exit 1; }
 
 ours=$("$build/bin/print_bench" --benchmark_format=csv 2>/dev/null | awk -F, '/_median"?,/ {print $3}')
+[ -n "$ours" ] || { echo "print_bench gave no median"; exit 1; }
 printf 'peer (glabels-3-batch, whole process): %.0f ms\n' "$peer"
 printf 'VELLUMAT print job (print_bench):      %.0f ms\n' "$ours"
 printf 'ratio peer / VELLUMAT:                 %.2f\n' "$(echo "$peer / $ours" | bc -l)"
