@@ -48,4 +48,8 @@ int deleteSelectedAttempts();
 // layer's own limit back.
 void setBitmapByteLimit(long long bytes);
 
+// While set, CreateFont and CreateFontIndirect make no font, as a device out of
+// resources would; tests use it to see what a program does then.
+void setFontsRefused(bool refused);
+
 }  // namespace platform::gdi

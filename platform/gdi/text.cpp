@@ -196,8 +196,16 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
 using namespace platform;
 using namespace platform::gdi;
 
+namespace {
+bool refuseFonts = false;
+}  // namespace
+
+namespace platform::gdi {
+void setFontsRefused(bool refused) { refuseFonts = refused; }
+}  // namespace platform::gdi
+
 HFONT FAR PASCAL CreateFontIndirect(const LOGFONT FAR* lpLogFont) {
-  if (lpLogFont == nullptr) return 0;
+  if (lpLogFont == nullptr || refuseFonts) return 0;
   auto o = std::make_unique<Object>();
   o->kind = Kind::Font;
   o->font = *lpLogFont;
