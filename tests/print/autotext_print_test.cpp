@@ -396,7 +396,9 @@ TEST(AutoTextPrint, AFileThatGoesAwayDuringTheJobReadsAsItsEnd) {
     EXPECT_TRUE(boxTexts(s).empty()) << "case " << c.name << ": 10 elements were counted";
     EXPECT_EQ(escapes(rec), "STARTDOC NEWFRAME ENDDOC") << "case " << c.name;
     EXPECT_EQ(printedTexts(rec), expectedTexts(1, c.printed)) << "case " << c.name;
-    if (std::string(c.name) == "deleted") EXPECT_FALSE(std::filesystem::exists(path));
+    if (std::string(c.name) == "deleted") {
+      EXPECT_FALSE(std::filesystem::exists(path));
+    }
     expectNothingLeft(job, c.name);
   }
 }
