@@ -457,12 +457,14 @@ void PrintCardTextLine(int16_t cardNo, int16_t oIndex) {
 
 
 // 1 to go on, 0 to abandon the job. The count of elements needed is taken in 32
-// bits: 32 lines on 10 places of many sheets reach past what 16 bits hold.
+// bits: 32 lines on 10 places of many sheets reach past what 16 bits hold. A foil
+// pass prints no text, so it needs no file.
 int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode) {
   int32_t elementsRequired = 0;
   int32_t found;
   int16_t i;
 
+  if (printMode == PRINT_FOIL) return 1;
   for (i = 0; i < sys.textObjectCount; i++)
     if (cardText[i].type == TEXT_AUTO_TEXT) elementsRequired++;
   if (elementsRequired == 0) return 1;
