@@ -23,25 +23,19 @@
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"
+#include "tests/print/job_fixture.h"
 #include "text/autotext.h"
 #include "text/text.h"
 
 using platform::testing::RecordingPrinter;
 using platform::testing::Session;
+using printjob::kTwipsPerPixel;
+using printjob::useRecorder;
+using printjob::whatIsUp;
 
 namespace {
 
-const int kTwipsPerPixel = 10;
 const char kTooFew[] = "Not enough text elements to fill all cards. Continue?";
-
-RecordingPrinter& useRecorder() {
-  RecordingPrinter& rec = platform::testing::installRecordingDriver();
-  rec.resolution = 144;
-  rec.pageWidth = 1152;   // 8 inches
-  rec.pageHeight = 1512;  // 10.5 inches
-  WriteProfileString("windows", "device", "Proof,RECORD,LPT1:");
-  return rec;
-}
 
 // The elements "Card 1" to "Card n", one a line ended by CR LF, in the session's
 // folder, which is made the current one: the Open dialog lists it.
@@ -51,16 +45,6 @@ std::string writeElements(Session& s, const char* name, int n) {
   std::ofstream out(path, std::ios::binary);
   for (int i = 1; i <= n; i++) out << "Card " << i << "\r\n";
   return path;
-}
-
-// What the active window is, as a user would name it.
-std::string whatIsUp() {
-  HWND hWnd = GetActiveWindow();
-  if (hWnd == 0) return "nothing";
-  if (GetDlgItem(hWnd, IDC_PFEED_TEXT) != 0) return "paper prompt";
-  if (GetDlgItem(hWnd, IDC_PRREQ_COPIES) != 0) return "print dialog";
-  if (hWnd == hWndMain) return "main window";
-  return "other";
 }
 
 // The card as a user makes it: the start-up chooser's business card, emptied with

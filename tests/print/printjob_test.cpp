@@ -22,40 +22,24 @@
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"
+#include "tests/print/job_fixture.h"
 #include "text/text.h"
 
 using platform::testing::RecordingPrinter;
 using platform::testing::Session;
+using printjob::kTwipsPerPixel;
+using printjob::useRecorder;
+using printjob::whatIsUp;
 
 namespace {
 
 const uint32_t kBlack = 0x000000;
 const uint32_t kWhite = 0xFFFFFF;
-const int kTwipsPerPixel = 10;
-
-RecordingPrinter& useRecorder() {
-  RecordingPrinter& rec = platform::testing::installRecordingDriver();
-  rec.resolution = 144;
-  rec.pageWidth = 1152;   // 8 inches
-  rec.pageHeight = 1512;  // 10.5 inches
-  WriteProfileString("windows", "device", "Proof,RECORD,LPT1:");
-  return rec;
-}
 
 std::string dialogText(HWND hDlg, int id) {
   char buf[128] = {0};
   GetDlgItemText(hDlg, id, buf, sizeof buf);
   return buf;
-}
-
-// What the active window is, as a user would name it.
-std::string whatIsUp() {
-  HWND hWnd = GetActiveWindow();
-  if (hWnd == 0) return "nothing";
-  if (GetDlgItem(hWnd, IDC_PFEED_TEXT) != 0) return "paper prompt";
-  if (GetDlgItem(hWnd, IDC_PRREQ_COPIES) != 0) return "print dialog";
-  if (hWnd == hWndMain) return "main window";
-  return "other";
 }
 
 // Something the test does while a page is output, inside the job's abort

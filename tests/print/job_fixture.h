@@ -1,0 +1,35 @@
+// job_fixture.h - what the print job tests share: the recording printer at 144
+// dots per inch (one device pixel is 10 twips, so a sheet place lands on whole
+// pixels) and a name for the window that is up when a step runs.
+#pragma once
+
+#include <string>
+
+#include "resources/vellumat_res.h"
+#include "shell/vellumat.h"
+#include "testing/recording_driver.h"
+
+namespace printjob {
+
+constexpr int kTwipsPerPixel = 10;
+
+inline platform::testing::RecordingPrinter& useRecorder() {
+  platform::testing::RecordingPrinter& rec = platform::testing::installRecordingDriver();
+  rec.resolution = 144;
+  rec.pageWidth = 1152;   // 8 inches
+  rec.pageHeight = 1512;  // 10.5 inches
+  WriteProfileString("windows", "device", "Proof,RECORD,LPT1:");
+  return rec;
+}
+
+// What the active window is, as a user would name it.
+inline std::string whatIsUp() {
+  HWND hWnd = GetActiveWindow();
+  if (hWnd == 0) return "nothing";
+  if (GetDlgItem(hWnd, IDC_PFEED_TEXT) != 0) return "paper prompt";
+  if (GetDlgItem(hWnd, IDC_PRREQ_COPIES) != 0) return "print dialog";
+  if (hWnd == hWndMain) return "main window";
+  return "other";
+}
+
+}  // namespace printjob
