@@ -1,14 +1,39 @@
-// cups_test.cpp - the CUPS driver on a real queue: a two-page document reaches it.
-// tests/e2e/cups_test.sh starts a private cupsd with a cups-pdf queue and runs this
-// test with VELLUMATE_CUPS_QUEUE naming the queue; the script finds the PDF.
+// cups_test.cpp - the CUPS driver on a real queue: a two-page document on the
+// paper the program asked for, and VELLUMAT's own print job, reach it.
+// tests/e2e/cups_test.sh starts a private cupsd with a cups-pdf queue and runs
+// these tests with VELLUMATE_CUPS_QUEUE naming the queue; the script reads the
+// PDFs cups-pdf writes (pages, text, paper size).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "canvas/paint.h"
+#include "drivers/driver.h"
+#include "print/print.h"
+#include "resources/vellumat_res.h"
+#include "shell/vellumat.h"
 #include "testing/harness.h"
+#include "text/text.h"
+
+using platform::drivers::DriverMode;
 
 namespace {
+
+// The settings the CUPS driver starts from for a queue, as a program gets them
+// without showing the setup dialog.
+DriverMode queueDefaults(const char* queue) {
+  HINSTANCE drv = LoadLibrary("CUPS.drv");
+  EXPECT_GE(drv, 32);
+  auto entry =
+      reinterpret_cast<LPFNDEVMODE>(reinterpret_cast<void (*)()>(GetProcAddress(drv, "EXTDEVICEMODE")));
+  DriverMode m{};
+  EXPECT_EQ(entry(0, drv, &m, const_cast<LPSTR>(queue), const_cast<LPSTR>("CUPS:"), nullptr, nullptr, DM_COPY),
+            IDOK);
+  FreeLibrary(drv);
+  return m;
+}
 
 TEST(CupsDriver, PrintsATwoPageDocumentToTheQueue) {
   const char* queue = std::getenv("VELLUMATE_CUPS_QUEUE");
@@ -16,10 +41,16 @@ TEST(CupsDriver, PrintsATwoPageDocumentToTheQueue) {
   platform::testing::Session s;
 
   EXPECT_EQ(CreateDC("CUPS", "No Such Queue", "CUPS:", nullptr), 0) << "a queue CUPS does not know";
-  HDC hdc = CreateDC("CUPS", queue, "CUPS:", nullptr);
+  // The script's queue defaults to A4; this job asks for Letter, and the PDF the
+  // queue writes must come out on Letter.
+  DriverMode letter = queueDefaults(queue);
+  EXPECT_EQ(letter.paper, platform::drivers::kPaperA4) << "the driver starts from the queue's own paper";
+  letter.paper = platform::drivers::kPaperLetter;
+  HDC hdc = CreateDC("CUPS", queue, "CUPS:", &letter);
   ASSERT_NE(hdc, 0);
   EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSY), 300);
   EXPECT_GT(GetDeviceCaps(hdc, HORZRES), 2000);
+  EXPECT_LT(GetDeviceCaps(hdc, VERTRES), 3300) << "the printable height of Letter paper, not of A4";
   ASSERT_GT(Escape(hdc, STARTDOC, 10, "Vellumate", nullptr), 0);
   for (const char* text : {"Vellumate page one", "Vellumate page two"}) {
     HFONT f = CreateFont(-60, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
@@ -32,6 +63,49 @@ TEST(CupsDriver, PrintsATwoPageDocumentToTheQueue) {
   }
   EXPECT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
   DeleteDC(hdc);
+}
+
+// File > Print, Final with one copy, of a business card with a name line and an
+// auto number, to the queue that win.ini names: one sheet of ten cards.
+TEST(CupsPrintJob, FinalSheetGoesToTheQueueOfWinIni) {
+  const char* queue = std::getenv("VELLUMATE_CUPS_QUEUE");
+  if (queue == nullptr) GTEST_SKIP() << "needs a CUPS queue: run by tests/e2e/cups_test.sh";
+  platform::testing::Session s;
+  WriteProfileString("windows", "device", (std::string(queue) + ",CUPS,CUPS:").c_str());
+
+  std::vector<std::string> paperPrompts;
+  int16_t capAtStart = -1;
+  s.then([&] { s.key(VK_RETURN); });  // business card
+  s.then([&] {
+    capAtStart = printerCap;
+    EditTextObject(hWndMain, -1, "Ann Example", 1, 0);
+    EditTextObject(hWndMain, -1, "#1", 2, 0);
+    tagCARDTEXT& t = cardText[sys.textObjectCount - 1];
+    t.type = TEXT_AUTO_NUMBER;
+    t.autoNumVal = 1;
+    t.autoNumInc = 1;
+    s.menuKeys("FP");
+  });
+  s.then([&] {
+    HWND hDlg = GetActiveWindow();
+    ASSERT_NE(GetDlgItem(hDlg, IDC_PRREQ_COPIES), 0) << "the Print dialog is up";
+    SetDlgItemText(hDlg, IDC_PRREQ_COPIES, "1");
+    s.click(GetDlgItem(hDlg, IDC_PRREQ_FINAL), 4, 4);
+  });
+  s.then([&] {
+    paperPrompts.push_back(GetDlgItem(GetActiveWindow(), IDC_PFEED_TEXT) != 0 ? "paper prompt" : "other");
+    s.key(VK_RETURN);
+  });
+  s.then([&] {
+    sys.cardChanged = 0;
+    s.menuKeys("FX");
+  });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+
+  EXPECT_EQ(capAtStart, PRINTER_SETUP) << "the queue is a printer with a setup dialog";
+  EXPECT_EQ(paperPrompts, std::vector<std::string>{"paper prompt"});
+  EXPECT_TRUE(s.records().messageBoxes.empty())
+      << "the job was refused: " << s.records().messageBoxes.front().text;
 }
 
 }  // namespace
