@@ -3,6 +3,10 @@
 #   a 160 x 240 picture put on the clipboard by xclip is pasted with Shift+Insert
 #      and shown fitted to the card's height: 112 x 168 pixels at the top-left corner,
 #      its black lower-right quarter black on the card, nothing of it further right.
+#   2. Edit > Add text, "Hello" typed and Return pressed in the dialog's edit field:
+#      Return closes the dialog and the line is painted in the card's first slot; the
+#      real pointer drags it 150 pixels right and 60 down, where it is painted next,
+#      and its old place on the picture's white quarter is white again.
 bin=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
@@ -20,8 +24,7 @@ xclip -selection clipboard -t image/png -i "$e2e_tmp/pic.png"
 pid=$!
 chooser=$(wait_pid_window "$pid")
 [ -n "$chooser" ] || fail "the start-up chooser did not appear"
-xdotool windowactivate --sync "$chooser" 2>/dev/null || true
-xdotool key --window "$chooser" Return
+press_keys "$chooser" Return
 main=$(wait_window "Vellumate - \(Untitled\)")
 [ -n "$main" ] || fail "no main window"
 eval "$(xdotool getwindowgeometry --shell "$main")"
@@ -38,11 +41,62 @@ dark "$(mean "$e2e_tmp/pasted.png" 70 $((top + 100)) 30 40)" || fail "the pictur
 dark "$(mean "$e2e_tmp/pasted.png" 10 $((top + 100)) 30 40)" && fail "the picture's white quarter shows dark"
 dark "$(mean "$e2e_tmp/pasted.png" 130 $((top + 100)) 100 40)" && fail "the picture reaches past its fitted width"
 
-# FIXME: the second road, a line added through Edit > Add text and dragged, does not
-# run here yet: under Xvfb without a window manager the Add Text dialog does not
-# reliably get the typed keys and Return.
+# The box "w h x y" (main window pixels) of the dark pixels in an area of a screenshot;
+# empty when the area is all light.
+ink() {
+  local b
+  b=$(convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -bordercolor white -border 1 \
+    -trim -format '%w %h %X %Y' info: 2>/dev/null)
+  set -- $b "$2" "$3"
+  [ "$#" -eq 6 ] && [ "$1" -gt 1 ] || return 0
+  echo "$1 $2 $(($5 + $3 - 1)) $(($6 + $4 - 1))"
+}
+# Shoots $1 until the card area $2..$5 holds dark pixels, at most 50 times; the box in $box.
+wait_ink() {
+  box=""
+  for i in $(seq 1 50); do
+    shot "$1"
+    box=$(ink "$e2e_tmp/$1.png" "$2" "$3" "$4" "$5")
+    [ -n "$box" ] && return 0
+  done
+  return 0
+}
+near() { [ "$1" -ge $(($2 - 8)) ] && [ "$1" -le $(($2 + 8)) ]; }
+
+xdotool key --window "$main" alt+e
+xdotool key a
+dialog=$(wait_window "Vellumate   Add Text")
+[ -n "$dialog" ] || fail "Edit > Add text showed no dialog"
+xdotool type --delay 20 "Hello"
+xdotool key Return
+wait_no_window "Vellumate   Add Text" || fail "Return in the Add Text dialog's edit field did not close it"
+
+# Above the picture's black quarter the card is white but for the new line.
+wait_ink added 1 $((top + 2)) 308 78
+[ -n "$box" ] || fail "the added line is not painted on the card"
+read -r w h x y <<<"$box"
+[ "$w" -ge 20 ] && [ "$h" -ge 6 ] && [ "$h" -le 40 ] || fail "the added line's ink is $w x $h pixels, not a line of text"
+[ "$x" -le 20 ] || fail "the added line starts $x pixels in, not at the card's left edge"
+
+cx=$((X + x + w / 2))
+cy=$((Y + y + h / 2))
+xdotool mousemove "$cx" "$cy" mousedown 1 mousemove $((cx + 50)) $((cy + 20)) mousemove $((cx + 150)) $((cy + 60)) mouseup 1
+# A click on the empty card right of the picture drops the selection and its outline.
+xdotool mousemove $((X + WIDTH - 20)) $((Y + HEIGHT - 12)) click 1
+for i in $(seq 1 50); do
+  shot dragged
+  moved=$(ink "$e2e_tmp/dragged.png" 120 $((top + 2)) $((WIDTH - 122)) 160)
+  old=$(ink "$e2e_tmp/dragged.png" 1 $((top + 2)) 110 78)
+  [ -n "$moved" ] && [ -z "$old" ] && [ "${moved%% *}" -le $((w + 2)) ] && break
+done
+[ -n "$moved" ] || fail "the dragged line is not painted at its new place"
+[ -z "$old" ] || fail "the line's old place still shows ink ($old) after the drag"
+read -r w2 h2 x2 y2 <<<"$moved"
+near "$x2" $((x + 150)) && near "$y2" $((y + 60)) ||
+  fail "the line was dragged by 150, 60 but is painted at $x2, $y2 (it was at $x, $y)"
+[ "$w2" -le $((w + 2)) ] && [ "$h2" -le $((h + 2)) ] || fail "the dragged line's ink is $w2 x $h2, it was $w x $h"
 
 # Unsaved changes may ask before closing; the test ends the program itself.
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
-echo "e2e canvas: 1 passed, 0 failed"
+echo "e2e canvas: 2 passed, 0 failed"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # End to end: card files with the real VELLUMAT under Xvfb, driven with xdotool.
-#   1. File > Save as, a name typed: the card is written as card1.vmd (an empty
-#      card is its 35-byte header) and the title shows the name.
-#   2. File > New gives an untitled card; File > Open with that name reads it back
-#      and the title follows.
+#   1. File > Save as, a name typed and Return pressed in the name field: the card
+#      is written as card1.vmd (an empty card is its 35-byte header) and the title
+#      shows the name.
+#   2. File > New gives an untitled card; File > Open with that name and a click on
+#      OK reads it back and the title follows.
 bin=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
@@ -18,7 +19,8 @@ wait_title() {
 }
 
 # Activates the window whose title matches $1, types $2 into it and clicks its
-# OK button at $3 $4 (pixels from the window's corner).
+# OK button at $3 $4 (pixels from the window's corner), or presses Return when
+# $3 is "Return".
 type_into() {
   local w
   w=$(wait_window "$1")
@@ -26,22 +28,25 @@ type_into() {
   xdotool windowactivate --sync "$w" 2>/dev/null || true
   xdotool windowfocus --sync "$w" 2>/dev/null || true
   xdotool type --window "$w" --delay 20 "$2"
-  xdotool mousemove --window "$w" "$3" "$4" click 1
+  if [ "$3" = Return ]; then
+    press_keys "$w" Return
+  else
+    xdotool mousemove --window "$w" "$3" "$4" click 1
+  fi
 }
 
 "$bin/VELLUMAT" >"$e2e_tmp/run.log" 2>&1 &
 pid=$!
 chooser=$(wait_pid_window "$pid")
 [ -n "$chooser" ] || fail "the start-up chooser did not appear"
-xdotool windowactivate --sync "$chooser" 2>/dev/null || true
-xdotool key --window "$chooser" Return
+press_keys "$chooser" Return
 main=$(wait_window "Vellumate - \(Untitled\)")
 [ -n "$main" ] || fail "no main window titled 'Vellumate - (Untitled)'"
 
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key alt+f
 xdotool key a
-type_into "^Vellumate Save As$" "card1" 192 132
+type_into "^Vellumate Save As$" "card1" Return
 wait_title "Vellumate - \(card1\.vmd\)"
 [ -f card1.vmd ] || fail "Save As wrote no card1.vmd"
 size=$(stat -c %s card1.vmd)

@@ -55,7 +55,7 @@ timeout 20 bash -c "while xdotool search --onlyvisible --name 'win16 frozen scre
 vpid=$!
 chooser=$(wait_pid_window "$vpid")
 [ -n "$chooser" ] || fail "VELLUMAT's chooser did not appear"
-xdotool key --window "$chooser" Return
+press_keys "$chooser" Return
 card=$(wait_window "Vellumate - \(Untitled\)")
 [ -n "$card" ] || fail "VELLUMAT's main window did not appear"
 eval "$(xdotool getwindowgeometry --shell "$card")"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end: printing to a PDF file with the real VELLUMAT under Xvfb.
 #   1. A business card with a picture (pasted from the clipboard), a text line and an
-#      auto number from 1 by 1, printed Final with 2 copies: a 2-page PDF whose text
-#      holds the line and the numbers 1 to 20.
+#      auto number from 1 by 1, printed Final with 2 copies (Return in the Copies
+#      field presses Print Final): a 2-page PDF whose text holds the line and the
+#      numbers 1 to 20.
 #   2. The same card printed as a Sample: one page whose rendering shows the cutting
 #      outline a quarter inch outside the first place.
 bin=$1
@@ -23,7 +24,7 @@ xclip_pid=$!
 pid=$!
 chooser=$(wait_pid_window "$pid")
 [ -n "$chooser" ] || fail "the start-up chooser did not appear"
-xdotool key --window "$chooser" Return
+press_keys "$chooser" Return
 main=$(wait_window "Vellumate - \(Untitled\)")
 [ -n "$main" ] || fail "no main window"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
@@ -63,7 +64,7 @@ wait_gone "Auto Numbering"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 
 xdotool key alt+f p
-keys_to "^Vellumate Print$" Tab Tab Tab Tab ctrl+a BackSpace "type:2" alt+p
+keys_to "^Vellumate Print$" Tab Tab Tab Tab ctrl+a BackSpace "type:2" Return
 keys_to "^Vellumate$" space
 # The second prompt comes after the first sheet's page is out.
 for i in $(seq 1 100); do

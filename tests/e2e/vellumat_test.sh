@@ -11,8 +11,7 @@ start_xvfb
 pid=$!
 chooser=$(wait_pid_window "$pid")
 [ -n "$chooser" ] || fail "the start-up chooser did not appear"
-xdotool windowactivate --sync "$chooser" 2>/dev/null || true
-xdotool key --window "$chooser" Return
+press_keys "$chooser" Return
 main=$(wait_window "Vellumate - \(Untitled\)")
 [ -n "$main" ] || fail "no main window titled 'Vellumate - (Untitled)'"
 eval "$(xdotool getwindowgeometry --shell "$main")"
@@ -29,8 +28,7 @@ wait_exit "$pid" 20
 pid=$!
 chooser=$(wait_pid_window "$pid")
 [ -n "$chooser" ] || fail "the start-up chooser did not appear the second time"
-xdotool windowactivate --sync "$chooser" 2>/dev/null || true
-xdotool key --window "$chooser" Escape
+press_keys "$chooser" Escape
 wait_exit "$pid" 20
 [ "$exit_code" = 0 ] || fail "Esc in the chooser ended with $exit_code, expected 0"
 if xdotool search --name "Vellumate - " >/dev/null 2>&1; then fail "a main window was shown after Esc"; fi

@@ -5,6 +5,12 @@
 #   wait_pid_window PID   prints the id of the first visible window of a process
 #   wait_exit PID SECS    waits for a process and sets exit_code (124 on time-out);
 #                         call it directly, not in $( ), so that the process is a child
+#   wait_no_window NAME   waits until no visible window's name matches NAME; fails on time-out
+#   press_keys WIN KEY... gives WIN the focus and presses the keys as a keyboard would
+# Keys that close a window are pressed with press_keys, never `xdotool key --window`:
+# that form fakes a key through the X server only while the window has the focus, so
+# when the press closes it the release goes out as a plain event to the closed window,
+# the server keeps the key held down, and the next press of that key never arrives.
 # Nothing here sleeps for a fixed time: every wait is for a condition, bounded.
 
 set -u
@@ -30,12 +36,30 @@ start_xvfb() {
   export DISPLAY=":$n"
 }
 
+# xdotool search gives up with BadWindow when a window goes away while it walks the
+# tree (a dialog closing as the next one opens): the search is made again.
+search_until_found() {
+  timeout 20 bash -c 'until id=$(xdotool search --sync --onlyvisible "$@" 2>/dev/null | head -n1) && [ -n "$id" ]; do :; done
+    echo "$id"' _ "$@"
+}
+
 wait_pid_window() {
-  timeout 20 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n1
+  search_until_found --pid "$1"
 }
 
 wait_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1
+  search_until_found --name "$1"
+}
+
+wait_no_window() {
+  timeout 20 bash -c 'while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do :; done' _ "$1"
+}
+
+press_keys() {
+  local w=$1
+  shift
+  timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null || true
+  xdotool key "$@"
 }
 
 wait_exit() {
