@@ -213,3 +213,39 @@ TEST(SelectFont, WithThePictureSelectedOnlyTheCurrentFontChanges) {
   EXPECT_NE(int(cardText[0].fontSize), 24 * 20 + 9) << "no line takes the font";
   EXPECT_EQ(int(cardText[0].logFont.lfWeight), 400);
 }
+
+TEST(SelectFont, ADoubleClickOnASizeTakesItAndClosesTheDialog) {
+  Session s;
+  card::usePrinter(s);
+  std::string clicked;
+  bool closed = false;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    selectedSerifLine();  // the fixed-size face offers 10, 12 and 24 points
+    s.menuKeys("OS");
+  });
+  s.then([&] {
+    HWND hCombo = GetDlgItem(s.activeWindow(), IDC_SELFONT_SIZE);
+    HWND hList = GetDlgItem(hCombo, 1000);  // the combo box's own list
+    ASSERT_NE(hList, 0);
+    char row[16] = "";
+    SendMessage(hList, LB_GETTEXT, 2, MAKEFARPTR(row));
+    clicked = row;
+    RECT rc{};
+    SendMessage(hList, LB_GETITEMRECT, 2, MAKEFARPTR(&rc));
+    int x = rc.left + 4, y = (rc.top + rc.bottom) / 2;
+    s.click(hList, x, y);
+    s.advance(100);
+    s.click(hList, x, y);
+  });
+  s.then([&] {
+    closed = s.activeWindow() == hWndMain;
+    card::closeProgram(s);
+  });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(clicked, "24");
+  EXPECT_TRUE(closed) << "the double click ends the dialog as OK does";
+  EXPECT_EQ(int(cardText[0].fontSize), 24 * 20 + 9) << "the line takes the size double-clicked";
+  EXPECT_EQ(curFontSize, 24 * 20 + 9);
+}
