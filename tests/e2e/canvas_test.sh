@@ -7,6 +7,7 @@
 #      Return closes the dialog and the line is painted in the card's first slot; the
 #      real pointer drags it 150 pixels right and 60 down, where it is painted next,
 #      and its old place on the picture's white quarter is white again.
+#   3. While the picture is held with the button, the real pointer cannot leave the card.
 bin=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
@@ -40,6 +41,7 @@ done
 dark "$(mean "$e2e_tmp/pasted.png" 70 $((top + 100)) 30 40)" || fail "the picture's black quarter is not on the card"
 dark "$(mean "$e2e_tmp/pasted.png" 10 $((top + 100)) 30 40)" && fail "the picture's white quarter shows dark"
 dark "$(mean "$e2e_tmp/pasted.png" 130 $((top + 100)) 100 40)" && fail "the picture reaches past its fitted width"
+
 
 # The box "w h x y" (main window pixels) of the dark pixels in an area of a screenshot;
 # empty when the area is all light.
@@ -96,7 +98,17 @@ near "$x2" $((x + 150)) && near "$y2" $((y + 60)) ||
   fail "the line was dragged by 150, 60 but is painted at $x2, $y2 (it was at $x, $y)"
 [ "$w2" -le $((w + 2)) ] && [ "$h2" -le $((h + 2)) ] || fail "the dragged line's ink is $w2 x $h2, it was $w x $h"
 
+# While the picture is held with the button, the pointer itself is held inside the
+# card: a move far past its lower-right corner leaves it at the card's edge.
+xdotool mousemove $((X + 50)) $((Y + top + 80)) mousedown 1
+xdotool mousemove $((X + 50 + 5)) $((Y + top + 80 + 5))
+xdotool mousemove $((X + 700)) $((Y + top + 600))
+eval "$(xdotool getmouselocation --shell | sed 's/^/ptr_/')"
+xdotool mouseup 1
+[ "$ptr_X" -lt $((X + 312)) ] && [ "$ptr_Y" -lt $((Y + top + 168)) ] ||
+  fail "the pointer left the card while the picture was held (at $ptr_X, $ptr_Y)"
+
 # Unsaved changes may ask before closing; the test ends the program itself.
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
-echo "e2e canvas: 2 passed, 0 failed"
+echo "e2e canvas: 3 passed, 0 failed"
