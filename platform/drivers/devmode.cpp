@@ -50,7 +50,7 @@ struct SetupState {
 };
 SetupState* setup = nullptr;  // the dialog is modal: one at a time
 
-void addItem(DialogSpec& spec, const char* cls, const std::string& text, int16_t id, int x, int y, int cx,
+void addItem(DialogSpec& tmpl, const char* cls, const std::string& text, int16_t id, int x, int y, int cx,
              int cy, DWORD style) {
   DialogItemSpec it;
   it.className = cls;
@@ -61,10 +61,10 @@ void addItem(DialogSpec& spec, const char* cls, const std::string& text, int16_t
   it.cx = dialogUnitsToPixelsX(cx);
   it.cy = dialogUnitsToPixelsY(cy);
   it.style = WS_CHILD | WS_VISIBLE | style;
-  spec.items.push_back(it);
+  tmpl.items.push_back(it);
 }
 
-void centre(DialogSpec& spec, HWND owner) {
+void centre(DialogSpec& tmpl, HWND owner) {
   int cx = 0, cy = 0, cw = 0, ch = 0;
   if (owner != 0 && IsWindow(owner)) {
     RECT r;
@@ -77,47 +77,47 @@ void centre(DialogSpec& spec, HWND owner) {
     cw = GetSystemMetrics(SM_CXSCREEN);
     ch = GetSystemMetrics(SM_CYSCREEN);
   }
-  spec.x = cx + (cw - spec.cx) / 2;
-  spec.y = cy + (ch - spec.cy) / 2;
+  tmpl.x = cx + (cw - tmpl.cx) / 2;
+  tmpl.y = cy + (ch - tmpl.cy) / 2;
 }
 
 DialogSpec setupTemplate(const DriverInfo& info, const std::string& caption, HWND owner) {
-  DialogSpec spec;
-  spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
-  spec.caption = caption;
+  DialogSpec tmpl;
+  tmpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
+  tmpl.caption = caption;
   const DWORD label = SS_LEFT | SS_NOPREFIX;
   const DWORD edit = ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-  addItem(spec, "BUTTON", "Paper", -1, 6, 4, 96, 40, BS_GROUPBOX);
-  addItem(spec, "BUTTON", "&Letter", kLetter, 12, 16, 80, 10, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP);
-  addItem(spec, "BUTTON", "A&4", kA4, 12, 28, 80, 10, BS_RADIOBUTTON);
-  addItem(spec, "BUTTON", "Orientation", -1, 108, 4, 96, 40, BS_GROUPBOX);
-  addItem(spec, "BUTTON", "&Portrait", kPortraitId, 114, 16, 80, 10, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP);
-  addItem(spec, "BUTTON", "La&ndscape", kLandscapeId, 114, 28, 80, 10, BS_RADIOBUTTON);
+  addItem(tmpl, "BUTTON", "Paper", -1, 6, 4, 96, 40, BS_GROUPBOX);
+  addItem(tmpl, "BUTTON", "&Letter", kLetter, 12, 16, 80, 10, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP);
+  addItem(tmpl, "BUTTON", "A&4", kA4, 12, 28, 80, 10, BS_RADIOBUTTON);
+  addItem(tmpl, "BUTTON", "Orientation", -1, 108, 4, 96, 40, BS_GROUPBOX);
+  addItem(tmpl, "BUTTON", "&Portrait", kPortraitId, 114, 16, 80, 10, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP);
+  addItem(tmpl, "BUTTON", "La&ndscape", kLandscapeId, 114, 28, 80, 10, BS_RADIOBUTTON);
   int y = 50;
   if (info.resolutionChoice) {
-    addItem(spec, "STATIC", "&Resolution (dpi):", -1, 6, y + 2, 90, 8, label | WS_GROUP);
-    addItem(spec, "EDIT", "", kResolution, 108, y, 40, 12, edit);
+    addItem(tmpl, "STATIC", "&Resolution (dpi):", -1, 6, y + 2, 90, 8, label | WS_GROUP);
+    addItem(tmpl, "EDIT", "", kResolution, 108, y, 40, 12, edit);
     y += 16;
   }
   if (info.outputChoice) {
-    addItem(spec, "STATIC", "&Output file:", -1, 6, y + 2, 90, 8, label | WS_GROUP);
-    addItem(spec, "EDIT", "", kOutput, 108, y, 96, 12, edit);
+    addItem(tmpl, "STATIC", "&Output file:", -1, 6, y + 2, 90, 8, label | WS_GROUP);
+    addItem(tmpl, "EDIT", "", kOutput, 108, y, 96, 12, edit);
     y += 16;
   }
-  addItem(spec, "BUTTON", "Calibration", -1, 6, y, 198, 56, BS_GROUPBOX);
-  addItem(spec, "STATIC", "Shift r&ight (1/100 in):", -1, 12, y + 14, 96, 8, label | WS_GROUP);
-  addItem(spec, "EDIT", "", kShiftX, 150, y + 12, 40, 12, edit);
-  addItem(spec, "STATIC", "Shift &down (1/100 in):", -1, 12, y + 28, 96, 8, label | WS_GROUP);
-  addItem(spec, "EDIT", "", kShiftY, 150, y + 26, 40, 12, edit);
-  addItem(spec, "STATIC", "&Scale (per mille):", -1, 12, y + 42, 96, 8, label | WS_GROUP);
-  addItem(spec, "EDIT", "", kScale, 150, y + 40, 40, 12, edit);
+  addItem(tmpl, "BUTTON", "Calibration", -1, 6, y, 198, 56, BS_GROUPBOX);
+  addItem(tmpl, "STATIC", "Shift r&ight (1/100 in):", -1, 12, y + 14, 96, 8, label | WS_GROUP);
+  addItem(tmpl, "EDIT", "", kShiftX, 150, y + 12, 40, 12, edit);
+  addItem(tmpl, "STATIC", "Shift &down (1/100 in):", -1, 12, y + 28, 96, 8, label | WS_GROUP);
+  addItem(tmpl, "EDIT", "", kShiftY, 150, y + 26, 40, 12, edit);
+  addItem(tmpl, "STATIC", "&Scale (per mille):", -1, 12, y + 42, 96, 8, label | WS_GROUP);
+  addItem(tmpl, "EDIT", "", kScale, 150, y + 40, 40, 12, edit);
   y += 62;
-  addItem(spec, "BUTTON", "OK", IDOK, 48, y, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
-  addItem(spec, "BUTTON", "Cancel", IDCANCEL, 112, y, 50, 14, BS_PUSHBUTTON | WS_TABSTOP);
-  spec.cx = dialogUnitsToPixelsX(210);
-  spec.cy = dialogUnitsToPixelsY(y + 20);
-  centre(spec, owner);
-  return spec;
+  addItem(tmpl, "BUTTON", "OK", IDOK, 48, y, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
+  addItem(tmpl, "BUTTON", "Cancel", IDCANCEL, 112, y, 50, 14, BS_PUSHBUTTON | WS_TABSTOP);
+  tmpl.cx = dialogUnitsToPixelsX(210);
+  tmpl.cy = dialogUnitsToPixelsY(y + 20);
+  centre(tmpl, owner);
+  return tmpl;
 }
 
 void fillSetup(HWND hDlg, const DriverInfo& info, const DriverMode& m) {
@@ -288,21 +288,21 @@ int16_t runSetupDialog(const DriverInfo& info, HWND owner, LPCSTR device, LPCSTR
 }
 
 bool askOutputFile(std::string& path) {
-  DialogSpec spec;
-  spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
-  spec.caption = "Print To File";
-  addItem(spec, "STATIC", "Output &file name:", -1, 6, 8, 70, 8, SS_LEFT);
-  addItem(spec, "EDIT", "", kFileName, 78, 6, 120, 12, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
-  addItem(spec, "BUTTON", "OK", IDOK, 44, 26, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
-  addItem(spec, "BUTTON", "Cancel", IDCANCEL, 110, 26, 50, 14, BS_PUSHBUTTON | WS_TABSTOP);
-  spec.cx = dialogUnitsToPixelsX(204);
-  spec.cy = dialogUnitsToPixelsY(46);
+  DialogSpec tmpl;
+  tmpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
+  tmpl.caption = "Print To File";
+  addItem(tmpl, "STATIC", "Output &file name:", -1, 6, 8, 70, 8, SS_LEFT);
+  addItem(tmpl, "EDIT", "", kFileName, 78, 6, 120, 12, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
+  addItem(tmpl, "BUTTON", "OK", IDOK, 44, 26, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
+  addItem(tmpl, "BUTTON", "Cancel", IDCANCEL, 110, 26, 50, 14, BS_PUSHBUTTON | WS_TABSTOP);
+  tmpl.cx = dialogUnitsToPixelsX(204);
+  tmpl.cy = dialogUnitsToPixelsY(46);
   HWND owner = GetActiveWindow();
-  centre(spec, owner);
+  centre(tmpl, owner);
   std::string answer = path;
   std::string* outer = askedPath;
   askedPath = &answer;
-  HWND hDlg = createDialogWindow(programInstance(), spec, owner, FileDlgProc, 0, true, true);
+  HWND hDlg = createDialogWindow(programInstance(), tmpl, owner, FileDlgProc, 0, true, true);
   int16_t r = hDlg != 0 ? runModalDialog(hDlg, owner, MSGF_DIALOGBOX) : IDCANCEL;
   askedPath = outer;
   if (r != IDOK) return false;

@@ -63,9 +63,9 @@ bool isKey(std::string_view w) {
 
 }  // namespace
 
-bool parseColor(std::string_view spec, Color& out) {
+bool parseColor(std::string_view colorText, Color& out) {
   out = Color{};
-  std::string s = lower(spec);
+  std::string s = lower(colorText);
   if (s == "none") {
     out.none = true;
     return true;
@@ -171,17 +171,17 @@ bool parse(const std::vector<std::string_view>& lines, Image& out, Error& error)
       values.emplace(k, v);
     }
     const char* order[] = {"c", "g", "g4", "m"};
-    const std::string* spec = nullptr;
+    const std::string* colorText = nullptr;
     for (const char* k : order) {
       auto it = values.find(k);
       if (it != values.end()) {
-        spec = &it->second;
+        colorText = &it->second;
         break;
       }
     }
-    if (!spec) return fail(ln, "XPM colour line has no colour (key c)");
+    if (!colorText) return fail(ln, "XPM colour line has no colour (key c)");
     Color c;
-    if (!parseColor(*spec, c)) return fail(ln, "XPM colour \"" + *spec + "\" is not known");
+    if (!parseColor(*colorText, c)) return fail(ln, "XPM colour \"" + *colorText + "\" is not known");
     if (!keys.emplace(key, static_cast<uint16_t>(i)).second)
       return fail(ln, "XPM colour \"" + key + "\" defined twice");
     out.palette.push_back(c);

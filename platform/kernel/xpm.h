@@ -48,6 +48,6 @@ bool parse(const std::vector<std::string_view>& lines, Image& out, Error& error)
 
 // A colour as XPM files write it: "#RGB", "#RRGGBB", "#RRRRGGGGBBBB", "None", or a
 // colour name ("black", "white", "gray50" ...), without regard to case.
-bool parseColor(std::string_view spec, Color& out);
+bool parseColor(std::string_view colorText, Color& out);
 
 }  // namespace platform::xpm

@@ -26,13 +26,13 @@ namespace {
 DialogData* pendingData = nullptr;
 
 DialogSpec specFromTemplate(const res::Dialog& t) {
-  DialogSpec spec;
-  spec.style = t.style;
-  spec.x = dialogUnitsToPixelsX(t.x);
-  spec.y = dialogUnitsToPixelsY(t.y);
-  spec.cx = dialogUnitsToPixelsX(t.cx);
-  spec.cy = dialogUnitsToPixelsY(t.cy);
-  if (t.caption != nullptr) spec.caption = t.caption;
+  DialogSpec tmpl;
+  tmpl.style = t.style;
+  tmpl.x = dialogUnitsToPixelsX(t.x);
+  tmpl.y = dialogUnitsToPixelsY(t.y);
+  tmpl.cx = dialogUnitsToPixelsX(t.cx);
+  tmpl.cy = dialogUnitsToPixelsY(t.cy);
+  if (t.caption != nullptr) tmpl.caption = t.caption;
   for (uint16_t i = 0; i < t.count; ++i) {
     const res::DialogItem& it = t.items[i];
     DialogItemSpec item;
@@ -44,9 +44,9 @@ DialogSpec specFromTemplate(const res::Dialog& t) {
     item.cx = dialogUnitsToPixelsX(it.cx);
     item.cy = dialogUnitsToPixelsY(it.cy);
     item.style = it.style;
-    spec.items.push_back(std::move(item));
+    tmpl.items.push_back(std::move(item));
   }
-  return spec;
+  return tmpl;
 }
 
 const res::Dialog* findTemplate(HINSTANCE instance, LPCSTR name) {
@@ -102,11 +102,11 @@ DialogData* dialogData(HWND hDlg) {
   return w != nullptr ? static_cast<DialogData*>(w->dialog) : nullptr;
 }
 
-HWND createDialogWindow(HINSTANCE instance, const DialogSpec& spec, HWND owner, DLGPROC proc,
+HWND createDialogWindow(HINSTANCE instance, const DialogSpec& tmpl, HWND owner, DLGPROC proc,
                         LPARAM initParam, bool modal, bool show) {
   auto data = std::make_unique<DialogData>();
   data->modal = modal;
-  for (const DialogItemSpec& it : spec.items)
+  for (const DialogItemSpec& it : tmpl.items)
     if (strcasecmp(it.className.c_str(), "BUTTON") == 0 && buttonKind(it.style) == BS_DEFPUSHBUTTON) {
       data->defaultId = static_cast<WORD>(it.id);
       break;
@@ -114,35 +114,35 @@ HWND createDialogWindow(HINSTANCE instance, const DialogSpec& spec, HWND owner, 
 
   // Where the client area goes: dialog coordinates count from the owner's client
   // origin, or from the screen's for a dialog without owner or with DS_ABSALIGN.
-  int x = spec.x, y = spec.y;
-  if (!spec.hasPosition) {
+  int x = tmpl.x, y = tmpl.y;
+  if (!tmpl.hasPosition) {
     int sw, sh;
     qt::screenSize(sw, sh);
-    x = (sw - spec.cx) / 2;
-    y = (sh - spec.cy) / 3;
-  } else if (owner != 0 && !(spec.style & DS_ABSALIGN)) {
+    x = (sw - tmpl.cx) / 2;
+    y = (sh - tmpl.cy) / 3;
+  } else if (owner != 0 && !(tmpl.style & DS_ABSALIGN)) {
     POINT o = clientOriginOnScreen(owner);
     x += o.x;
     y += o.y;
   }
 
-  DWORD style = spec.style & ~(WS_VISIBLE | WS_CHILD);
+  DWORD style = tmpl.style & ~(WS_VISIBLE | WS_CHILD);
   if (!(style & WS_POPUP)) style |= WS_POPUP;
-  DWORD exStyle = (spec.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
+  DWORD exStyle = (tmpl.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
 
   DialogData* raw = data.get();
   pendingData = raw;
-  HWND hDlg = CreateWindowEx(exStyle, kDialogClass, spec.caption.c_str(), style, static_cast<int16_t>(x),
-                             static_cast<int16_t>(y), static_cast<int16_t>(spec.cx),
-                             static_cast<int16_t>(spec.cy), owner, 0, instance, nullptr);
+  HWND hDlg = CreateWindowEx(exStyle, kDialogClass, tmpl.caption.c_str(), style, static_cast<int16_t>(x),
+                             static_cast<int16_t>(y), static_cast<int16_t>(tmpl.cx),
+                             static_cast<int16_t>(tmpl.cy), owner, 0, instance, nullptr);
   pendingData = nullptr;
   if (hDlg == 0) return 0;
   Window* w = findWindow(hDlg);
   if (w->dialog == nullptr) w->dialog = raw;
   if (w->dialog == raw) data.release();
-  placeClientArea(hDlg, x, y, spec.cx, spec.cy);
+  placeClientArea(hDlg, x, y, tmpl.cx, tmpl.cy);
 
-  for (const DialogItemSpec& it : spec.items) {
+  for (const DialogItemSpec& it : tmpl.items) {
     HWND hCtl =
         CreateWindowEx(0, it.className.c_str(), it.text.c_str(), it.style | WS_CHILD,
                        static_cast<int16_t>(it.x), static_cast<int16_t>(it.y), static_cast<int16_t>(it.cx),

@@ -59,7 +59,7 @@ struct DialogSpec {
 
 // Creates the dialog window and its controls, sends WM_INITDIALOG and gives the
 // focus. The window is shown when `show` is set. Returns 0 on failure.
-HWND createDialogWindow(HINSTANCE instance, const DialogSpec& spec, HWND owner, DLGPROC proc,
+HWND createDialogWindow(HINSTANCE instance, const DialogSpec& tmpl, HWND owner, DLGPROC proc,
                         LPARAM initParam, bool modal, bool show);
 
 // Runs a modal dialog already created by createDialogWindow: disables the owner,

@@ -1,7 +1,7 @@
 // dirlist.cpp - directory lists for the file dialogs: DlgDirList, DlgDirSelect and
 // the listing behind LB_DIR.
 //
-// A path spec is a directory part and a file pattern, split at the last '/' (the only
+// A path and pattern is a directory part and a file pattern, split at the last '/' (the only
 // separator on this system; '\' and ':' are ordinary characters of a name, and there
 // are no drive letters). DlgDirList makes the directory part current and lists what
 // matches the pattern: files by name, subdirectories as "[name]", the parent as
@@ -49,14 +49,14 @@ bool isDirectory(const std::string& path) {
 
 // "a/b/*.txt" is the directory "a/b" and the pattern "*.txt"; a last part without
 // wildcards that names a directory is that directory, with every file in it.
-PathSpec splitSpec(const std::string& spec) {
+PathSpec splitSpec(const std::string& pathSpec) {
   PathSpec p;
-  size_t slash = spec.rfind('/');
+  size_t slash = pathSpec.rfind('/');
   if (slash == std::string::npos) {
-    p.pattern = spec;
+    p.pattern = pathSpec;
   } else {
-    p.dir = slash == 0 ? "/" : spec.substr(0, slash);
-    p.pattern = spec.substr(slash + 1);
+    p.dir = slash == 0 ? "/" : pathSpec.substr(0, slash);
+    p.pattern = pathSpec.substr(slash + 1);
   }
   if (!p.pattern.empty() && !hasWildcard(p.pattern)) {
     std::string whole =
@@ -87,8 +87,8 @@ bool isRoot(const std::string& dir) {
 }
 
 // The entries of a listing in the order a sorted list box shows them.
-bool listEntries(const PathSpec& spec, WORD fileType, std::vector<std::string>& out) {
-  std::string dir = spec.dir.empty() ? "." : spec.dir;
+bool listEntries(const PathSpec& pathSpec, WORD fileType, std::vector<std::string>& out) {
+  std::string dir = pathSpec.dir.empty() ? "." : pathSpec.dir;
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return false;
   bool wantFiles = !(fileType & DDL_EXCLUSIVE) || (fileType & DDL_READONLY);
@@ -106,7 +106,7 @@ bool listEntries(const PathSpec& spec, WORD fileType, std::vector<std::string>& 
     if (S_ISDIR(st.st_mode)) {
       if (wantDirs) out.push_back("[" + name + "]");
     } else if (S_ISREG(st.st_mode) && wantFiles) {
-      if (fnmatch(spec.pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+      if (fnmatch(pathSpec.pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
       if (onlyReadOnly && access(path.c_str(), W_OK) == 0) continue;
       out.push_back(name);
     }
@@ -153,9 +153,9 @@ std::string fitPath(HWND ctl, const std::string& path) {
 
 }  // namespace
 
-LONG addDirectoryRows(HWND list, WORD fileType, const std::string& spec) {
+LONG addDirectoryRows(HWND list, WORD fileType, const std::string& pathSpec) {
   std::vector<std::string> rows;
-  if (!listEntries(splitSpec(spec), fileType, rows)) return LB_ERR;
+  if (!listEntries(splitSpec(pathSpec), fileType, rows)) return LB_ERR;
   return addRows(list, rows);
 }
 
@@ -166,11 +166,11 @@ using namespace platform;
 int16_t FAR PASCAL DlgDirList(HWND hDlg, LPSTR lpPathSpec, int16_t nIDListBox, int16_t nIDStaticPath,
                               WORD wFiletype) {
   std::string given = lpPathSpec != nullptr ? lpPathSpec : "";
-  PathSpec spec = splitSpec(given);
+  PathSpec pathSpec = splitSpec(given);
   HWND list = nIDListBox != 0 ? GetDlgItem(hDlg, nIDListBox) : 0;
   if (nIDListBox != 0 && list == 0) return FALSE;
-  if (!spec.dir.empty() && chdir(spec.dir.c_str()) != 0) return FALSE;
-  PathSpec here{"", spec.pattern};
+  if (!pathSpec.dir.empty() && chdir(pathSpec.dir.c_str()) != 0) return FALSE;
+  PathSpec here{"", pathSpec.pattern};
   if (list != 0) {
     std::vector<std::string> rows;
     if (!listEntries(here, wFiletype, rows)) return FALSE;
@@ -178,8 +178,8 @@ int16_t FAR PASCAL DlgDirList(HWND hDlg, LPSTR lpPathSpec, int16_t nIDListBox, i
     addRows(list, rows);
   }
   // The caller's buffer keeps only the pattern, which is never longer than what it held.
-  if (lpPathSpec != nullptr && !given.empty() && spec.pattern.size() <= given.size())
-    std::memcpy(lpPathSpec, spec.pattern.c_str(), spec.pattern.size() + 1);
+  if (lpPathSpec != nullptr && !given.empty() && pathSpec.pattern.size() <= given.size())
+    std::memcpy(lpPathSpec, pathSpec.pattern.c_str(), pathSpec.pattern.size() + 1);
   if (nIDStaticPath != 0) {
     if (HWND ctl = GetDlgItem(hDlg, nIDStaticPath)) {
       std::string path = fitPath(ctl, currentDirectory());

@@ -19,12 +19,12 @@ LONG FAR PASCAL ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 inline constexpr int kComboListId = 1000;
 inline constexpr int kComboEditId = 1001;
 
-// Adds the entries of a directory listing to a list box: the files of `spec`'s
+// Adds the entries of a directory listing to a list box: the files of `pathSpec`'s
 // directory that match its pattern, with DDL_DIRECTORY the subdirectories as
 // "[name]" and the parent as "[..]", with DDL_DRIVES the root as "[-/-]", with
 // DDL_EXCLUSIVE only those kinds. Returns the index of the last row added, or LB_ERR
 // when the directory cannot be read.
-LONG addDirectoryRows(HWND list, WORD fileType, const std::string& spec);
+LONG addDirectoryRows(HWND list, WORD fileType, const std::string& pathSpec);
 
 // The longest entry name a directory listing holds; longer names are left out, so
 // that DlgDirSelect never writes more than OFS_MAXPATHNAME bytes.

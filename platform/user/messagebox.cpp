@@ -91,9 +91,9 @@ BOOL FAR PASCAL MessageBoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam
 
 DialogSpec layoutBox(const std::string& text, const std::string& caption, WORD style, const BoxState& state,
                      HWND owner) {
-  DialogSpec spec;
-  spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
-  spec.caption = caption;
+  DialogSpec tmpl;
+  tmpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
+  tmpl.caption = caption;
 
   WORD icon = style & 0xF0;
   int textW = 0, textH = 0;
@@ -102,8 +102,8 @@ DialogSpec layoutBox(const std::string& text, const std::string& caption, WORD s
   int topH = std::max(textH, icon != 0 ? kIconSize : 0);
   int n = static_cast<int>(state.buttons.size());
   int rowW = n * kButtonW + (n - 1) * kButtonGap;
-  spec.cx = std::max(textX + textW + kMargin, rowW + 2 * kMargin);
-  spec.cy = kMargin + topH + kGap + kButtonH + kMargin;
+  tmpl.cx = std::max(textX + textW + kMargin, rowW + 2 * kMargin);
+  tmpl.cy = kMargin + topH + kGap + kButtonH + kMargin;
 
   if (icon != 0) {
     DialogItemSpec it;
@@ -113,7 +113,7 @@ DialogSpec layoutBox(const std::string& text, const std::string& caption, WORD s
     it.y = kMargin;
     it.cx = it.cy = kIconSize;
     it.style = WS_CHILD | WS_VISIBLE | SS_ICON;
-    spec.items.push_back(it);
+    tmpl.items.push_back(it);
   }
   DialogItemSpec label;
   label.className = "STATIC";
@@ -124,9 +124,9 @@ DialogSpec layoutBox(const std::string& text, const std::string& caption, WORD s
   label.cx = textW + 1;
   label.cy = textH;
   label.style = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | WS_GROUP;
-  spec.items.push_back(label);
+  tmpl.items.push_back(label);
 
-  int x = (spec.cx - rowW) / 2;
+  int x = (tmpl.cx - rowW) / 2;
   for (const ButtonSpec& b : state.buttons) {
     DialogItemSpec it;
     it.className = "BUTTON";
@@ -139,7 +139,7 @@ DialogSpec layoutBox(const std::string& text, const std::string& caption, WORD s
     it.style =
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | (b.id == state.defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     if (&b == &state.buttons.front()) it.style |= WS_GROUP;
-    spec.items.push_back(it);
+    tmpl.items.push_back(it);
     x += kButtonW + kButtonGap;
   }
 
@@ -155,9 +155,9 @@ DialogSpec layoutBox(const std::string& text, const std::string& caption, WORD s
   } else {
     qt::screenSize(cw, ch);
   }
-  spec.x = cx + (cw - spec.cx) / 2;
-  spec.y = cy + (ch - spec.cy) / 2;
-  return spec;
+  tmpl.x = cx + (cw - tmpl.cx) / 2;
+  tmpl.y = cy + (ch - tmpl.cy) / 2;
+  return tmpl;
 }
 
 }  // namespace
@@ -177,10 +177,10 @@ int16_t FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, 
   size_t def = (wType >> 8) & 0x0F;
   state.defaultId = state.buttons[std::min(def, state.buttons.size() - 1)].id;
 
-  DialogSpec spec = layoutBox(text, caption, wType, state, owner);
+  DialogSpec tmpl = layoutBox(text, caption, wType, state, owner);
   int16_t result = 0;
   HWND hDlg =
-      createDialogWindow(programInstance(), spec, owner, MessageBoxProc, MAKEFARPTR(&state), true, false);
+      createDialogWindow(programInstance(), tmpl, owner, MessageBoxProc, MAKEFARPTR(&state), true, false);
   if (hDlg != 0) {
     for (HWND kid : childWindows(hDlg))
       if ((GetWindowLong(kid, GWL_STYLE) & 0x0F) == SS_ICON && GetDlgCtrlID(kid) == static_cast<int16_t>(-1))

@@ -7,7 +7,7 @@ using platform::xpm::Color;
 
 TEST(XpmColor, NotationsAndNames) {
   struct Case {
-    const char* spec;
+    const char* colorText;
     bool ok;
     bool none;
     uint32_t rgb;
@@ -33,11 +33,11 @@ TEST(XpmColor, NotationsAndNames) {
   };
   for (const Case& c : cases) {
     Color got;
-    EXPECT_EQ(platform::xpm::parseColor(c.spec, got), c.ok) << "case " << c.spec;
+    EXPECT_EQ(platform::xpm::parseColor(c.colorText, got), c.ok) << "case " << c.colorText;
     if (!c.ok) continue;
-    EXPECT_EQ(got.none, c.none) << "case " << c.spec;
+    EXPECT_EQ(got.none, c.none) << "case " << c.colorText;
     if (!c.none) {
-      EXPECT_EQ(got.rgb, c.rgb) << "case " << c.spec;
+      EXPECT_EQ(got.rgb, c.rgb) << "case " << c.colorText;
     }
   }
 }

@@ -62,17 +62,17 @@ TEST(DlgDirList, ListsMatchingFilesAndDirectoriesAndShowsThePath) {
   Session s;
   Tree t(s.tempDir());
   s.then([&] {
-    char spec[128] = "*.txt";
-    EXPECT_TRUE(DlgDirList(listsLog.dlg, spec, IDC_FILES, IDC_PATH, 0));
+    char pathSpec[128] = "*.txt";
+    EXPECT_TRUE(DlgDirList(listsLog.dlg, pathSpec, IDC_FILES, IDC_PATH, 0));
     EXPECT_EQ(listed(IDC_FILES), (Rows{"A.TXT", "b.txt"})) << "no hidden file, no pipe, any case";
-    EXPECT_STREQ(spec, "*.txt");
+    EXPECT_STREQ(pathSpec, "*.txt");
 
     char dirs[128];
     std::strcpy(dirs, t.root.c_str());
     EXPECT_TRUE(
         DlgDirList(listsLog.dlg, dirs, IDC_DIRS, IDC_PATH, DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY));
     EXPECT_EQ(listed(IDC_DIRS), (Rows{"[-/-]", "[..]", "[Other]", "[sub]"}));
-    EXPECT_STREQ(dirs, "*") << "only the pattern is left in the caller's spec";
+    EXPECT_STREQ(dirs, "*") << "only the pattern is left in the caller's pathSpec";
     EXPECT_EQ(pathShown(), t.root);
 
     char all[128] = "*.*";
@@ -90,10 +90,10 @@ TEST(DlgDirList, ADirectoryInTheSpecBecomesCurrentAndStaysSo) {
   Session s;
   Tree t(s.tempDir());
   s.then([&] {
-    char spec[128] = "sub/*.txt";
-    EXPECT_TRUE(DlgDirList(listsLog.dlg, spec, IDC_FILES, IDC_PATH, 0));
+    char pathSpec[128] = "sub/*.txt";
+    EXPECT_TRUE(DlgDirList(listsLog.dlg, pathSpec, IDC_FILES, IDC_PATH, 0));
     EXPECT_EQ(cwd(), t.root + "/sub");
-    EXPECT_STREQ(spec, "*.txt");
+    EXPECT_STREQ(pathSpec, "*.txt");
     EXPECT_EQ(listed(IDC_FILES), (Rows{"inner.txt"}));
     EXPECT_EQ(pathShown(), t.root + "/sub");
 
@@ -128,9 +128,9 @@ TEST(DlgDirList, APathTooWideForItsControlLosesItsLeadingDirectories) {
     mkdir(deep.c_str(), 0700);
   }
   s.then([&] {
-    std::vector<char> spec(deep.begin(), deep.end());
-    spec.push_back('\0');
-    EXPECT_TRUE(DlgDirList(listsLog.dlg, spec.data(), IDC_DIRS, IDC_PATH, DDL_EXCLUSIVE | DDL_DIRECTORY));
+    std::vector<char> pathSpec(deep.begin(), deep.end());
+    pathSpec.push_back('\0');
+    EXPECT_TRUE(DlgDirList(listsLog.dlg, pathSpec.data(), IDC_DIRS, IDC_PATH, DDL_EXCLUSIVE | DDL_DIRECTORY));
     std::string shown = pathShown();
     EXPECT_EQ(shown.rfind(".../", 0), 0u) << shown;
     EXPECT_EQ(shown.substr(shown.size() - 5), "/last") << shown;
@@ -154,8 +154,8 @@ TEST(DlgDirSelect, GivesADirectoryWithASlashAndAFileByName) {
   Session s;
   Tree t(s.tempDir());
   s.then([&] {
-    char spec[128] = "*.txt";
-    DlgDirList(listsLog.dlg, spec, IDC_DIRS, 0, DDL_DIRECTORY | DDL_DRIVES);
+    char pathSpec[128] = "*.txt";
+    DlgDirList(listsLog.dlg, pathSpec, IDC_DIRS, 0, DDL_DIRECTORY | DDL_DRIVES);
     for (const Case& c : cases) {
       selectRow(IDC_DIRS, c.row);
       char out[128] = "stale";
