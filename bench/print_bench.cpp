@@ -14,11 +14,8 @@
 #include "canvas/paint.h"
 #include "print/print.h"
 #include "shell/vellumat.h"
-#include "text/text.h"
-#if __has_include("text/autotext.h")
 #include "text/autotext.h"
-#define HAVE_AUTO_TEXT 1
-#endif
+#include "text/text.h"
 
 namespace {
 
@@ -31,7 +28,10 @@ void addLine(const char* text, int16_t slot, int16_t type) {
   cardText[sys.textObjectCount - 1].autoNumInc = 1;
 }
 
+// The same card in every iteration: the program's globals outlive a run in this
+// process, so the lines of the last iteration are dropped first.
 void setUpCard(const std::string& dir) {
+  sys.textObjectCount = 0;
   NewCardBitmap(96, 48);
   PatBlt(hMemDC, 0, 0, 1440, -720, BLACKNESS);
   actualImageLP = {1440, -720};
@@ -45,9 +45,7 @@ void setUpCard(const std::string& dir) {
   std::ofstream f(names);
   for (int i = 1; i <= 1000; i++) f << "Person " << i << (i % 2 ? "," : "\r\n");
   f.close();
-#ifdef HAVE_AUTO_TEXT
   lstrcpy(textFilename, names.c_str());
-#endif
   Prreq.copyCount = kSheets;
 }
 

@@ -376,68 +376,65 @@ int16_t FAR PASCAL GetMapMode(HDC hDC) {
   return dc ? dc->st.mapMode : 0;
 }
 
-DWORD FAR PASCAL SetWindowOrg(HDC hDC, int16_t X, int16_t Y) {
+namespace {
+
+// The mapping's origins and extents are pairs of fields of a DC's state; each call
+// below sets or reads one pair and answers the pair in force before, packed.
+using Field = int DcState::*;
+
+DWORD getPair(HDC hDC, Field fx, Field fy) {
+  DC* dc = findDC(hDC);
+  return dc ? pack(dc->st.*fx, dc->st.*fy) : 0;
+}
+
+DWORD setOrigin(HDC hDC, Field fx, Field fy, int16_t X, int16_t Y) {
   DC* dc = findDC(hDC);
   if (dc == nullptr) return 0;
-  DWORD old = pack(dc->st.wox, dc->st.woy);
-  dc->st.wox = X;
-  dc->st.woy = Y;
+  DWORD old = pack(dc->st.*fx, dc->st.*fy);
+  dc->st.*fx = X;
+  dc->st.*fy = Y;
   return old;
-}
-
-DWORD FAR PASCAL GetWindowOrg(HDC hDC) {
-  DC* dc = findDC(hDC);
-  return dc ? pack(dc->st.wox, dc->st.woy) : 0;
-}
-
-DWORD FAR PASCAL SetViewportOrg(HDC hDC, int16_t X, int16_t Y) {
-  DC* dc = findDC(hDC);
-  if (dc == nullptr) return 0;
-  DWORD old = pack(dc->st.vox, dc->st.voy);
-  dc->st.vox = X;
-  dc->st.voy = Y;
-  return old;
-}
-
-DWORD FAR PASCAL GetViewportOrg(HDC hDC) {
-  DC* dc = findDC(hDC);
-  return dc ? pack(dc->st.vox, dc->st.voy) : 0;
 }
 
 // Extents change only in the two scalable modes; elsewhere the call answers the
 // extents in force and changes nothing.
+DWORD setExtent(HDC hDC, Field fx, Field fy, int16_t X, int16_t Y) {
+  DC* dc = findDC(hDC);
+  if (dc == nullptr) return 0;
+  DWORD old = pack(dc->st.*fx, dc->st.*fy);
+  if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return old;
+  if (X == 0 || Y == 0) return 0;
+  dc->st.*fx = X;
+  dc->st.*fy = Y;
+  fixIsotropic(dc->st);
+  return old;
+}
+
+}  // namespace
+
+DWORD FAR PASCAL SetWindowOrg(HDC hDC, int16_t X, int16_t Y) {
+  return setOrigin(hDC, &DcState::wox, &DcState::woy, X, Y);
+}
+DWORD FAR PASCAL GetWindowOrg(HDC hDC) {
+  return getPair(hDC, &DcState::wox, &DcState::woy);
+}
+DWORD FAR PASCAL SetViewportOrg(HDC hDC, int16_t X, int16_t Y) {
+  return setOrigin(hDC, &DcState::vox, &DcState::voy, X, Y);
+}
+DWORD FAR PASCAL GetViewportOrg(HDC hDC) {
+  return getPair(hDC, &DcState::vox, &DcState::voy);
+}
 DWORD FAR PASCAL SetWindowExt(HDC hDC, int16_t X, int16_t Y) {
-  DC* dc = findDC(hDC);
-  if (dc == nullptr) return 0;
-  DWORD old = pack(dc->st.wex, dc->st.wey);
-  if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return old;
-  if (X == 0 || Y == 0) return 0;
-  dc->st.wex = X;
-  dc->st.wey = Y;
-  fixIsotropic(dc->st);
-  return old;
+  return setExtent(hDC, &DcState::wex, &DcState::wey, X, Y);
 }
-
 DWORD FAR PASCAL GetWindowExt(HDC hDC) {
-  DC* dc = findDC(hDC);
-  return dc ? pack(dc->st.wex, dc->st.wey) : 0;
+  return getPair(hDC, &DcState::wex, &DcState::wey);
 }
-
 DWORD FAR PASCAL SetViewportExt(HDC hDC, int16_t X, int16_t Y) {
-  DC* dc = findDC(hDC);
-  if (dc == nullptr) return 0;
-  DWORD old = pack(dc->st.vex, dc->st.vey);
-  if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return old;
-  if (X == 0 || Y == 0) return 0;
-  dc->st.vex = X;
-  dc->st.vey = Y;
-  fixIsotropic(dc->st);
-  return old;
+  return setExtent(hDC, &DcState::vex, &DcState::vey, X, Y);
 }
-
 DWORD FAR PASCAL GetViewportExt(HDC hDC) {
-  DC* dc = findDC(hDC);
-  return dc ? pack(dc->st.vex, dc->st.vey) : 0;
+  return getPair(hDC, &DcState::vex, &DcState::vey);
 }
 
 BOOL FAR PASCAL LPtoDP(HDC hDC, LPPOINT lpPoints, int16_t nCount) {
