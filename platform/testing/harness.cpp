@@ -58,6 +58,7 @@ Session::Session() {
   setenv("CUPS_SERVER", (tempDir_ + "/no-cups-server").c_str(), 0);
   instance_ = startSession(nullptr, nullptr);
   platform::records() = Records{};  // what an earlier session in this process saw is not this one's
+  removeMessageFilterHooks();       // nor the hooks of a run of it that ended abnormally
   useManualClock(true);
   setIdleHandler([this](int what) { return onIdle(what); });
 }

@@ -653,6 +653,15 @@ HOOKPROC FAR PASCAL SetWindowsHook(int16_t nFilterType, HOOKPROC lpfn) {
   return prev;
 }
 
+namespace platform {
+
+void removeMessageFilterHooks() {
+  counters().hooks -= static_cast<int>(msgFilterHooks.size());
+  msgFilterHooks.clear();
+}
+
+}  // namespace platform
+
 BOOL FAR PASCAL UnhookWindowsHook(int16_t nFilterType, HOOKPROC lpfn) {
   if (nFilterType != WH_MSGFILTER) return FALSE;
   auto it = std::find(msgFilterHooks.rbegin(), msgFilterHooks.rend(), lpfn);

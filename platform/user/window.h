@@ -88,6 +88,10 @@ POINT clientOriginOnScreen(HWND hwnd);
 // and ends the loop. Returns false when the loop ended because of WM_QUIT.
 bool runModalLoop(HWND owner, int16_t msgf, HWND dialog, const std::function<bool()>& done);
 
+// Takes every WH_MSGFILTER hook out of the chain: the test harness starts each
+// session without the hooks a program run that ended abnormally left behind.
+void removeMessageFilterHooks();
+
 // Puts an input message (keyboard or mouse, already translated from a Qt event)
 // into the program's input queue.
 void postInput(const MSG& msg);
