@@ -38,6 +38,16 @@ void pinFonts(const std::string& dir) {
   setenv("FONTCONFIG_FILE", conf.c_str(), 1);
 }
 
+// The headless desktop has no window manager: it puts every window exactly where
+// it is asked to be (Qt's offscreen platform otherwise nudges a window whose
+// pretend frame would stick out above the screen).
+std::string headlessDesktop(const std::string& dir) {
+  std::string conf = dir + "/offscreen.json";
+  std::ofstream(conf) << "{\"windowFrameMargins\": false, \"screens\": [{\"name\": \"offscreen\", \"x\": 0, \"y\": 0,"
+                          " \"width\": 800, \"height\": 600, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+  return "offscreen:configfile=" + conf;
+}
+
 }  // namespace
 
 Session::Session() {
@@ -49,7 +59,7 @@ Session::Session() {
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   if (std::getenv("VELLUMATE_TEST_PLATFORM") == nullptr)
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", headlessDesktop(tempDir_).c_str(), 1);
   else
     setenv("QT_QPA_PLATFORM", std::getenv("VELLUMATE_TEST_PLATFORM"), 1);
   pinFonts(tempDir_);
