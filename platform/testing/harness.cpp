@@ -10,6 +10,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextDocumentFragment>
+
 #include "qt/inject.h"
 #include "user/window.h"
 
@@ -191,6 +200,38 @@ uint32_t Session::pixel(HWND hwnd, int x, int y) {
     return 0xDEADBEEF;
   }
   return w->surface.get(x, y);
+}
+
+std::vector<std::string> Session::clippedTexts(HWND dialog) {
+  std::vector<std::string> out;
+  for (HWND c : childWindows(dialog)) {
+    Window* w = findWindow(c);
+    if (w == nullptr || w->widget == nullptr) continue;
+    QWidget* wd = w->widget;
+    QFontMetrics fm(wd->font());
+    QSize need;
+    if (auto* label = qobject_cast<QLabel*>(wd)) {
+      if (label->text().isEmpty()) continue;
+      QTextDocumentFragment plain = QTextDocumentFragment::fromHtml(label->text());
+      QString text = label->textFormat() == Qt::RichText ? plain.toPlainText() : label->text();
+      int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
+      need = fm.boundingRect(QRect(0, 0, wd->width(), 100000), flags, text).size();
+    } else if (qobject_cast<QCheckBox*>(wd) || qobject_cast<QRadioButton*>(wd)) {
+      need = wd->sizeHint();
+      need.setHeight(fm.height());
+    } else if (auto* button = qobject_cast<QPushButton*>(wd)) {
+      QString text = button->text().remove(QLatin1Char('&'));
+      need = QSize(fm.horizontalAdvance(text) + 8, fm.height());
+    } else if (auto* group = qobject_cast<QGroupBox*>(wd)) {
+      need = QSize(fm.horizontalAdvance(group->title()) + 16, fm.height());
+    } else {
+      continue;
+    }
+    if (need.width() <= wd->width() && need.height() <= wd->height()) continue;
+    out.push_back(windowText(c) + " (needs " + std::to_string(need.width()) + " x " + std::to_string(need.height()) +
+                  ", has " + std::to_string(wd->width()) + " x " + std::to_string(wd->height()) + ")");
+  }
+  return out;
 }
 
 std::string Session::windowText(HWND hwnd) {

@@ -21,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kernel/session.h"
 #include "win16.h"
@@ -75,6 +76,11 @@ class Session {
   uint32_t pixel(HWND hwnd, int x, int y);  // client surface, 0x00RRGGBB
   std::string windowText(HWND hwnd);
   HWND focus() { return GetFocus(); }
+  // The controls of a dialog whose text does not show whole in the control's
+  // rectangle (a label cut or wrapped out of sight, a check box or radio button
+  // whose text runs past its edge, a button's text wider than the button), each
+  // as "text (needs W x H, has w x h)". Empty when every text shows.
+  std::vector<std::string> clippedTexts(HWND dialog);
   HWND activeWindow() { return GetActiveWindow(); }
 
   // --- time ---------------------------------------------------------------------
