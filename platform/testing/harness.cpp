@@ -76,7 +76,7 @@ Session::Session() {
   // a new win.ini is the same on every machine.
   setenv("CUPS_SERVER", (tempDir_ + "/no-cups-server").c_str(), 0);
   instance_ = startSession(nullptr, nullptr);
-  platform::records() = Records{};  // what an earlier session in this process saw is not this one's
+  installRecorder(&records_);
   removeMessageFilterHooks();       // nor the hooks of a run of it that ended abnormally
   useManualClock(true);
   setIdleHandler([this](int what) { return onIdle(what); });
@@ -84,6 +84,7 @@ Session::Session() {
 
 Session::~Session() {
   setIdleHandler(nullptr);
+  installRecorder(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(tempDir_, ec);
 }

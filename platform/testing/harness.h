@@ -71,7 +71,7 @@ class Session {
   void menuKeys(const char* keys);
 
   // --- what the user sees ----------------------------------------------------
-  Records& records() { return platform::records(); }
+  Records& records() { return records_; }
   Counters& counters() { return platform::counters(); }
   uint32_t pixel(HWND hwnd, int x, int y);  // client surface, 0x00RRGGBB
   std::string windowText(HWND hwnd);
@@ -91,6 +91,7 @@ class Session {
 
   HINSTANCE instance_ = 0;
   std::string tempDir_;
+  Records records_;
   std::deque<std::function<void()>> steps_;
   int idleWithoutSteps_ = 0;
 };
