@@ -388,14 +388,41 @@ bool openMenuBarPopup(HWND hwnd, int pos, bool selectFirst) {
   host->setActiveAction(a);
   QMenu* popup = a->menu();
   if (!popup || !popup->isVisible()) return false;
+  // The first item is highlighted even when it is greyed, so F1 can ask about it.
   if (selectFirst)
     for (QAction* first : popup->actions())
-      if (!first->isSeparator() && first->isEnabled()) {
+      if (!first->isSeparator()) {
         popup->setActiveAction(first);
         break;
       }
   return true;
 }
+
+namespace {
+
+// The command of a menu item the user cannot choose: a greyed command that is
+// highlighted. A posted Enter still chooses it, so that help on it works (the
+// program asks for a command's help by posting Enter while F1 is down, and then
+// takes the command as a help request, not as the command); the mouse and the
+// keyboard cannot choose it.
+bool chooseGreyed(QMenu* menu) {
+  QAction* a = menu ? menu->activeAction() : nullptr;
+  if (!a || a->isEnabled() || a->isSeparator() || a->menu()) return false;
+  for (auto& [uid, slot] : actions) {
+    if (slot != a) continue;
+    for (auto& [h, owner] : menuOwners) {
+      MenuRec* m = findMenu(h);
+      int pos = m ? positionOf(h, uid) : -1;
+      if (pos < 0) continue;
+      session.chosen = m->items[pos].id;
+      while (QWidget* open = QApplication::activePopupWidget()) open->close();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 bool keyToOpenMenu(WPARAM vk) {
   QWidget* popup = QApplication::activePopupWidget();
@@ -403,6 +430,7 @@ bool keyToOpenMenu(WPARAM vk) {
   QString text;
   int key = qtKeyForVk(vk, &text);
   if (key == 0) return false;
+  if (vk == VK_RETURN && chooseGreyed(qobject_cast<QMenu*>(popup))) return true;
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QCoreApplication::sendEvent(popup, &press);
   if (QWidget* still = QApplication::activePopupWidget()) {

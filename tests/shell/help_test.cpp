@@ -119,6 +119,14 @@ void aboutItem(Session& s) {
   s.key(VK_DOWN);
   s.key(VK_DOWN);
 }
+// On a new card with an empty clipboard, Paste and Delete are greyed.
+void greyedPasteItem(Session& s) {
+  s.menuKeys("E");
+}
+void greyedDeleteItem(Session& s) {
+  s.menuKeys("E");
+  s.key(VK_DOWN);
+}
 void nothing(Session&) {}
 
 const MenuCase kMenuCases[] = {
@@ -132,6 +140,13 @@ const MenuCase kMenuCases[] = {
      -1,
      IDM_HELP_ABOUT,
      {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_HELP_ABOUT}}},
+    {"GreyedPasteItem", greyedPasteItem, escape, -1, IDM_EDIT_PASTE, {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_EDIT_PASTE}}},
+    {"GreyedDeleteItem",
+     greyedDeleteItem,
+     escape,
+     -1,
+     IDM_EDIT_DELETE,
+     {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_EDIT_DELETE}}},
     {"NoMenuOpen", nothing, nullptr, -1, 0, {}},
 };
 
