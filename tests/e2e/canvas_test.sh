@@ -28,7 +28,7 @@ chooser=$(wait_pid_window "$pid")
 press_keys "$chooser" Return
 main=$(wait_window "Vellumate - \(Untitled\)")
 [ -n "$main" ] || fail "no main window"
-eval "$(xdotool getwindowgeometry --shell "$main")"
+window_geometry "$main"
 top=$((HEIGHT - 168))  # the card lies under the menu bar
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 

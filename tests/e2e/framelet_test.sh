@@ -58,7 +58,7 @@ chooser=$(wait_pid_window "$vpid")
 press_keys "$chooser" Return
 card=$(wait_window "Vellumate - \(Untitled\)")
 [ -n "$card" ] || fail "VELLUMAT's main window did not appear"
-eval "$(xdotool getwindowgeometry --shell "$card")"
+window_geometry "$card"
 top=$((Y + HEIGHT - 168))
 xdotool key --window "$card" shift+Insert
 convert "$e2e_tmp/want.png" -crop "$((w - 1))x$((h - 1))+1+1" +repage \

@@ -14,7 +14,7 @@ chooser=$(wait_pid_window "$pid")
 press_keys "$chooser" Return
 main=$(wait_window "Vellumate - \(Untitled\)")
 [ -n "$main" ] || fail "no main window titled 'Vellumate - (Untitled)'"
-eval "$(xdotool getwindowgeometry --shell "$main")"
+window_geometry "$main"
 [ "$WIDTH" -eq 312 ] || fail "main window is $WIDTH pixels wide, expected the card's 312"
 [ "$HEIGHT" -gt 168 ] || fail "main window height $HEIGHT leaves no room for the card under the menu bar"
 if [ -n "${VELLUMATE_SHOTS:-}" ]; then import -window root "$VELLUMATE_SHOTS/vellumat-main.png"; fi

@@ -1,12 +1,15 @@
 # xvfb.sh - sourced by the end-to-end tests: starts a private X server and helpers.
 #
-#   start_xvfb            starts Xvfb on a free display, exports DISPLAY
+#   start_xvfb            starts Xvfb on a free display with a window manager
+#                         (openbox), as a user's desktop has, exports DISPLAY
 #   wait_window NAME      prints the id of the first window whose name matches NAME
 #   wait_pid_window PID   prints the id of the first visible window of a process
 #   wait_exit PID SECS    waits for a process and sets exit_code (124 on time-out);
 #                         call it directly, not in $( ), so that the process is a child
 #   wait_no_window NAME   waits until no visible window's name matches NAME; fails on time-out
 #   press_keys WIN KEY... gives WIN the focus and presses the keys as a keyboard would
+#   window_geometry WIN   sets X, Y, WIDTH, HEIGHT to where WIN's own area is on the
+#                         screen, the window manager's frame around it left out
 # Keys that close a window are pressed with press_keys, never `xdotool key --window`:
 # that form fakes a key through the X server only while the window has the focus, so
 # when the press closes it the release goes out as a plain event to the closed window,
@@ -22,6 +25,7 @@ unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 
 cleanup() {
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$e2e_tmp"
 }
@@ -34,6 +38,11 @@ start_xvfb() {
   local n=""
   read -t 20 -r n < "$e2e_tmp/displayfd" || { echo "Xvfb did not start"; cat "$e2e_tmp/xvfb.log"; exit 1; }
   export DISPLAY=":$n"
+  # A private configuration: openbox's own defaults, whatever the machine's user set up.
+  openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$e2e_tmp/openbox.log" 2>&1 &
+  wm_pid=$!
+  timeout 20 bash -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do :; done' ||
+    { echo "the window manager did not start"; cat "$e2e_tmp/openbox.log"; exit 1; }
 }
 
 # xdotool search gives up with BadWindow when a window goes away while it walks the
@@ -60,6 +69,17 @@ press_keys() {
   shift
   timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null || true
   xdotool key "$@"
+}
+
+# xdotool's getwindowgeometry counts the frame's offset twice for a window that the
+# window manager has framed; xwininfo's absolute position is the true one.
+window_geometry() {
+  local info
+  info=$(xwininfo -id "$1") || return 1
+  X=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
+  Y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
+  WIDTH=$(awk '/^  Width:/ { print $2 }' <<<"$info")
+  HEIGHT=$(awk '/^  Height:/ { print $2 }' <<<"$info")
 }
 
 wait_exit() {
