@@ -563,12 +563,16 @@ void setCursorPos(int x, int y) {
   if (realDisplay()) QCursor::setPos(lastPointer);
 }
 
+// As on the original system, confining the cursor moves it only when it is outside
+// the rectangle, and then to the nearest point inside. The pointer's place is read
+// from the display: input not yet handled may already have moved it on.
 void clipCursorTo(const RECT* r) {
   haveClip = r != nullptr;
-  if (r) {
-    clipRect = *r;
-    setCursorPos(lastPointer.x(), lastPointer.y());
-  }
+  if (!r) return;
+  clipRect = *r;
+  QPoint now = realDisplay() ? QCursor::pos() : lastPointer;
+  QPoint inside = clampToClip(now);
+  if (inside != now) setCursorPos(inside.x(), inside.y());
 }
 
 void grabPointer(HWND hwnd) {
