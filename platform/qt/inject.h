@@ -27,6 +27,11 @@ void injectMenuBarClick(uint16_t hwnd, int position);
 // The close box of a top-level window.
 void injectClose(uint16_t hwnd);
 
+// The window manager moves a top-level window's frame so that its client area's
+// top-left corner comes to (x, y); the move reaches the layer as the platform's
+// report of the new geometry, as a real one does.
+void injectFrameMove(uint16_t hwnd, int x, int y);
+
 // Runs Qt's pending events without waiting.
 void processPendingEvents();
 

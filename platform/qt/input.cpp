@@ -708,6 +708,13 @@ void injectClose(uint16_t hwnd) {
   if (w && w->frame && w->frame->windowHandle()) w->frame->windowHandle()->close();
 }
 
+void injectFrameMove(uint16_t hwnd, int x, int y) {
+  Window* w = findWindow(hwnd);
+  if (!w || !w->frame || !w->frame->windowHandle()) return;
+  w->frame->windowHandle()->setPosition(x, y - nonClientOf(*w).menu);
+  pumpEvents();
+}
+
 void processPendingEvents() { pumpEvents(); }
 
 }  // namespace platform::qt

@@ -183,6 +183,7 @@ void Session::click(HWND hwnd, int x, int y) {
   mouseUp(hwnd, x, y);
 }
 void Session::closeBox(HWND hwnd) { qt::injectClose(hwnd); }
+void Session::moveByDesktop(HWND hwnd, int x, int y) { qt::injectFrameMove(hwnd, x, y); }
 void Session::clickMenuBar(HWND hwnd, int position) { qt::injectMenuBarClick(hwnd, position); }
 
 void Session::menuKeys(const char* keys) {

@@ -63,6 +63,9 @@ class Session {
   void mouseUp(HWND hwnd, int x, int y, unsigned mods = None);
   void click(HWND hwnd, int x, int y);
   void closeBox(HWND hwnd);
+  // The window manager moves a top-level window (the user dragged its title) so
+  // that its client area's top-left corner is at (x, y) on the screen.
+  void moveByDesktop(HWND hwnd, int x, int y);
   // Clicks the title at this position of a window's menu bar, as with the mouse:
   // the popup opens with its title highlighted and no item.
   void clickMenuBar(HWND hwnd, int position);

@@ -259,3 +259,22 @@ TEST(DialogBox, F1ReachesTheMessageFilterWithTheFocusedControl) {
   EXPECT_EQ(f1Seen[0].id, IDC_NUMBER);
   EXPECT_TRUE(f1Seen[0].parentIsDialog);
 }
+
+TEST(DialogBox, AClickOnTheDisabledOwnerBeepsAndKeepsTheDialogInFront) {
+  Session s;
+  HWND owner = makeOwner();
+  size_t beepsBefore = 0, beepsAfter = 0;
+  HWND activeAfter = 0;
+  s.then([&] {
+    beepsBefore = s.records().beeps.size();
+    s.click(owner, 10, 10);
+  });
+  s.then([&] {
+    beepsAfter = s.records().beeps.size();
+    activeAfter = GetActiveWindow();
+    EndDialog(dlgLog.dlg, 1);
+  });
+  EXPECT_EQ(runForm("FORM", owner), 1);
+  EXPECT_EQ(beepsAfter, beepsBefore + 1);
+  EXPECT_EQ(activeAfter, dlgLog.dlg);
+}

@@ -548,3 +548,33 @@ TEST(RealRun, KeepsNoRecordsOfCursorsBeepsOrBoxes) {
   EXPECT_EQ(platform::recorder(), nullptr);
   DestroyWindow(h);
 }
+
+TEST(Geometry, AWindowTheDesktopMovesHearsOfItAndBoxesCentreOnItsNewPlace) {
+  Session s;
+  registerSpy("MOVED");
+  HWND h = CreateWindow("MOVED", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, 0, 0, s.instance(), nullptr);
+  MSG m;
+  while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  spy().clear();
+  s.moveByDesktop(h, 400, 300);
+  while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  const SpyMsg* moved = spy().find(WM_MOVE);
+  ASSERT_TRUE(moved) << "the window was told of the move";
+  EXPECT_EQ(moved->lParam, MAKELONG(400, 300));
+  EXPECT_EQ(spy().count(WM_SIZE), 0) << "a move is not a resize";
+  POINT origin{0, 0};
+  ClientToScreen(h, &origin);
+  EXPECT_EQ(origin.x, 400);
+  EXPECT_EQ(origin.y, 300);
+  RECT wr{}, box{};
+  GetWindowRect(h, &wr);
+  s.then([&] {
+    GetWindowRect(GetActiveWindow(), &box);
+    s.key(VK_RETURN);
+  });
+  MessageBox(h, "Here", "Where", MB_OK);
+  // Over the window where it is now (the old place is hundreds of pixels away).
+  EXPECT_NEAR((box.left + box.right) / 2, (wr.left + wr.right) / 2, 16);
+  EXPECT_NEAR((box.top + box.bottom) / 2, (wr.top + wr.bottom) / 2, 16);
+  DestroyWindow(h);
+}
