@@ -79,7 +79,8 @@ std::optional<HelpView> fileProblem(const Loaded& l) {
   if (l.name.empty()) return errorView(l, "Help", "No help file was named.");
   if (l.path.empty())
     return errorView(l, "Help file not found", "The help file " + l.name + " was not found.",
-                     "<p>Help files are looked for beside the program and in the current folder.</p>");
+                     "<p>Help files are looked for beside the program, in ../share/vellumate "
+                     "from the program's folder, and in the current folder.</p>");
   if (!l.readable)
     return errorView(l, "Help file not readable", "The help file " + l.name + " could not be read.");
   if (!l.file) return errorView(l, "Not a help file", l.name + " is not a help file.");
@@ -201,7 +202,10 @@ Loaded reload(const HelpView& from) {
 std::vector<std::string> helpSearchPath() {
   std::vector<std::string> dirs;
   std::string prog = platform::qt::programDirectory();
-  if (!prog.empty()) dirs.push_back(prog);
+  if (!prog.empty()) {
+    dirs.push_back(prog);
+    dirs.push_back(prog + "/../share/vellumate");
+  }
   if (const char* bin = std::getenv("VELLUMATE_BIN"); bin && *bin) dirs.push_back(bin);
   dirs.push_back(".");
   return dirs;

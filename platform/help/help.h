@@ -41,6 +41,7 @@ HelpView contentsOf(const HelpView& from);
 void setIndexTopic(const std::string& file, uint32_t context);
 
 // Where a bare help file name is looked for: beside the running program, in
+// ../share/vellumate from the program's folder (an installed program), in
 // $VELLUMATE_BIN, then in the current directory.
 std::vector<std::string> helpSearchPath();
 
