@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "help/helpfile.h"
+#include "kernel/session.h"
 #include "win16.h"
 
 namespace platform::help {
@@ -307,6 +308,7 @@ std::vector<std::string> helpSearchPath() {
 
 HelpView lookupHelp(const std::string& file, uint16_t command, uint32_t data, const std::string& keyword) {
   Loaded l = load(file, helpSearchPath());
+  trace("WinHelp: %s is %s", file.c_str(), l.path.empty() ? "not found" : l.path.c_str());
   if (auto problem = fileProblem(l)) return *problem;
   switch (command) {
     case HELP_CONTEXT:
