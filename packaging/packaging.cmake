@@ -7,6 +7,10 @@
 # AppStream data and manual pages. cpack -G DEB in a Release build makes the package.
 include(GNUInstallDirs)
 
+# Installing and packaging take what was built: cpack does not build the whole
+# tree again (the tests make a package from the build they run in).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(VELLUMATE_DESKTOP ${CMAKE_SOURCE_DIR}/desktop)
 set(VELLUMATE_STAGE ${CMAKE_BINARY_DIR}/desktop)
 set(VELLUMATE_DATADIR ${CMAKE_INSTALL_DATADIR}/vellumate)
