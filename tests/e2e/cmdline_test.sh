@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: VELLUMAT's command line, run as a user or a script runs it.
-#   1. --print without any display: a 100-sheet batch of numbered cards into a PDF
+#   1. --print without any display (a card name with blanks, quotes and a backslash
+#      comes through whole): a 100-sheet batch of numbered cards into a PDF
 #      (pdfinfo: 100 pages; pdftotext: the numbers 1 to 1000, ten a page, in order),
 #      a sample, a foil pass and auto text with too few elements; progress on stderr.
 #   2. Failures: a missing card, a card of another version, a printer that cannot be
@@ -45,6 +46,12 @@ last=$(pdftotext -f 100 -l 100 tickets.pdf - | grep -oE '[0-9]+' | tr '\n' ' ')
 expect_no_leftovers tickets.pdf
 rm -f numbers.txt
 
+# Blanks, quotes and backslashes in a name reach the program as they were typed.
+odd='odd "name" \ x.vmd'
+cp numbers.vmd "$odd"
+nodisplay "$bin/VELLUMAT" --print "$odd" --sample --output sample.pdf 2>odd.log || fail "--sample of [$odd] failed: $(cat odd.log)"
+[ "$(cat odd.log)" = "$odd: Page 1 of 1" ] || fail "the name came through as: $(cat odd.log)"
+rm -f "$odd"
 nodisplay "$bin/VELLUMAT" --print numbers.vmd --sample --output sample.pdf 2>/dev/null || fail "--sample failed"
 [ "$(pdfinfo sample.pdf | sed -n 's/^Pages: *//p')" = 1 ] || fail "a sample is one page"
 [ "$(pdftotext sample.pdf - | grep -oE '[0-9]+' | tr '\n' ' ')" = "1 " ] || fail "a sample shows the first number only"
