@@ -379,6 +379,8 @@ HelpView searchHelp(const HelpView& from, const std::string& text) {
       if (lowerAscii(t.title).find(w) == std::string::npos) inTitle = false;
       count += n;
     }
+    // The snippet shows the text under the title, not the title again.
+    if (body.rfind(t.title, 0) == 0) body = trimmed(body.substr(t.title.size()));
     if (all) hits.push_back({&t, inTitle, count, snippet(body, words)});
   }
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {

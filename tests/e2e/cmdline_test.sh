@@ -13,6 +13,9 @@
 bin=$(cd "$1" && pwd)
 . "$(dirname "$0")/xvfb.sh"
 . "$(dirname "$0")/card_files.sh"
+# What the programs say on stderr is checked line by line: a sanitizer build keeps
+# its list of used suppressions to itself.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}:print_suppressions=0"
 
 work=$e2e_tmp/work
 mkdir -p "$work"

@@ -14,6 +14,9 @@ bin=$(cd "$1" && pwd)
 build=$(dirname "$bin")
 . "$(dirname "$0")/xvfb.sh"
 . "$(dirname "$0")/card_files.sh"
+# What the programs say on stderr is checked line by line: a sanitizer build keeps
+# its list of used suppressions to itself.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-}:print_suppressions=0"
 
 pkg=$e2e_tmp/pkg
 root=$e2e_tmp/root
