@@ -85,7 +85,7 @@ DialogSpec setupTemplate(const DriverInfo& info, const std::string& caption, HWN
   DialogSpec tmpl;
   tmpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
   tmpl.caption = caption;
-  const DWORD label = SS_LEFT | SS_NOPREFIX;
+  const DWORD label = SS_LEFT;
   const DWORD edit = ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
   addItem(tmpl, "BUTTON", "Paper", -1, 6, 4, 96, 40, BS_GROUPBOX);
   addItem(tmpl, "BUTTON", "&Letter", kLetter, 12, 16, 80, 10, BS_RADIOBUTTON | WS_TABSTOP | WS_GROUP);

@@ -1,7 +1,7 @@
 // winhelp.cpp - WinHelp, the programs' one door to the help viewer.
 //
-// Every call is recorded first (records().help), so tests see each request even
-// when it fails. A request that shows something asks help.cpp for the page, keeps
+// With a test's recorder in place every call is recorded first, so tests see each
+// request even when it fails. A request that shows something asks help.cpp for the page, keeps
 // the caller among those who need the viewer, and shows the viewer window; HELP_QUIT
 // closes the viewer once every caller has quit.
 #include "help/help.h"
@@ -24,7 +24,7 @@ BOOL FAR PASCAL WinHelp(HWND hWndMain, LPCSTR lpszHelp, WORD wCommand, DWORD dwD
   if (wCommand == HELP_KEY) {
     if (const char* k = static_cast<const char*>(FARPTR(static_cast<LPARAM>(dwData)))) keyword = k;
   }
-  platform::records().help.push_back({hWndMain, file, wCommand, dwData, keyword});
+  if (platform::Records* r = platform::recorder()) r->help.push_back({hWndMain, file, wCommand, dwData, keyword});
 
   help::HelpView view;
   switch (wCommand) {

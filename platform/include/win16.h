@@ -10,7 +10,10 @@
 // or call carries an address in an LPARAM or DWORD (a string for a list box, the
 // MSG of a hook, the CREATESTRUCT of WM_CREATE, the keyword of HELP_KEY) it
 // travels as a far-pointer token: MAKEFARPTR(p) makes one, FARPTR(l) gives the
-// address back. Tokens of the same address are equal and stay valid for the run.
+// address back. Tokens of the same address are equal. A token of the program's own
+// functions and data stays valid for the run; one of a buffer on the stack or the
+// heap while that address is among the 16384 latest such addresses given one
+// (after that it reads back as a null pointer).
 #ifndef WIN16_H
 #define WIN16_H
 

@@ -24,7 +24,7 @@ uint32_t manualNow = 0;
 const auto startTime = std::chrono::steady_clock::now();
 IdleHandler idleHandler;
 Counters theCounters;
-Records theRecords;
+Records* theRecorder = nullptr;
 }  // namespace
 
 uint16_t startSession(int* argc, char** argv) {
@@ -59,7 +59,8 @@ void setIdleHandler(IdleHandler h) { idleHandler = std::move(h); }
 bool callIdleHandler(int what) { return idleHandler ? idleHandler(what) : false; }
 
 Counters& counters() { return theCounters; }
-Records& records() { return theRecords; }
+void installRecorder(Records* r) { theRecorder = r; }
+Records* recorder() { return theRecorder; }
 
 void trace(const char* fmt, ...) {
   static const bool on = std::getenv("WIN16_TRACE") != nullptr;

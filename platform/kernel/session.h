@@ -81,7 +81,10 @@ struct Records {
   std::vector<HelpRecord> help;
   std::vector<uint16_t> cursors;  // every cursor handle passed to SetCursor
 };
-Records& records();
+// The records exist only while a test has installed them (the harness does, for
+// its session); a real run keeps none. recorder() is nullptr without them.
+void installRecorder(Records* r);
+Records* recorder();
 
 // Prints a line to stderr when WIN16_TRACE is set; nothing otherwise.
 void trace(const char* fmt, ...);

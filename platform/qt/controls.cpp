@@ -17,11 +17,13 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <map>
 
 #include "gdi/objects.h"
+#include "qt/frames.h"
 #include "user/dialog.h"
 #include "user/window.h"
 
@@ -30,14 +32,6 @@ namespace platform::qt {
 namespace {
 
 std::map<HWND, QPointer<QWidget>> widgets;
-
-// The system font: DejaVu Sans with an average character width of 7 pixels, the
-// horizontal dialog base unit.
-QFont systemFont() {
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPixelSize(13);
-  return f;
-}
 
 QString fromProgram(const std::string& s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
@@ -133,6 +127,17 @@ QPixmap iconPixmap(uint16_t hIcon) {
 
 }  // namespace
 
+// The system font of the dialogs. The templates are laid out in dialog units of
+// 7 x 16 pixels, for a system font whose texts are narrower than DejaVu Sans at
+// its usual sizes: at 12 pixels with its letters set 4 % closer, every text of
+// every template shows whole, and it reads well.
+QFont systemFont() {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(12);
+  f.setLetterSpacing(QFont::PercentageSpacing, 96);
+  return f;
+}
+
 // --- buttons ------------------------------------------------------------------
 
 void createButtonWidget(HWND hwnd, ButtonLook look, const std::string& text) {
@@ -147,6 +152,15 @@ void createButtonWidget(HWND hwnd, ButtonLook look, const std::string& text) {
     }
     case ButtonLook::Check: {
       auto* b = new QCheckBox;
+      setButtonLabel(b, text);
+      widget = b;
+      break;
+    }
+    case ButtonLook::Radio: {
+      // The layer keeps the group's checks (the program or the control checks
+      // one and clears the others), so Qt must not clear siblings on its own.
+      auto* b = new QRadioButton;
+      b->setAutoExclusive(false);
       setButtonLabel(b, text);
       widget = b;
       break;
@@ -171,7 +185,11 @@ void setButtonText(HWND hwnd, const std::string& text) {
 }
 
 void setButtonChecked(HWND hwnd, bool checked) {
-  if (auto* b = widgetOf<QCheckBox>(hwnd)) b->setChecked(checked);
+  auto* b = widgetOf<QAbstractButton>(hwnd);
+  if (b != nullptr && (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))) {
+    b->setCheckable(true);
+    b->setChecked(checked);
+  }
 }
 
 void setButtonDefault(HWND hwnd, bool isDefault) {

@@ -14,7 +14,7 @@
 namespace platform::qt {
 
 // --- buttons ------------------------------------------------------------------
-enum class ButtonLook { Push, Check, Group };
+enum class ButtonLook { Push, Check, Radio, Group };
 void createButtonWidget(HWND hwnd, ButtonLook look, const std::string& text);
 void setButtonText(HWND hwnd, const std::string& text);
 void setButtonChecked(HWND hwnd, bool checked);

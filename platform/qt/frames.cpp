@@ -6,6 +6,8 @@
 // Start with createWindowWidgets(); the geometry rule is in syncGeometry().
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QImage>
 #include <QMenuBar>
 #include <QPainter>
@@ -14,6 +16,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <deque>
 
 #include "qt/bridge.h"
 #include "qt/frames.h"
@@ -53,13 +57,44 @@ class ClientWidget : public QWidget {
   HWND hwnd_;
 };
 
+// The decorations a frame asks the window manager for: only the buttons its style
+// names, and a resizable border only with WS_THICKFRAME (see syncGeometry).
+Qt::WindowFlags frameFlags(const Window& w) {
+  Qt::WindowFlags f = w.owner ? Qt::Dialog : Qt::Window;
+  if (!hasCaption(w)) return f | Qt::FramelessWindowHint;
+  f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (w.style & WS_SYSMENU) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (w.style & WS_MINIMIZEBOX) f |= Qt::WindowMinimizeButtonHint;
+  if (w.style & WS_MAXIMIZEBOX) f |= Qt::WindowMaximizeButtonHint;
+  return f;
+}
+
+// A top-level window's frame. An owned window's frame is a Qt child of its
+// owner's, which makes it transient for the owner: the window manager keeps it
+// above the owner and minimises it with the owner.
+//
+// Moves and resizes that the desktop makes (the user dragging the title or the
+// border, the window manager placing the window) come back as spontaneous events
+// and update the layer's record. The desktop also confirms each geometry the
+// layer asks for, maybe late: a confirmation of a geometry the layer has since
+// replaced is not a move of the user's.
 class FrameWidget : public QWidget {
  public:
-  FrameWidget(HWND hwnd, bool caption)
-      : QWidget(nullptr, caption ? Qt::Window : (Qt::Window | Qt::FramelessWindowHint)), hwnd_(hwnd) {
+  FrameWidget(HWND hwnd, Qt::WindowFlags flags, QWidget* owner) : QWidget(owner, flags), hwnd_(hwnd) {
     setProperty(kHwndProperty, QVariant::fromValue<uint>(hwnd));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
+  }
+
+  void place(const QRect& r, bool resizable) {
+    requested_.push_back(r);
+    while (requested_.size() > 16) requested_.pop_front();
+    // Loosen the size limits first so that setting them never resizes the frame
+    // to a geometry nobody asked for.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(r);
+    if (!resizable) setFixedSize(r.size());
   }
 
  protected:
@@ -68,9 +103,36 @@ class FrameWidget : public QWidget {
     e->ignore();
     closeBoxPressed(hwnd_);
   }
+  void moveEvent(QMoveEvent* e) override {
+    if (e->spontaneous()) geometryFromDesktop();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    if (e->spontaneous()) geometryFromDesktop();
+  }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && e->spontaneous()) frameIconicChanged(hwnd_, isMinimized());
+  }
 
  private:
+  void geometryFromDesktop() {
+    QRect g = geometry();
+    auto it = std::find(requested_.begin(), requested_.end(), g);
+    if (it != requested_.end()) {
+      requested_.erase(requested_.begin(), it);
+      if (requested_.size() > 1) return;  // the layer has asked for another since
+    } else {
+      requested_.clear();
+    }
+    Window* w = findWindow(hwnd_);
+    if (!w || w->iconic) return;
+    int bar = nonClientOf(*w).menu;
+    frameMoved(hwnd_, g.x(), g.y() + bar);
+    frameResized(hwnd_, g.width(), std::max(0, g.height() - bar));
+  }
+
   HWND hwnd_;
+  std::deque<QRect> requested_;
 };
 
 QWidget* parentClientWidget(const Window& w) {
@@ -114,7 +176,8 @@ void createWindowWidgets(HWND hwnd) {
   Window* w = findWindow(hwnd);
   if (!w || isControl(*w)) return;
   if (isTopLevel(*w)) {
-    auto* f = new FrameWidget(hwnd, hasCaption(*w));
+    Window* owner = findWindow(w->owner);
+    auto* f = new FrameWidget(hwnd, frameFlags(*w), owner ? owner->frame : nullptr);
     f->setWindowTitle(QString::fromLatin1(w->text.c_str()));
     w->frame = f;
     w->widget = new ClientWidget(hwnd, f);
@@ -159,7 +222,8 @@ void syncGeometry(HWND hwnd) {
   NonClient nc = nonClientOf(*w);
   if (w->frame) {
     int barH = nc.menu;
-    w->frame->setGeometry(w->x + nc.left, w->y + nc.top - barH, w->clientW, w->clientH + barH);
+    static_cast<FrameWidget*>(w->frame)->place(QRect(w->x + nc.left, w->y + nc.top - barH, w->clientW, w->clientH + barH),
+                                               (w->style & WS_THICKFRAME) != 0);
     if (QMenuBar* bar = menuBarOf(hwnd)) bar->setGeometry(0, 0, w->clientW, barH);
     if (w->widget) w->widget->setGeometry(0, barH, w->clientW, w->clientH);
   } else if (w->widget) {

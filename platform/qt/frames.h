@@ -4,6 +4,7 @@
 
 #include "win16.h"
 
+class QFont;
 class QObject;
 class QMenuBar;
 class QString;
@@ -22,6 +23,9 @@ QMenuBar* menuBarOf(HWND hwnd);
 void installInputFilter();
 // The Qt key of a virtual key, and the text that key types without modifiers.
 int qtKeyForVk(int vk, QString* text);
+
+// controls.cpp: the font of every control and of the message boxes.
+QFont systemFont();
 
 // menus.cpp: Fusion, with menu items that show a bitmap at its own size.
 QStyle* makeLayerStyle();

@@ -1,8 +1,9 @@
 // inject.h - input from the bottom of the layer, for the test harness.
 //
-// Each call makes the Qt event that a real key or click would bring and delivers it
-// where Qt would (the open popup menu, the widget with the keyboard focus, the widget
-// under the pointer), so it takes the same road through the layer as real input.
+// Each call hands Qt the input a real key or click would bring, at the entry a
+// platform plugin uses, so Qt delivers it where it would deliver real input (the
+// open popup menu, the widget with the keyboard focus, the widget under the
+// pointer) and it takes the same road through the layer as real input.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ enum InjectModifier : unsigned { kShift = 1, kControl = 2, kAlt = 4 };
 void injectKey(int vk, bool down, unsigned modifiers);
 
 // Mouse input in the client coordinates of hwnd (which may lie outside it).
-enum class MouseAction { Move, Down, Up, DoubleClick };
+enum class MouseAction { Move, Down, Up };
 void injectMouse(uint16_t hwnd, MouseAction action, int button /*1 left, 2 right*/, int x, int y,
                  unsigned modifiers);
 

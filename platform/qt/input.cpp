@@ -19,15 +19,28 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <deque>
 #include <memory>
 
 #include "gdi/objects.h"
+#include "kernel/session.h"
 #include "qt/bridge.h"
 #include "qt/frames.h"
 #include "qt/inject.h"
+#include "qt/screen.h"
 #include "user/internal.h"
 #include "user/window.h"
+
+// Qt's window-system entry for input, as its test library reaches it (exported by
+// QtGui; the declarations are not in a public header).
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
+QT_END_NAMESPACE
 
 namespace platform::qt {
 
@@ -174,6 +187,23 @@ QPoint clampToClip(QPoint p) {
   return QPoint(x, y);
 }
 
+// The message of a mouse event. Qt makes the second press of a double click a
+// MouseButtonDblClick of its own; it is a press like any other here, and the
+// layer's own rule (class style, time, distance) decides whether the program sees
+// a double click.
+UINT mouseMessageOf(const QMouseEvent* e) {
+  if (e->type() == QEvent::MouseMove) return WM_MOUSEMOVE;
+  bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+  switch (e->button()) {
+    case Qt::LeftButton: return press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case Qt::RightButton: return press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case Qt::MiddleButton: return press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return 0;
+  }
+}
+
+bool isButtonDown(UINT msg) { return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN; }
+
 bool realDisplay() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
 // A key event for a widget of ours: the message for the focus window.
@@ -218,7 +248,6 @@ bool translateKey(QObject* receiver, QKeyEvent* e) {
 bool translateMouse(QObject* receiver, QMouseEvent* e) {
   HWND h = hwndOfWidget(receiver);
   if (!h) return false;
-  if (e->type() == QEvent::MouseButtonDblClick) return true;  // the layer times double clicks itself
   Window* w = findWindow(h);
   if (!w || !w->widget) return true;
   QWidget* rw = qobject_cast<QWidget*>(receiver);
@@ -248,15 +277,11 @@ bool translateMouse(QObject* receiver, QMouseEvent* e) {
     POINT co = clientOriginOnScreen(cap);
     local = QPoint(global.x() - co.x, global.y() - co.y);
   }
-  UINT msg = WM_MOUSEMOVE;
-  if (e->type() != QEvent::MouseMove) {
-    bool press = e->type() == QEvent::MouseButtonPress;
-    switch (e->button()) {
-      case Qt::LeftButton: msg = press ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-      case Qt::RightButton: msg = press ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-      case Qt::MiddleButton: msg = press ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
-      default: return true;
-    }
+  UINT msg = mouseMessageOf(e);
+  if (msg == 0) return true;
+  if (isButtonDown(msg) && !acceptsInput(target)) {
+    refusedClick(target);
+    return true;
   }
   MSG m{};
   m.hwnd = target;
@@ -446,13 +471,21 @@ bool deliverToWidget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                   ke->nativeModifiers(), text, ke->isAutoRepeat(), ke->count());
       QCoreApplication::sendEvent(to, &k);
     } else if (auto* me = dynamic_cast<QMouseEvent*>(h.event.get())) {
-      QMouseEvent copy(me->type(), me->position(), me->scenePosition(), me->globalPosition(), me->button(),
-                       me->buttons(), me->modifiers());
-      QCoreApplication::sendEvent(to, &copy);
-      if (message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK) {
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, me->position(), me->scenePosition(), me->globalPosition(),
-                        me->button(), me->buttons(), me->modifiers());
-        QCoreApplication::sendEvent(to, &dbl);
+      // The widget sees a double click the way Qt shows one (press, release,
+      // double click, release) when the layer made the press a double click, and
+      // a plain press when it did not.
+      auto send = [&](QEvent::Type type) {
+        QMouseEvent copy(type, me->position(), me->scenePosition(), me->globalPosition(), me->button(),
+                         me->buttons(), me->modifiers());
+        QCoreApplication::sendEvent(to, &copy);
+      };
+      bool layerDouble = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+      bool qtDouble = me->type() == QEvent::MouseButtonDblClick;
+      if (layerDouble) {
+        if (!qtDouble) send(QEvent::MouseButtonPress);
+        send(QEvent::MouseButtonDblClick);
+      } else {
+        send(qtDouble ? QEvent::MouseButtonPress : me->type());
       }
     }
     replaying = false;
@@ -559,15 +592,61 @@ int screenHeight() {
 }
 
 // --- input for tests ----------------------------------------------------------------------
+//
+// Test input enters where a platform plugin hands real input to Qt (the
+// window-system entry that Qt's own test library uses), stamped with the layer's
+// clock. Qt then does what it does for a real display: picks the receiving
+// widget, synthesises double clicks and enter/leave, runs shortcut overrides and
+// gives keys their text.
+
+namespace {
+
+QPointer<QWindow> pressWindow;  // the window a held button went down in (the implicit grab)
+
+QWindow* frameWindowOf(HWND h) {
+  Window* w = findWindow(topLevelOf(h));
+  if (!w || !w->frame) return nullptr;
+  return w->frame->windowHandle();
+}
+
+// The window a pointer at this screen position talks to: the one that took the
+// press while a button is held, an open menu, the frozen screen, else the
+// window the test names.
+QWindow* mouseWindowFor(HWND h) {
+  if (injectedButtons && pressWindow) return pressWindow;
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup->windowHandle();
+  if (QWidget* cover = screenOverlayWidget()) return cover->windowHandle();
+  return frameWindowOf(h);
+}
+
+QWindow* keyWindow() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup->windowHandle();
+  if (QWindow* w = frameWindowOf(GetFocus())) return w;
+  if (QWindow* w = frameWindowOf(GetActiveWindow())) return w;
+  return QGuiApplication::focusWindow();
+}
+
+Qt::KeyboardModifiers qtModifiers(unsigned modifiers) {
+  Qt::KeyboardModifiers mods;
+  if (modifiers & kShift) mods |= Qt::ShiftModifier;
+  if (modifiers & kControl) mods |= Qt::ControlModifier;
+  if (modifiers & kAlt) mods |= Qt::AltModifier;
+  return mods;
+}
+
+void mouseAt(QWindow* win, QPoint global, Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods) {
+  QPointF local = QPointF(global - win->geometry().topLeft());
+  qt_handleMouseEvent(win, local, QPointF(global), Qt::MouseButtons(injectedButtons), button, type, mods,
+                      static_cast<int>(now()));
+}
+
+}  // namespace
 
 void injectKey(int vk, bool down, unsigned modifiers) {
   QString text;
   int key = qtKeyForVk(vk, &text);
   if (key == 0) return;
-  Qt::KeyboardModifiers mods;
-  if (modifiers & kShift) mods |= Qt::ShiftModifier;
-  if (modifiers & kControl) mods |= Qt::ControlModifier;
-  if (modifiers & kAlt) mods |= Qt::AltModifier;
+  Qt::KeyboardModifiers mods = qtModifiers(modifiers);
   if ((vk >= VK_NUMPAD0 && vk <= VK_DIVIDE) || vk == VK_CLEAR) mods |= Qt::KeypadModifier;
   if ((modifiers & kShift) && vk >= 'A' && vk <= 'Z') text = QChar(vk);
   if ((modifiers & kShift) && vk >= '0' && vk <= '9') text = QChar(")!@#$%^&*("[vk - '0']);
@@ -575,35 +654,22 @@ void injectKey(int vk, bool down, unsigned modifiers) {
   if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || (vk >= VK_F1 && vk <= VK_F12) || vk == VK_CLEAR ||
       (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE)
     text.clear();
-  QObject* target = QApplication::activePopupWidget();
-  if (!target) {
-    QWidget* f = QApplication::focusWidget();
-    if (f && hwndOfWidget(f)) target = f;
-  }
-  if (!target) {
-    QWidget* w = widgetOf(GetFocus());
-    if (!w) w = widgetOf(GetActiveWindow());
-    if (w) target = w->focusProxy() ? w->focusProxy() : w;
-  }
-  if (!target) target = QApplication::activeWindow();
-  if (!target) return;
-  QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text);
-  QCoreApplication::sendEvent(target, &e);
+  QWindow* win = keyWindow();
+  if (!win) return;
+  qt_handleKeyEvent(win, down ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text, false, 1);
 }
 
 void injectMouse(uint16_t hwnd, MouseAction action, int button, int x, int y, unsigned modifiers) {
-  Window* w = findWindow(hwnd);
-  if (!w || !w->widget) return;
+  if (!findWindow(hwnd)) return;
   POINT o = clientOriginOnScreen(hwnd);
   QPoint global(o.x + x, o.y + y);
-  Qt::KeyboardModifiers mods;
-  if (modifiers & kShift) mods |= Qt::ShiftModifier;
-  if (modifiers & kControl) mods |= Qt::ControlModifier;
-  if (modifiers & kAlt) mods |= Qt::AltModifier;
+  QWindow* win = mouseWindowFor(hwnd);
+  if (!win) return;
   Qt::MouseButton b = button == 2 ? Qt::RightButton : button == 1 ? Qt::LeftButton : Qt::NoButton;
   QEvent::Type type = QEvent::MouseMove;
-  if (action == MouseAction::Down || action == MouseAction::DoubleClick) {
+  if (action == MouseAction::Down) {
     type = QEvent::MouseButtonPress;
+    if (!injectedButtons) pressWindow = win;
     injectedButtons |= b;
   } else if (action == MouseAction::Up) {
     type = QEvent::MouseButtonRelease;
@@ -611,17 +677,7 @@ void injectMouse(uint16_t hwnd, MouseAction action, int button, int x, int y, un
   } else {
     b = Qt::NoButton;
   }
-  QWidget* target = w->widget;
-  QPoint local(x, y);
-  if (QWidget* popup = QApplication::activePopupWidget()) {
-    target = popup;
-    local = popup->mapFromGlobal(global);
-  } else if (QWidget* c = w->widget->childAt(local)) {
-    local = c->mapFrom(w->widget, local);
-    target = c;
-  }
-  QMouseEvent e(type, QPointF(local), QPointF(local), QPointF(global), b, Qt::MouseButtons(injectedButtons), mods);
-  QCoreApplication::sendEvent(target, &e);
+  mouseAt(win, global, b, type, qtModifiers(modifiers));
 }
 
 void injectMenuBarClick(uint16_t hwnd, int position) {
@@ -629,19 +685,23 @@ void injectMenuBarClick(uint16_t hwnd, int position) {
   if (!bar) return;
   QList<QAction*> items = bar->actions();
   if (position < 0 || position >= items.size()) return;
-  QPoint at = bar->actionGeometry(items[position]).center();
-  QPoint global = bar->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(at), QPointF(global), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(bar, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(at), QPointF(global), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(bar, &release);
+  QPoint global = bar->mapToGlobal(bar->actionGeometry(items[position]).center());
+  QWindow* win = bar->window()->windowHandle();
+  if (!win) return;
+  pressWindow = win;
+  injectedButtons |= Qt::LeftButton;
+  mouseAt(win, global, Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier);
+  injectedButtons &= ~unsigned(Qt::LeftButton);
+  // The popup that opened holds the pointer now, as it would on a display.
+  if (QWidget* popup = QApplication::activePopupWidget()) win = popup->windowHandle();
+  mouseAt(win, global, Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier);
 }
 
+// The close box belongs to the desktop's decorations: its press arrives as a
+// close request for the frame's window.
 void injectClose(uint16_t hwnd) {
   Window* w = findWindow(hwnd);
-  if (w && w->frame) w->frame->close();
+  if (w && w->frame && w->frame->windowHandle()) w->frame->windowHandle()->close();
 }
 
 void processPendingEvents() { pumpEvents(); }

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <map>
 
+#include "qt/frames.h"
 #include "user/window.h"
 
 namespace platform::qt {
@@ -21,13 +22,6 @@ namespace platform::qt {
 namespace {
 
 std::map<HWND, QPointer<QWidget>> widgets;
-
-// The layer's system font, as the other controls use it.
-QFont systemFont() {
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPixelSize(13);
-  return f;
-}
 
 QListWidget* listOf(HWND hwnd) {
   auto it = widgets.find(hwnd);

@@ -246,10 +246,33 @@ bool anyPopupVisible() {
   return false;
 }
 
-// Draws a bitmap item at the bitmap's own size, as menus of this system show them.
+// Draws a bitmap item at the bitmap's own size, as menus of this system show them,
+// keeps check boxes small, and lets the highlight rest on a greyed item, so that the program hears of it
+// (WM_MENUSELECT) and F1 there asks for that item's help.
 class LayerStyle : public QProxyStyle {
  public:
   LayerStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  // Check boxes and radio buttons as small as the templates were made for.
+  int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override {
+    switch (m) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+        return 12;
+      case PM_CheckBoxLabelSpacing:
+      case PM_RadioButtonLabelSpacing:
+        return 4;
+      default:
+        return QProxyStyle::pixelMetric(m, opt, w);
+    }
+  }
+
+  int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {
+    if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+    return QProxyStyle::styleHint(hint, opt, w, ret);
+  }
 
   QSize sizeFromContents(ContentsType type, const QStyleOption* opt, const QSize& size,
                          const QWidget* w) const override {

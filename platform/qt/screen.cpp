@@ -61,7 +61,9 @@ class ScreenOverlay : public QWidget {
   void mousePressEvent(QMouseEvent* e) override { route(e); }
   void mouseReleaseEvent(QMouseEvent* e) override { route(e); }
   void mouseMoveEvent(QMouseEvent* e) override { route(e); }
-  void mouseDoubleClickEvent(QMouseEvent*) override {}  // the layer times double clicks itself
+  // The second press of a double click comes as Qt's double click; the layer's own
+  // rule decides what it is for the capture window.
+  void mouseDoubleClickEvent(QMouseEvent* e) override { route(e); }
 
  private:
   void route(QMouseEvent* e) {
@@ -70,7 +72,7 @@ class ScreenOverlay : public QWidget {
     QPoint global = mapToGlobal(e->position().toPoint());
     UINT msg = WM_MOUSEMOVE;
     if (e->type() != QEvent::MouseMove) {
-      bool press = e->type() == QEvent::MouseButtonPress;
+      bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
       switch (e->button()) {
         case Qt::LeftButton:
           msg = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
@@ -142,6 +144,8 @@ void hideScreenOverlay() {
   overlay->deleteLater();
   overlay = nullptr;
 }
+
+QWidget* screenOverlayWidget() { return overlay; }
 
 void whenIdle(void (*fn)()) {
   QTimer::singleShot(0, fn);

@@ -5,6 +5,8 @@
 #include "gdi/pixels.h"
 #include "gdi/region.h"
 
+class QWidget;
+
 namespace platform::qt {
 
 // The primary screen's pixels as the desktop shows them; false where the platform
@@ -16,6 +18,8 @@ bool grabScreen(PixelBuffer& out);
 void showScreenOverlay(const PixelBuffer* picture);
 void screenOverlayChanged(const IRect& r);
 void hideScreenOverlay();
+// The overlay's widget while it is shown, else nullptr.
+QWidget* screenOverlayWidget();
 // Calls fn once Qt's loop runs again, that is when the program waits for input.
 void whenIdle(void (*fn)());
 

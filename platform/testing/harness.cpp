@@ -10,6 +10,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextDocumentFragment>
+
 #include "qt/inject.h"
 #include "user/window.h"
 
@@ -38,6 +47,16 @@ void pinFonts(const std::string& dir) {
   setenv("FONTCONFIG_FILE", conf.c_str(), 1);
 }
 
+// The headless desktop has no window manager: it puts every window exactly where
+// it is asked to be (Qt's offscreen platform otherwise nudges a window whose
+// pretend frame would stick out above the screen).
+std::string headlessDesktop(const std::string& dir) {
+  std::string conf = dir + "/offscreen.json";
+  std::ofstream(conf) << "{\"windowFrameMargins\": false, \"screens\": [{\"name\": \"offscreen\", \"x\": 0, \"y\": 0,"
+                          " \"width\": 800, \"height\": 600, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+  return "offscreen:configfile=" + conf;
+}
+
 }  // namespace
 
 Session::Session() {
@@ -49,7 +68,7 @@ Session::Session() {
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   if (std::getenv("VELLUMATE_TEST_PLATFORM") == nullptr)
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", headlessDesktop(tempDir_).c_str(), 1);
   else
     setenv("QT_QPA_PLATFORM", std::getenv("VELLUMATE_TEST_PLATFORM"), 1);
   pinFonts(tempDir_);
@@ -57,7 +76,7 @@ Session::Session() {
   // a new win.ini is the same on every machine.
   setenv("CUPS_SERVER", (tempDir_ + "/no-cups-server").c_str(), 0);
   instance_ = startSession(nullptr, nullptr);
-  platform::records() = Records{};  // what an earlier session in this process saw is not this one's
+  installRecorder(&records_);
   removeMessageFilterHooks();       // nor the hooks of a run of it that ended abnormally
   useManualClock(true);
   setIdleHandler([this](int what) { return onIdle(what); });
@@ -65,6 +84,7 @@ Session::Session() {
 
 Session::~Session() {
   setIdleHandler(nullptr);
+  installRecorder(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(tempDir_, ec);
 }
@@ -181,6 +201,38 @@ uint32_t Session::pixel(HWND hwnd, int x, int y) {
     return 0xDEADBEEF;
   }
   return w->surface.get(x, y);
+}
+
+std::vector<std::string> Session::clippedTexts(HWND dialog) {
+  std::vector<std::string> out;
+  for (HWND c : childWindows(dialog)) {
+    Window* w = findWindow(c);
+    if (w == nullptr || w->widget == nullptr) continue;
+    QWidget* wd = w->widget;
+    QFontMetrics fm(wd->font());
+    QSize need;
+    if (auto* label = qobject_cast<QLabel*>(wd)) {
+      if (label->text().isEmpty()) continue;
+      QTextDocumentFragment plain = QTextDocumentFragment::fromHtml(label->text());
+      QString text = label->textFormat() == Qt::RichText ? plain.toPlainText() : label->text();
+      int flags = Qt::AlignLeft | Qt::AlignTop | (label->wordWrap() ? Qt::TextWordWrap : 0);
+      need = fm.boundingRect(QRect(0, 0, wd->width(), 100000), flags, text).size();
+    } else if (qobject_cast<QCheckBox*>(wd) || qobject_cast<QRadioButton*>(wd)) {
+      need = wd->sizeHint();
+      need.setHeight(fm.height());
+    } else if (auto* button = qobject_cast<QPushButton*>(wd)) {
+      QString text = button->text().remove(QLatin1Char('&'));
+      need = QSize(fm.horizontalAdvance(text) + 8, fm.height());
+    } else if (auto* group = qobject_cast<QGroupBox*>(wd)) {
+      need = QSize(fm.horizontalAdvance(group->title()) + 16, fm.height());
+    } else {
+      continue;
+    }
+    if (need.width() <= wd->width() && need.height() <= wd->height()) continue;
+    out.push_back(windowText(c) + " (needs " + std::to_string(need.width()) + " x " + std::to_string(need.height()) +
+                  ", has " + std::to_string(wd->width()) + " x " + std::to_string(wd->height()) + ")");
+  }
+  return out;
 }
 
 std::string Session::windowText(HWND hwnd) {

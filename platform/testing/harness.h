@@ -21,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kernel/session.h"
 #include "win16.h"
@@ -70,11 +71,16 @@ class Session {
   void menuKeys(const char* keys);
 
   // --- what the user sees ----------------------------------------------------
-  Records& records() { return platform::records(); }
+  Records& records() { return records_; }
   Counters& counters() { return platform::counters(); }
   uint32_t pixel(HWND hwnd, int x, int y);  // client surface, 0x00RRGGBB
   std::string windowText(HWND hwnd);
   HWND focus() { return GetFocus(); }
+  // The controls of a dialog whose text does not show whole in the control's
+  // rectangle (a label cut or wrapped out of sight, a check box or radio button
+  // whose text runs past its edge, a button's text wider than the button), each
+  // as "text (needs W x H, has w x h)". Empty when every text shows.
+  std::vector<std::string> clippedTexts(HWND dialog);
   HWND activeWindow() { return GetActiveWindow(); }
 
   // --- time ---------------------------------------------------------------------
@@ -85,6 +91,7 @@ class Session {
 
   HINSTANCE instance_ = 0;
   std::string tempDir_;
+  Records records_;
   std::deque<std::function<void()>> steps_;
   int idleWithoutSteps_ = 0;
 };

@@ -36,6 +36,7 @@ bool isCheckKind(int kind) {
 
 qt::ButtonLook lookOf(int kind) {
   if (kind == BS_GROUPBOX) return qt::ButtonLook::Group;
+  if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) return qt::ButtonLook::Radio;
   if (isCheckKind(kind)) return qt::ButtonLook::Check;
   return qt::ButtonLook::Push;
 }

@@ -45,6 +45,20 @@ void focusFollowsQt(HWND hwnd);
 void activationFollowsQt(HWND hwnd);
 // The user pressed the close box of a top-level window.
 void closeBoxPressed(HWND hwnd);
+// A button went down on a window that takes no input (its top-level window is
+// disabled, as under a modal dialog): a beep, and the window that holds the input
+// comes to the front.
+void refusedClick(HWND hwnd);
+
+// --- geometry the desktop changed (window.cpp) --------------------------------------
+
+// The window manager or the user moved a top-level window: its client area's
+// top-left corner is now at (x, y) on the screen.
+void frameMoved(HWND hwnd, int clientLeft, int clientTop);
+// ... or resized it: the client area is now cx by cy pixels.
+void frameResized(HWND hwnd, int cx, int cy);
+// ... or minimised or restored it.
+void frameIconicChanged(HWND hwnd, bool iconic);
 
 // --- input (queue.cpp) ------------------------------------------------------------
 

@@ -3,8 +3,8 @@
 // A message box is a modal dialog the layer builds in memory: an icon, the text and
 // a row of push buttons, run by the dialog manager's modal loop with MSGF_MESSAGEBOX,
 // so Enter, Esc, Tab and the buttons' mnemonics work as in any dialog and the box is
-// the active window with its default button focused. Every box that ends is written
-// to records().messageBoxes, every beep to records().beeps.
+// the active window with its default button focused. With a test's recorder in
+// place, every box that ends and every beep is written to it.
 #include <algorithm>
 #include <map>
 
@@ -187,11 +187,11 @@ int16_t FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, 
         setStaticSystemIcon(kid, wType & 0xF0);
     result = runModalDialog(hDlg, owner, MSGF_MESSAGEBOX);
   }
-  records().messageBoxes.push_back({hWndParent, text, caption, wType, result});
+  if (Records* r = recorder()) r->messageBoxes.push_back({hWndParent, text, caption, wType, result});
   return result;
 }
 
 void FAR PASCAL MessageBeep(WORD wType) {
-  records().beeps.push_back(wType);
+  if (Records* r = recorder()) r->beeps.push_back(wType);
   qt::beep();
 }

@@ -752,7 +752,7 @@ WORD FAR PASCAL GetDoubleClickTime(void) { return 500; }
 HCURSOR FAR PASCAL SetCursor(HCURSOR hCursor) {
   HCURSOR old = currentCursor;
   currentCursor = hCursor;
-  records().cursors.push_back(hCursor);
+  if (Records* r = recorder()) r->cursors.push_back(hCursor);
   qt::setCursorShape(hCursor);
   return old;
 }

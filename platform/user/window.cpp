@@ -698,9 +698,38 @@ void focusFollowsQt(HWND hwnd) {
   followingQt = false;
 }
 
+namespace {
+
+// The window a disabled top-level window waits for: the newest visible window it
+// owns, followed down (a message box over a dialog); 0 when there is none.
+HWND windowHoldingInput(HWND top) {
+  HWND holder = 0;
+  for (HWND h = top;;) {
+    HWND next = 0;
+    for (HWND o : ownedWindows(h))
+      if (IsWindowVisible(o)) next = o;
+    if (!next) break;
+    holder = h = next;
+  }
+  return holder && IsWindowEnabled(holder) ? holder : 0;
+}
+
+void bringForward(HWND h) {
+  if (GetActiveWindow() != h) SetActiveWindow(h);
+  qt::activateFrame(h);
+}
+
+}  // namespace
+
 void activationFollowsQt(HWND hwnd) {
   HWND top = topLevelOf(hwnd);
-  if (!top || top == GetActiveWindow() || !IsWindowEnabled(top)) return;
+  if (!top || top == GetActiveWindow()) return;
+  if (!IsWindowEnabled(top)) {
+    // The desktop activated a window that waits for its dialog: the dialog comes
+    // to the front instead.
+    if (HWND holder = windowHoldingInput(top)) bringForward(holder);
+    return;
+  }
   followingQt = true;
   SetActiveWindow(top);
   followingQt = false;
@@ -709,6 +738,52 @@ void activationFollowsQt(HWND hwnd) {
 void closeBoxPressed(HWND hwnd) {
   if (!findWindow(hwnd) || !IsWindowEnabled(hwnd)) return;
   PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void refusedClick(HWND hwnd) {
+  HWND top = topLevelOf(hwnd);
+  if (!top || IsWindowEnabled(top)) return;  // a disabled control: nothing happens
+  MessageBeep(0);
+  if (HWND holder = windowHoldingInput(top)) bringForward(holder);
+}
+
+// --- geometry the desktop changed -----------------------------------------------------------
+
+void frameMoved(HWND hwnd, int clientLeft, int clientTop) {
+  Window* w = findWindow(hwnd);
+  if (!w || (w->style & WS_CHILD)) return;
+  NonClient nc = nonClientOf(*w);
+  int x = clientLeft - nc.left, y = clientTop - nc.top;
+  if (x == w->x && y == w->y) return;
+  w->x = x;
+  w->y = y;
+  POINT o = clientOriginOnScreen(hwnd);
+  send(hwnd, WM_MOVE, 0, MAKELONG(o.x, o.y));
+}
+
+void frameResized(HWND hwnd, int cx, int cy) {
+  Window* w = findWindow(hwnd);
+  if (!w || (w->style & WS_CHILD) || w->iconic) return;
+  if (cx == w->clientW && cy == w->clientH) return;
+  NonClient nc = nonClientOf(*w);
+  int oldW = w->clientW, oldH = w->clientH;
+  placeWindow(*w, w->x, w->y, cx + nc.left + nc.right, cy + nc.top + nc.bottom);
+  resizeSurface(*w, oldW, oldH);
+  qt::syncGeometry(hwnd);
+  send(hwnd, WM_SIZE, SIZENORMAL, MAKELONG(w->clientW, w->clientH));
+}
+
+void frameIconicChanged(HWND hwnd, bool iconic) {
+  Window* w = findWindow(hwnd);
+  if (!w || (w->style & WS_CHILD) || w->iconic == iconic || !w->visible) return;
+  w->iconic = iconic;
+  if (iconic)
+    w->style |= WS_MINIMIZE;
+  else
+    w->style &= ~WS_MINIMIZE;
+  captureStateChanged();
+  invalidateAll(*w);
+  send(hwnd, WM_SIZE, iconic ? SIZEICONIC : SIZENORMAL, MAKELONG(w->clientW, w->clientH));
 }
 
 }  // namespace platform

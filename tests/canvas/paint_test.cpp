@@ -303,7 +303,8 @@ TEST(Paint, WindowTallerThanTheScreenIsNotClamped) {
     FILE* f = std::fopen(config.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs(
-        "{\"screens\": [{\"name\": \"small\", \"x\": 0, \"y\": 0, \"width\": 640, \"height\": 400,"
+        "{\"windowFrameMargins\": false,"
+        " \"screens\": [{\"name\": \"small\", \"x\": 0, \"y\": 0, \"width\": 640, \"height\": 400,"
         " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}",
         f);
     std::fclose(f);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/vellumat.h"
+#include "kernel/resource_data.h"
 #include "testing/harness.h"
 
 using platform::testing::Session;
@@ -252,4 +253,26 @@ TEST(About, OpeningAndClosingLeavesNoTimerPictureOrInstance) {
     EXPECT_EQ(after[i].dcs, before.dcs) << "case " << name;
     EXPECT_EQ(after[i].windows, before.windows) << "case " << name;
   }
+}
+
+namespace {
+
+BOOL FAR PASCAL QuietDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+}  // namespace
+
+TEST(DialogTemplates, EveryTextShowsWhole) {
+  Session s;
+  const platform::res::Table& table = platform_resource_table();
+  int dialogs = 0;
+  for (size_t i = 0; i < table.count; ++i) {
+    const platform::res::Entry& e = table.entries[i];
+    if (e.type != platform::res::Type::Dialog || e.name == nullptr) continue;
+    HWND hDlg = CreateDialog(s.instance(), e.name, 0, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(QuietDialogProc)));
+    ASSERT_NE(hDlg, 0) << "dialog " << e.name;
+    ++dialogs;
+    for (const std::string& cut : s.clippedTexts(hDlg)) ADD_FAILURE() << "dialog " << e.name << ": " << cut;
+    DestroyWindow(hDlg);
+  }
+  EXPECT_GE(dialogs, 10) << "the program's dialogs were all walked";
 }

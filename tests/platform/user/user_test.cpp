@@ -511,3 +511,40 @@ TEST(DefWindowProc, TextAndMinimising) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program's window as a real run drives it: a cursor for every mouse move, a
+// beep now and then. No log is kept here, so the test itself holds nothing.
+int cursorsSet = 0;
+LONG FAR PASCAL BusyProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_SETCURSOR) {
+    SetCursor(LoadCursor(0, IDC_CROSS));
+    ++cursorsSet;
+    return TRUE;
+  }
+  if (m == WM_LBUTTONDOWN) MessageBeep(0);
+  return DefWindowProc(h, m, w, l);
+}
+
+}  // namespace
+
+TEST(RealRun, KeepsNoRecordsOfCursorsBeepsOrBoxes) {
+  Session s;
+  platform::installRecorder(nullptr);  // as in a run of the program itself
+  WNDCLASS wc = spyClass("BUSY", 0);
+  wc.lpfnWndProc = BusyProc;
+  RegisterClass(&wc);
+  HWND h = CreateWindow("BUSY", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, s.instance(), nullptr);
+  MSG m;
+  for (int i = 0; i < 20000; ++i) {
+    s.mouseMove(h, 10 + i % 100, 20 + i % 50);
+    if (i % 1000 == 0) s.click(h, 5, 5);
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  }
+  s.then([&] { s.key(VK_RETURN); });
+  EXPECT_EQ(MessageBox(h, "Done", "Busy", MB_OK), IDOK);
+  EXPECT_GE(cursorsSet, 20000) << "every move reached the program";
+  EXPECT_EQ(platform::recorder(), nullptr);
+  DestroyWindow(h);
+}
