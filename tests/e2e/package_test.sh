@@ -8,8 +8,9 @@
 #      desktop data; with the card file type installed, a card is known as one by its
 #      name and, under any name, by its signature.
 #   3. Unpacked into a folder of its own (dpkg -x), the installed VELLUMAT prints a
-#      card without a display, and under Xvfb F1 in its chooser and Help > Help index
-#      open the viewer on the installed help file.
+#      card without a display; under Xvfb both programs start from their menu
+#      entries (VELLUMAT with a card), and F1 in VELLUMAT's chooser and Help > Help
+#      index open the viewer on the installed help file.
 bin=$(cd "$1" && pwd)
 build=$(dirname "$bin")
 . "$(dirname "$0")/xvfb.sh"
@@ -83,6 +84,21 @@ pdftotext card.pdf - | grep -q Hello || fail "the installed VELLUMAT's print lac
 
 start_xvfb
 unset VELLUMATE_BIN
+
+# Started from their menu entries, as a desktop starts them: VELLUMAT with a card.
+PATH="$root/usr/bin:$PATH" gio launch "$share/applications/org.vellumate.Vellumat.desktop" "$e2e_tmp/card.vmd" \
+  >"$e2e_tmp/launch.log" 2>&1
+main=$(wait_window "Vellumate - \(card.vmd\)")
+[ -n "$main" ] || fail "VELLUMAT's menu entry did not open the card (log: $(cat "$e2e_tmp/launch.log"))"
+press_keys "$main" alt+f
+xdotool key x
+wait_no_window "Vellumate - " || fail "VELLUMAT started from its menu entry did not end with File > Exit"
+PATH="$root/usr/bin:$PATH" gio launch "$share/applications/org.vellumate.Framelet.desktop" >>"$e2e_tmp/launch.log" 2>&1
+cliptor=$(wait_window "^Cliptor$")
+[ -n "$cliptor" ] || fail "FRAMELET's menu entry started no window titled Cliptor"
+kill -TERM "$(xdotool getwindowpid "$cliptor")"
+wait_no_window "^Cliptor$" || fail "FRAMELET did not end"
+
 WIN16_TRACE=1 "$root/usr/bin/VELLUMAT" >"$e2e_tmp/run.log" 2>&1 &
 pid=$!
 chooser=$(wait_pid_window "$pid")
