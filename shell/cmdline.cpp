@@ -18,8 +18,10 @@
 #include "shell/cmdline.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +92,8 @@ static int16_t nUsageError(LPCSTR lpszFormat, LPCSTR lpszArg);
 static int16_t nOptionError(LPCSTR lpszFormat, LPCSTR lpszArg);
 static int16_t nTakeText(LPSTR lpDest, int16_t cbDest, LPCSTR lpszOption, LPCSTR lpszValue);
 static LPCSTR BaseName(LPCSTR lpszPath);
+static mode_t CurrentUmask(void);
+static void FormatBounded(LPSTR lpDest, size_t cbDest, LPCSTR lpszFormat, ...);
 static int16_t nChooseDevice(void);
 static void CmdLinePrintReport(int16_t kind, LPCSTR text);
 static void EndProgressLine(void);
@@ -281,6 +285,24 @@ static int16_t nTakeText(LPSTR lpDest, int16_t cbDest, LPCSTR lpszWhat, LPCSTR l
   return 1;
 }
 
+// Formats as wsprintf does, into a buffer of cbDest bytes: a name from the command
+// line that does not fit is cut short.
+static void FormatBounded(LPSTR lpDest, size_t cbDest, LPCSTR lpszFormat, ...) {
+  va_list args;
+
+  va_start(args, lpszFormat);
+  vsnprintf(lpDest, cbDest, lpszFormat, args);
+  va_end(args);
+}
+
+// The temporary file is made for the owner alone; the output gets the permissions
+// of any new file.
+static mode_t CurrentUmask(void) {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
 static LPCSTR BaseName(LPCSTR lpszPath) {
   LPCSTR lpSlash = strrchr(lpszPath, '/');
   return lpSlash != NULL ? lpSlash + 1 : lpszPath;
@@ -305,7 +327,8 @@ int16_t OpenCommandLineCard(HWND hWnd) {
 
   hFile = OpenFile(Cmdline.cardFile, &ofStruct, OF_READ);
   if (hFile == HFILE_ERROR) {
-    wsprintf(str, "Error %d opening %s.", ofStruct.nErrCode, (LPSTR)Cmdline.cardFile);
+    // A name from the command line may be longer than the scratch buffer.
+    FormatBounded(str, sizeof(str), "Error %d opening %s.", ofStruct.nErrCode, Cmdline.cardFile);
     Alert(hWnd, str);
     hFile = 0;
     return 0;
@@ -313,7 +336,7 @@ int16_t OpenCommandLineCard(HWND hWnd) {
   if (lstrlen(lpszName) >= CARD_FILENAME_SIZE) {
     close(hFile);
     hFile = 0;
-    wsprintf(str, "The name %s is too long for a card.", (LPSTR)lpszName);
+    FormatBounded(str, sizeof(str), "The name %s is too long for a card.", lpszName);
     Alert(hWnd, str);
     return 0;
   }
@@ -407,9 +430,10 @@ int16_t RunCommandLinePrint(HWND hWnd) {
     bPrintFailed = 1;
     lstrcpy(szFirstError, "Print failed!!");
   }
-  if (!bPrintFailed && szTempOutput[0] != '\0' && rename(szTempOutput, Cmdline.output) != 0) {
+  if (!bPrintFailed && szTempOutput[0] != '\0' &&
+      (chmod(szTempOutput, 0666 & ~CurrentUmask()) != 0 || rename(szTempOutput, Cmdline.output) != 0)) {
     bPrintFailed = 1;
-    wsprintf(szFirstError, "Cannot write to %s.", (LPSTR)Cmdline.output);
+    FormatBounded(szFirstError, sizeof(szFirstError), "Cannot write to %s.", Cmdline.output);
   }
   if (bPrintFailed) {
     fprintf(stderr, "VELLUMAT: %s\n", szFirstError);

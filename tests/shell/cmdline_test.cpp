@@ -300,6 +300,26 @@ TEST(OpenAtStart, EscInTheChooserAfterABadFileEndsTheProgram) {
   expectReportThenChooser("Vellumate v2.10 Data File", "cut.vmd: File read error", true);
 }
 
+// A name longer than any message holds is cut short in the message, not written past it.
+TEST(OpenAtStart, AVeryLongNameIsCutShortInItsMessage) {
+  Session s;
+  useRecorder();
+  std::string card = s.tempDir() + "/" + std::string(900, 'd') + "/x.vmd";
+  std::string shown;
+  s.then([&] {
+    if (!s.records().messageBoxes.empty()) shown = s.records().messageBoxes[0].text;
+    s.key(VK_RETURN);  // the message box
+  });
+  s.then([&] {
+    if (!s.records().messageBoxes.empty()) shown = s.records().messageBoxes[0].text;
+    s.key(VK_ESCAPE);  // the chooser
+  });
+  EXPECT_EQ(runVellumat(s, card), 0);
+  EXPECT_EQ(shown.rfind("Error ", 0), 0u) << shown;
+  EXPECT_EQ(shown.size(), size_t(SCRATCH_SIZE - 1));
+  EXPECT_EQ(shown, ("Error 3 opening " + card).substr(0, SCRATCH_SIZE - 1));
+}
+
 // --print runs the Print dialog's job unattended: no dialog, no paper prompt, the
 // progress on stderr, numbers counting on through every sheet.
 TEST(PrintFromCommandLine, PrintsEverySheetWithoutAWindow) {
