@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
   picture = picture.convertToFormat(QImage::Format_ARGB32);
   clearBackground(picture);
   for (int size : kSizes) {
-    QString dir = QString("%1/%2x%2/%3").arg(QString::fromLocal8Bit(argv[3])).arg(size).arg(app ? "apps" : "mimetypes");
+    QString dir =
+        QString("%1/%2x%2/%3").arg(QString::fromLocal8Bit(argv[3])).arg(size).arg(app ? "apps" : "mimetypes");
     QDir().mkpath(dir);
     QImage icon = app ? scaled(picture, size) : document(picture, size);
     QString file = dir + "/" + QString::fromLocal8Bit(argv[4]) + ".png";

@@ -171,8 +171,8 @@ static int16_t nParseArgs(LPCSTR lpszCmdLine) {
       continue;
     }
 
-    if (lstrcmp(lpArg, "--final") != 0 && lstrcmp(lpArg, "--autotext") != 0 && lstrcmp(lpArg, "--device") != 0 &&
-        lstrcmp(lpArg, "--output") != 0)
+    if (lstrcmp(lpArg, "--final") != 0 && lstrcmp(lpArg, "--autotext") != 0 &&
+        lstrcmp(lpArg, "--device") != 0 && lstrcmp(lpArg, "--output") != 0)
       return nUsageError("unrecognized option '%s'", lpArg);
     if (!bHasValue) {
       if (i + 1 >= argc) return nUsageError("option '%s' requires an argument", lpArg);
@@ -215,7 +215,8 @@ static int16_t nParseArgs(LPCSTR lpszCmdLine) {
 // quotes hold blanks inside one, \" is a quote, and backslashes before a quote
 // count in pairs. The arguments land in lpBuffer. Returns their number, or -1 when
 // there are more than maxArgs or they do not fit.
-int16_t nSplitCommandLine(LPCSTR lpszCmdLine, LPSTR lpBuffer, int16_t cbBuffer, LPSTR* argv, int16_t maxArgs) {
+int16_t nSplitCommandLine(LPCSTR lpszCmdLine, LPSTR lpBuffer, int16_t cbBuffer, LPSTR* argv,
+                          int16_t maxArgs) {
   LPCSTR p = lpszCmdLine != NULL ? lpszCmdLine : "";
   LPSTR out = lpBuffer;
   LPSTR end = lpBuffer + cbBuffer;
@@ -473,10 +474,12 @@ static int16_t nChooseDevice(void) {
   if (Cmdline.output[0] == '\0') {
     if (!bPdf) {
       lstrcpy(szPrintDevice, Cmdline.device[0] != '\0' ? Cmdline.device : "");
-      if (Cmdline.device[0] == '\0') GetProfileString("windows", "Device", "", szPrintDevice, sizeof(szPrintDevice));
+      if (Cmdline.device[0] == '\0')
+        GetProfileString("windows", "Device", "", szPrintDevice, sizeof(szPrintDevice));
       return 1;
     }
-    if (lpPort == NULL || lpPort[0] == '\0' || strcasecmp(lpPort, "FILE:") == 0 || strcasecmp(lpPort, "FILE") == 0) {
+    if (lpPort == NULL || lpPort[0] == '\0' || strcasecmp(lpPort, "FILE:") == 0 ||
+        strcasecmp(lpPort, "FILE") == 0) {
       fprintf(stderr, "VELLUMAT: the printer %s asks for a file name; give it with --output\n", szDevice);
       return 0;
     }

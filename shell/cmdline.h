@@ -7,9 +7,9 @@
 
 #include "win16.h"
 
-#define CMDLINE_ARG_MAX 32      // arguments taken from one command line
-#define CMDLINE_PATH_SIZE 1024  // a file name from the command line, with its zero
-#define CMDLINE_DEVICE_SIZE 160 // "NAME,DRIVER,PORT", with its zero (win.ini's Device entry)
+#define CMDLINE_ARG_MAX 32       // arguments taken from one command line
+#define CMDLINE_PATH_SIZE 1024   // a file name from the command line, with its zero
+#define CMDLINE_DEVICE_SIZE 160  // "NAME,DRIVER,PORT", with its zero (win.ini's Device entry)
 
 // What the command line asks for.
 #define CMDLINE_RUN 0    // nothing: the start-up chooser, as ever
@@ -25,14 +25,14 @@
 #define VELLUMAT_VERSION "3.01"
 
 typedef struct tagCMDLINEStruct {
-  int16_t action;                         // CMDLINE_RUN ... CMDLINE_EXIT
-  int16_t exitCode;                       // for CMDLINE_EXIT
-  int16_t printMode;                      // PRINT_SAMPLE, PRINT_FINAL or PRINT_FOIL
-  int16_t copies;                         // sheets of a final print, 1 to 32767
-  char cardFile[CMDLINE_PATH_SIZE];       // the card file, as given
-  char autoTextFile[CMDLINE_PATH_SIZE];   // --autotext, "" when not given
-  char device[CMDLINE_DEVICE_SIZE];       // --device, "" when not given
-  char output[CMDLINE_PATH_SIZE];         // --output, "" when not given
+  int16_t action;                        // CMDLINE_RUN ... CMDLINE_EXIT
+  int16_t exitCode;                      // for CMDLINE_EXIT
+  int16_t printMode;                     // PRINT_SAMPLE, PRINT_FINAL or PRINT_FOIL
+  int16_t copies;                        // sheets of a final print, 1 to 32767
+  char cardFile[CMDLINE_PATH_SIZE];      // the card file, as given
+  char autoTextFile[CMDLINE_PATH_SIZE];  // --autotext, "" when not given
+  char device[CMDLINE_DEVICE_SIZE];      // --device, "" when not given
+  char output[CMDLINE_PATH_SIZE];        // --output, "" when not given
 } CMDLINEStruct;
 
 extern CMDLINEStruct Cmdline;

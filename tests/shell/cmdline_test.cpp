@@ -76,7 +76,8 @@ platform::testing::RecordingPrinter& useRecorder() {
   return rec;
 }
 
-std::vector<std::string> callsStartingWith(const platform::testing::RecordingPrinter& rec, const char* prefix) {
+std::vector<std::string> callsStartingWith(const platform::testing::RecordingPrinter& rec,
+                                           const char* prefix) {
   std::vector<std::string> out;
   for (const std::string& c : rec.calls)
     if (c.rfind(prefix, 0) == 0) out.push_back(c);
@@ -171,7 +172,8 @@ TEST(CommandLine, ReadsEveryFormAndRefusesMistakes) {
       if (c.exitCode == 0) {
         EXPECT_NE(out, "") << "case [" << c.line << "]";
       } else if (c.exitCode == 1) {
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "case [" << c.line << "]: one line: " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1)
+            << "case [" << c.line << "]: one line: " << err;
       } else {
         EXPECT_NE(err.find("Usage: VELLUMAT"), std::string::npos) << "case [" << c.line << "]: " << err;
       }
@@ -205,8 +207,8 @@ TEST(CommandLine, OnlyTheChooserAndAnOpenedCardNeedADesktop) {
   struct Case {
     const char* line;
     BOOL needs;
-  } cases[] = {{"", TRUE},           {"card.vmd", TRUE},      {"--print card.vmd", FALSE},
-               {"--help", FALSE},    {"--version", FALSE},    {"--bogus", FALSE}};
+  } cases[] = {{"", TRUE},        {"card.vmd", TRUE},   {"--print card.vmd", FALSE},
+               {"--help", FALSE}, {"--version", FALSE}, {"--bogus", FALSE}};
   for (const Case& c : cases) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -356,7 +358,8 @@ TEST(PrintFromCommandLine, MissingAutoTextElementsPrintEmptyAndAreReported) {
   int code = runVellumat(s, "--print " + card.string() + " --autotext " + names.string());
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 0) << err;
-  EXPECT_NE(err.find("VELLUMAT: warning: Not enough text elements to fill all cards."), std::string::npos) << err;
+  EXPECT_NE(err.find("VELLUMAT: warning: Not enough text elements to fill all cards."), std::string::npos)
+      << err;
   std::vector<std::string> texts = callsStartingWith(rec, "TEXT ");
   ASSERT_EQ(texts.size(), 3u) << "seven of the ten cards print the line empty";
   EXPECT_EQ(printedText(texts[2]), "Cy Young");
@@ -366,11 +369,11 @@ TEST(PrintFromCommandLine, MissingAutoTextElementsPrintEmptyAndAreReported) {
 // Every failure is one line on stderr and exit code 1; nothing is asked.
 struct Failure {
   const char* name;
-  const char* args;       // after "--print CARD"
-  const char* said;       // the line on stderr, after "VELLUMAT: "
-  bool refuseContexts;    // the printer gives no context
-  int startDocResult;     // of the recorder
-  int failNewFrameAt;     // of the recorder
+  const char* args;     // after "--print CARD"
+  const char* said;     // the line on stderr, after "VELLUMAT: "
+  bool refuseContexts;  // the printer gives no context
+  int startDocResult;   // of the recorder
+  int failNewFrameAt;   // of the recorder
 };
 
 void expectFailure(const Failure& f, int16_t version = FILE_VERSION) {

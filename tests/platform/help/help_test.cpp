@@ -455,7 +455,8 @@ std::vector<std::string> listedTopics() {
   std::vector<std::string> titles;
   const std::regex link("<a href=\"#[^\"]*\">([^<]*)</a>");
   const std::string html = shownTopic() ? shownTopic()->html : "";
-  for (std::sregex_iterator it(html.begin(), html.end(), link), end; it != end; ++it) titles.push_back((*it)[1]);
+  for (std::sregex_iterator it(html.begin(), html.end(), link), end; it != end; ++it)
+    titles.push_back((*it)[1]);
   return titles;
 }
 
@@ -482,7 +483,7 @@ TEST(HelpViewer, SearchFindsWordsInTheTextOfEveryTopic) {
     const char* title;   // of the page shown
     const char* topics;  // listed, in order
   } cases[] = {
-      {"brown fox", "Topics matching \"brown fox\"", "Alpha"},  // both words, not the contents
+      {"brown fox", "Topics matching \"brown fox\"", "Alpha"},   // both words, not the contents
       {"FOX", "Topics matching \"FOX\"", "Fox hunting, Alpha"},  // the title first
       {"brown", "Topics matching \"brown\"", "Alpha, Colours"},
       {"r&d", "Topics matching \"r&d\"", "Fox hunting"},  // entities read as the reader sees them
@@ -498,7 +499,8 @@ TEST(HelpViewer, SearchFindsWordsInTheTextOfEveryTopic) {
 
   box->setText("lazy");
   click("search");
-  EXPECT_TRUE(contains(shownTopic()->html, "quick brown fox jumps over the <b>lazy</b> dog.")) << shownTopic()->html;
+  EXPECT_TRUE(contains(shownTopic()->html, "quick brown fox jumps over the <b>lazy</b> dog."))
+      << shownTopic()->html;
   EXPECT_TRUE(contains(pageText(), "One topic holds this word")) << pageText();
   clickLink("#a");
   EXPECT_EQ(shownTitle(), "Alpha");
