@@ -13,6 +13,7 @@
 
 #include "canvas/paint.h"
 #include "files/save.h"
+#include "gdi/objects.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
 #include "shell/vellumat.h"
@@ -451,4 +452,22 @@ TEST(PrintFromCommandLine, DeviceOverridesWinIniForThisRunOnly) {
   EXPECT_STREQ(device, "Proof,RECORD,LPT1:");
   EXPECT_EQ(callsStartingWith(rec, "LINE ").size(), 4u) << "the sample's outline";
   EXPECT_EQ(callsStartingWith(rec, "TEXT ").size(), 1u);
+}
+
+// A box that some part of the program shows during a print from the command line is
+// not waited for: its text goes to stderr. Here the text line's font cannot be made,
+// and the assertion ends the program as it always does.
+void printWithoutFonts() {
+  Session s;
+  useRecorder();
+  fs::path card = fs::path(s.tempDir()) / "c.vmd";
+  writeCard(card, CARD_BUSINESS, {cardLine(TEXT_PLAIN, "Hello")});
+  platform::gdi::setFontsRefused(true);
+  runVellumat(s, "--print " + card.string());
+}
+
+TEST(PrintFromCommandLineDeathTest, ABoxIsToldOnStderrAndNotWaitedFor) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(printWithoutFonts(), ::testing::ExitedWithCode(1),
+              "VELLUMAT: Expression hFont != NULL, File print.cpp, Line [0-9]+");
 }
