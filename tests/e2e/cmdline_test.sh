@@ -8,8 +8,9 @@
 #      opened, a bad option value, an unknown option; each a line on stderr with the
 #      exit code, no output file left, an older output file kept as it was.
 #   3. --help and --version; without a display and without --print, a clear refusal.
-#   4. Under Xvfb, a card file named on the command line (a name with blanks) opens
-#      at once with its own type and its name in the title; no chooser.
+#   4. Under Xvfb, --print maps no window and prints the same; a card file named on
+#      the command line (a name with blanks) opens at once with its own type and its
+#      name in the title; no chooser.
 bin=$(cd "$1" && pwd)
 . "$(dirname "$0")/xvfb.sh"
 . "$(dirname "$0")/card_files.sh"
@@ -114,6 +115,21 @@ rm -f help.txt version.txt nodisplay.log
 
 # --- 4. a card file opened from the command line ------------------------------------
 start_xvfb
+# With a display, --print maps no window (the X server tells of every window mapped
+# on the screen) and prints the same.
+stdbuf -oL xev -root -event substructure -event property >"$e2e_tmp/maps.log" 2>&1 &
+xev_pid=$!
+# Listening once it reports a change of a property of the screen.
+timeout 10 bash -c "until grep -q PropertyNotify '$e2e_tmp/maps.log'; do xprop -root -f _VELLUMATE_E2E 8s -set _VELLUMATE_E2E x; done" ||
+  fail "xev did not start listening"
+"$bin/VELLUMAT" --print numbers.vmd --final 2 --output shown.pdf 2>"$e2e_tmp/shown.log" ||
+  fail "--print with a display failed: $(cat "$e2e_tmp/shown.log")"
+kill "$xev_pid" 2>/dev/null
+wait "$xev_pid" 2>/dev/null
+if grep -q '^MapNotify' "$e2e_tmp/maps.log"; then fail "--print showed a window: $(grep -A2 '^MapNotify' "$e2e_tmp/maps.log")"; fi
+[ "$(pdftotext shown.pdf - | grep -oE '[0-9]+' | tr '\n' ' ')" = "$(seq 1 20 | tr '\n' ' ')" ] ||
+  fail "--print with a display printed: $(pdftotext shown.pdf - | tr '\n' ' ')"
+rm -f shown.pdf
 card_file "my party.vmd" 2 "0:You are invited"
 "$bin/VELLUMAT" "$work/my party.vmd" >"$e2e_tmp/open.log" 2>&1 &
 pid=$!
