@@ -53,6 +53,10 @@ HDC hPrinterIC;
 HDC hPrinterDC;
 char szExtDeviceMode[14] = "EXTDEVICEMODE";
 
+PRINTREPORTPROC lpfnPrintReport = NULL;
+LPCSTR lpszPrintDevice = NULL;
+int16_t printJobDone = 0;
+
 FARPROC lpfnPrinterAbortProc = NULL;
 FARPROC lpfnPRABORTMsgProc = NULL;
 HCURSOR hSaveCursor = 0;
@@ -134,7 +138,12 @@ HDC GetPrinter(int16_t mode) {
   HDC hDC;
 
   printerCap = PRINTER_NONE;
-  if (GetProfileString("windows", "Device", "", printInfo, PRINT_INFO_LEN) == 0) return 0;
+  if (lpszPrintDevice != NULL) {
+    CopyName(printInfo, lpszPrintDevice, PRINT_INFO_LEN);
+    if (printInfo[0] == '\0') return 0;
+  } else if (GetProfileString("windows", "Device", "", printInfo, PRINT_INFO_LEN) == 0) {
+    return 0;
+  }
   ParsePrintInfo();
   lpInit = LockInitDataForDevice();
   if (mode == 0)
@@ -268,15 +277,17 @@ static void PrreqPrint(HWND hWndDlg, int16_t printMode) {
 // --- the print job ----------------------------------------------------------------
 
 static void PrintJobCleanUp(HBRUSH hOldBrush);
+static void PrintAlert(HWND hWnd, LPCSTR text);
 
 void PrintCard(HWND hWnd, int16_t printMode) {
   HBRUSH hOldBrush;
   int16_t cardCount;
 
+  printJobDone = 0;
   hPrinterDC = GetPrinter(0);
   if (hPrinterDC == 0) {
     MessageBeep(0);
-    Alert(hWnd, "Cannot Access Printer");
+    PrintAlert(hWnd, "Cannot Access Printer");
     return;
   }
   SetMapping(hPrinterDC);
@@ -289,29 +300,40 @@ void PrintCard(HWND hWnd, int16_t printMode) {
   hSaveCursor = SetCursor(hHourGlass);
 
   if (!OpenAutoTextFile(hWnd, cardCount, printMode)) {
-    Alert(hWnd, "Print Aborted");
+    PrintAlert(hWnd, "Print Aborted");
     PrintJobCleanUp(hOldBrush);
     return;
   }
   if (Escape(hPrinterDC, STARTDOC, sizeof(PRINT_DOC_NAME), PRINT_DOC_NAME, NULL) < 0) {
-    Alert(hWnd, "Print failed!!");
+    PrintAlert(hWnd, "Print failed!!");
     PrintJobCleanUp(hOldBrush);
     return;
   }
 
-  hDlgPRABORT = CreateDialog(hInst, "PRABORT", hWnd, lpfnPRABORTMsgProc);
-  ShowWindow(hDlgPRABORT, SW_SHOWNORMAL);
-  EnableWindow(hWnd, FALSE);
+  if (lpfnPrintReport == NULL) {
+    hDlgPRABORT = CreateDialog(hInst, "PRABORT", hWnd, lpfnPRABORTMsgProc);
+    ShowWindow(hDlgPRABORT, SW_SHOWNORMAL);
+    EnableWindow(hWnd, FALSE);
+  } else {
+    printerAbort = 0;
+  }
   SetCursor(hSaveCursor);
 
   PrintPages(hWnd, hDlgPRABORT, cardCount, printMode);
 
-  EnableWindow(hWnd, TRUE);
+  if (lpfnPrintReport == NULL) EnableWindow(hWnd, TRUE);
   if (hDlgPRABORT != 0) {
     DestroyWindow(hDlgPRABORT);
     hDlgPRABORT = 0;
   }
   PrintJobCleanUp(hOldBrush);
+}
+
+static void PrintAlert(HWND hWnd, LPCSTR text) {
+  if (lpfnPrintReport != NULL)
+    lpfnPrintReport(PRINT_REPORT_ERROR, text);
+  else
+    Alert(hWnd, text);
 }
 
 // Every road of a job that has a context ends here.
@@ -358,7 +380,7 @@ void PrintPages(HWND hWnd, HWND hWndDlg, int16_t cardCount, int16_t printMode) {
       error = Escape(hPrinterDC, NEWFRAME, 0, NULL, NULL) < 0;
       break;
   }
-  if (!error) Escape(hPrinterDC, ENDDOC, 0, NULL, NULL);
+  if (!error) printJobDone = Escape(hPrinterDC, ENDDOC, 0, NULL, NULL) >= 0;
 }
 
 // 1 when a page could not be ended (a cancel during page output ends it so too).
@@ -367,9 +389,10 @@ static int16_t PrintSheets(HWND hWndDlg, int16_t cardCount, int16_t pageCount) {
   int16_t sheet;
 
   for (sheet = 1; sheet <= pageCount; sheet++) {
-    PromptPaperLoad(hWndDlg);
+    if (lpfnPrintReport == NULL) PromptPaperLoad(hWndDlg);
     wsprintf(szProgress, "%s: Page %d of %d", untitled ? untitledMsg : cardFilename, sheet, pageCount);
     if (hDlgPRABORT != 0) SetDlgItemText(hWndDlg, IDC_PRABORT_STATUS, szProgress);
+    if (lpfnPrintReport != NULL) lpfnPrintReport(PRINT_REPORT_PROGRESS, szProgress);
     if (!printerAbort) PrintCardBitmap(cardCount);
     if (!printerAbort) PrintCardText(cardCount);
     if (Escape(hPrinterDC, NEWFRAME, 0, NULL, NULL) < 0) return 1;
@@ -483,15 +506,18 @@ int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode) {
   if (hFile == HFILE_ERROR) {
     hFile = 0;
     wsprintf(str, "Error %d opening %s.", ofStruct.nErrCode, textFilename);
-    Alert(hWnd, str);
+    PrintAlert(hWnd, str);
     return 0;
   }
 
   for (found = 0; found < elementsRequired; found++)
     if (GetAutoText() == NULL) break;
-  if (found < elementsRequired &&
-      Question(hWnd, "Not enough text elements to fill all cards. Continue?") != IDYES)
-    return 0;
+  if (found < elementsRequired) {
+    if (lpfnPrintReport != NULL)
+      lpfnPrintReport(PRINT_REPORT_WARNING, "Not enough text elements to fill all cards.");
+    else if (Question(hWnd, "Not enough text elements to fill all cards. Continue?") != IDYES)
+      return 0;
+  }
 
   // The job reads the elements again from the first one.
   _llseek(hFile, 0, 0);

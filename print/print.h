@@ -47,6 +47,19 @@ extern HDC hPrinterIC;                  // the printer's information context (fo
 extern HDC hPrinterDC;                  // the printer's device context of a running job
 extern char szExtDeviceMode[14];        // "EXTDEVICEMODE"
 
+// Unattended jobs: a job run from the command line shows no progress dialog and no
+// paper prompt and asks nothing. While lpfnPrintReport is set, PrintCard hands its
+// messages (PRINT_REPORT_ERROR), the question it would ask (PRINT_REPORT_WARNING,
+// taken as Yes) and each progress line (PRINT_REPORT_PROGRESS) to it instead, and
+// GetPrinter takes lpszPrintDevice, when set, in place of win.ini's Device entry.
+#define PRINT_REPORT_ERROR 0
+#define PRINT_REPORT_WARNING 1
+#define PRINT_REPORT_PROGRESS 2
+typedef void (*PRINTREPORTPROC)(int16_t kind, LPCSTR text);
+extern PRINTREPORTPROC lpfnPrintReport;  // NULL for a job started from the Print dialog
+extern LPCSTR lpszPrintDevice;           // "NAME,DRIVER,PORT" for this run, or NULL
+extern int16_t printJobDone;             // 1 once the last job ended its document
+
 void SetCardType(void);
 HDC GetPrinter(int16_t mode);
 int16_t GetInitializationData(HWND hWnd);

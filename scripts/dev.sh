@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # dev.sh - set up, build, start and test Vellumate on a Debian 12 machine.
 #
-#   scripts/dev.sh run    install what is missing, build, start VELLUMAT
+#   scripts/dev.sh run [PROGRAM [ARGS...]]  install what is missing, build both programs,
+#                         start PROGRAM (VELLUMAT, the default, or FRAMELET) with ARGS
 #   scripts/dev.sh test   install what is missing, build with sanitizers, run every test
+#   scripts/dev.sh package  install what is missing, make the Debian package (Release)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
 run_packages="build-essential cmake pkg-config qt6-base-dev fonts-dejavu-core"
+# Making and checking the Debian package.
+package_packages="dpkg-dev lintian desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin"
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb openbox xdotool xclip poppler-utils imagemagick x11-utils cups printer-driver-cups-pdf"
 
 install_missing() {
@@ -24,14 +28,29 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+test_packages="$test_packages $package_packages"
+
 jobs=$(nproc 2>/dev/null || echo 2)
 
 case "${1:-}" in
   run)
     install_missing $run_packages
     cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVELLUMATE_TESTS=OFF -DVELLUMATE_BENCH=OFF >/dev/null
-    cmake --build build/release -j "$jobs" --target VELLUMAT help_files
-    exec build/release/bin/VELLUMAT
+    cmake --build build/release -j "$jobs" --target VELLUMAT FRAMELET help_files
+    program=${2:-VELLUMAT}
+    case "$program" in
+      VELLUMAT|FRAMELET) ;;
+      *) echo "usage: scripts/dev.sh run [VELLUMAT|FRAMELET] [ARGS...]" >&2; exit 2 ;;
+    esac
+    shift $(( $# > 1 ? 2 : 1 ))
+    exec "build/release/bin/$program" "$@"
+    ;;
+  package)
+    install_missing $run_packages dpkg-dev
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVELLUMATE_TESTS=OFF -DVELLUMATE_BENCH=OFF >/dev/null
+    cmake --build build/release -j "$jobs"
+    cd build/release
+    cpack -G DEB
     ;;
   test)
     install_missing $test_packages
@@ -41,7 +60,7 @@ case "${1:-}" in
     ctest --output-on-failure -j "$jobs" --timeout 300
     ;;
   *)
-    echo "usage: scripts/dev.sh run|test" >&2
+    echo "usage: scripts/dev.sh run [VELLUMAT|FRAMELET] [ARGS...] | test | package" >&2
     exit 2
     ;;
 esac

@@ -2,10 +2,10 @@
 // dispatch of its messages and menu commands.
 //
 // WinMain registers the class, creates the main window hidden, lets the user
-// choose the kind of card, sets the card up, shows the window and runs the message
-// loop. WndProc hands every message to the module that owns it; ProcessCommand
-// does the same for the menu commands. To understand everything else, start
-// reading WinMain.
+// choose the kind of card (or opens the card file named on the command line), sets
+// the card up, shows the window and runs the message loop. WndProc hands every
+// message to the module that owns it; ProcessCommand does the same for the menu
+// commands. To understand everything else, start reading WinMain.
 #include "shell/vellumat.h"
 
 #include "canvas/menu.h"
@@ -14,6 +14,7 @@
 #include "fonts/selfont.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
+#include "shell/cmdline.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
 #include "text/text.h"
@@ -42,11 +43,13 @@ static void ShowStartupError(WORD wStringID);
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int16_t nCmdShow) {
   MSG msg;
+  int16_t nCmdLine, nOpened;
 
-  (void)lpszCmdLine;
   lstrcpy(szarAppName, "VELLUMAT");
   lstrcpy(szarHelpFile, HELP_FILE_NAME);
   hInst = hInstance;
+  nCmdLine = ParseCommandLine(lpszCmdLine);
+  if (nCmdLine == CMDLINE_EXIT) return Cmdline.exitCode;
 
   // A second instance uses the class the first one registered.
   if (!hPrevInstance) {
@@ -63,16 +66,24 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     return 2;
   }
 
-  if (nRunStartupChooser() == 0) {
-    // The window was never shown; the hook it installed goes with it.
-    DestroyWindow(hWndMain);
-    RemoveMainHook();
-    WinHelp(hWndMain, NULL, HELP_QUIT, 0);
-    hWndMain = 0;
+  if (nCmdLine == CMDLINE_PRINT) return RunCommandLinePrint(hWndMain);
+  nOpened = nCmdLine == CMDLINE_OPEN ? OpenCommandLineCard(hWndMain) : 0;
+  if (nOpened < 0) {
+    CloseMainWindow(hWndMain);
     return 0;
   }
 
-  InitProgram(hWndMain, hInst);
+  if (nOpened == 0) {
+    if (nRunStartupChooser() == 0) {
+      // The window was never shown; the hook it installed goes with it.
+      DestroyWindow(hWndMain);
+      RemoveMainHook();
+      WinHelp(hWndMain, NULL, HELP_QUIT, 0);
+      hWndMain = 0;
+      return 0;
+    }
+    InitProgram(hWndMain, hInst);
+  }
   ShowWindow(hWndMain, nCmdShow);
   hAccel = LoadAccelerators(hInst, szarAppName);
 
@@ -158,6 +169,7 @@ LONG FAR PASCAL WndProc(HWND hWnd, UINT Message, WPARAM wParam, LPARAM lParam) {
       return 0;
 
     case WM_ENTERIDLE:
+      CmdLineEnterIdle(wParam, lParam);
       MenuHelpEnterIdle(hWnd, wParam);
       return 0;
 

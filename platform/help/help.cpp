@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
 
 #include "help/helpfile.h"
+#include "kernel/session.h"
 #include "win16.h"
 
 namespace platform::help {
@@ -34,7 +36,8 @@ struct Loaded {
 };
 
 std::optional<HelpView> current;
-std::vector<HelpView> history;
+std::vector<HelpView> history;  // the way back, the latest page last
+std::vector<HelpView> ahead;    // the way forward again after Back, the nearest last
 
 struct Requester {
   uint16_t hwnd;
@@ -79,7 +82,8 @@ std::optional<HelpView> fileProblem(const Loaded& l) {
   if (l.name.empty()) return errorView(l, "Help", "No help file was named.");
   if (l.path.empty())
     return errorView(l, "Help file not found", "The help file " + l.name + " was not found.",
-                     "<p>Help files are looked for beside the program and in the current folder.</p>");
+                     "<p>Help files are looked for beside the program, in ../share/vellumate "
+                     "from the program's folder, and in the current folder.</p>");
   if (!l.readable)
     return errorView(l, "Help file not readable", "The help file " + l.name + " could not be read.");
   if (!l.file) return errorView(l, "Not a help file", l.name + " is not a help file.");
@@ -196,12 +200,107 @@ Loaded reload(const HelpView& from) {
   return l;
 }
 
+std::string trimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+// The words of a search, lower case; blanks separate them.
+std::vector<std::string> searchWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string w;
+  for (char c : lowerAscii(text) + " ") {
+    if (c == ' ' || c == '\t') {
+      if (!w.empty()) words.push_back(w);
+      w.clear();
+    } else {
+      w += c;
+    }
+  }
+  return words;
+}
+
+// What a reader sees of a topic: its text without tags, entities spelled out and
+// runs of white space made one blank.
+std::string plainText(const std::string& html) {
+  static const std::pair<const char*, const char*> entities[] = {
+      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
+  std::string out;
+  bool inTag = false;
+  for (size_t i = 0; i < html.size(); ++i) {
+    char c = html[i];
+    if (inTag) {
+      if (c == '>') {
+        inTag = false;
+        out += ' ';
+      }
+      continue;
+    }
+    if (c == '<') {
+      inTag = true;
+      continue;
+    }
+    if (c == '&') {
+      bool known = false;
+      for (const auto& [name, value] : entities) {
+        if (html.compare(i, std::strlen(name), name) == 0) {
+          out += value;
+          i += std::strlen(name) - 1;
+          known = true;
+          break;
+        }
+      }
+      if (known) continue;
+    }
+    out += c;
+  }
+  std::string collapsed;
+  for (char c : out) {
+    bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+    if (space && (collapsed.empty() || collapsed.back() == ' ')) continue;
+    collapsed += space ? ' ' : c;
+  }
+  return trimmed(collapsed);
+}
+
+size_t occurrences(const std::string& haystack, const std::string& word) {
+  size_t n = 0;
+  for (size_t p = haystack.find(word); p != std::string::npos; p = haystack.find(word, p + word.size())) ++n;
+  return n;
+}
+
+// Some words of the text around the first place a search word appears, that word
+// in bold, as HTML.
+std::string snippet(const std::string& body, const std::vector<std::string>& words) {
+  constexpr size_t kAround = 60;
+  std::string lower = lowerAscii(body);
+  size_t at = std::string::npos, len = 0;
+  for (const std::string& w : words) {
+    size_t p = lower.find(w);
+    if (p != std::string::npos && p < at) {
+      at = p;
+      len = w.size();
+    }
+  }
+  if (at == std::string::npos) return "";
+  size_t from = at > kAround ? body.find(' ', at - kAround) : 0;
+  if (from == std::string::npos || from > at) from = at;
+  size_t to = body.rfind(' ', at + len + kAround);
+  if (to == std::string::npos || to < at + len || at + len + kAround >= body.size()) to = body.size();
+  return std::string(from > 0 ? "... " : "") + escapeHtml(body.substr(from, at - from)) + "<b>" +
+         escapeHtml(body.substr(at, len)) + "</b>" + escapeHtml(body.substr(at + len, to - at - len)) +
+         (to < body.size() ? " ..." : "");
+}
+
 }  // namespace
 
 std::vector<std::string> helpSearchPath() {
   std::vector<std::string> dirs;
   std::string prog = platform::qt::programDirectory();
-  if (!prog.empty()) dirs.push_back(prog);
+  if (!prog.empty()) {
+    dirs.push_back(prog);
+    dirs.push_back(prog + "/../share/vellumate");
+  }
   if (const char* bin = std::getenv("VELLUMATE_BIN"); bin && *bin) dirs.push_back(bin);
   dirs.push_back(".");
   return dirs;
@@ -209,6 +308,7 @@ std::vector<std::string> helpSearchPath() {
 
 HelpView lookupHelp(const std::string& file, uint16_t command, uint32_t data, const std::string& keyword) {
   Loaded l = load(file, helpSearchPath());
+  trace("WinHelp: %s is %s", file.c_str(), l.path.empty() ? "not found" : l.path.c_str());
   if (auto problem = fileProblem(l)) return *problem;
   switch (command) {
     case HELP_CONTEXT:
@@ -253,21 +353,59 @@ HelpView keywordIndex(const HelpView& from) {
 HelpView searchHelp(const HelpView& from, const std::string& text) {
   Loaded l = reload(from);
   if (auto problem = fileProblem(l)) return *problem;
-  std::string want = lowerAscii(text);
-  while (!want.empty() && want.front() == ' ') want.erase(want.begin());
-  while (!want.empty() && want.back() == ' ') want.pop_back();
-  if (want.empty()) return keywordIndex(from);
-  if (!l.file->byKeyword(want).empty()) return keywordView(l, text);
-  std::vector<const HelpTopic*> found;
+  std::vector<std::string> words = searchWords(text);
+  if (words.empty()) return keywordIndex(from);
+  if (!l.file->byKeyword(trimmed(text)).empty()) return keywordView(l, trimmed(text));
+
+  // Every word must be somewhere in the topic: its title, keywords or text. Topics
+  // whose title holds the words come first, then those that hold them most often.
+  struct Hit {
+    const HelpTopic* topic;
+    bool inTitle;
+    size_t count;
+    std::string snippet;
+  };
+  std::vector<Hit> hits;
   for (const HelpTopic& t : l.file->topics) {
-    bool hit = lowerAscii(t.title).find(want) != std::string::npos;
-    for (const std::string& k : t.keywords) hit = hit || lowerAscii(k).find(want) != std::string::npos;
-    if (hit) found.push_back(&t);
+    if (t.index) continue;
+    std::string body = plainText(t.html);
+    std::string haystack = lowerAscii(t.title + "\n" + body);
+    for (const std::string& k : t.keywords) haystack += "\n" + lowerAscii(k);
+    bool all = true, inTitle = true;
+    size_t count = 0;
+    for (const std::string& w : words) {
+      size_t n = occurrences(haystack, w);
+      if (n == 0) all = false;
+      if (lowerAscii(t.title).find(w) == std::string::npos) inTitle = false;
+      count += n;
+    }
+    // The snippet shows the text under the title, not the title again.
+    if (body.rfind(t.title, 0) == 0) body = trimmed(body.substr(t.title.size()));
+    if (all) hits.push_back({&t, inTitle, count, snippet(body, words)});
   }
-  if (found.empty())
-    return errorView(l, "Nothing found", "No help topic matches \"" + text + "\" in " + l.name + ".",
+  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.inTitle != b.inTitle) return a.inTitle;
+    return a.count > b.count;
+  });
+  std::string shown = trimmed(text);
+  if (hits.empty())
+    return errorView(l, "Nothing found", "No help topic matches \"" + shown + "\" in " + l.name + ".",
                      "<p><a href=\"index:\">Show the index of keywords</a></p>");
-  return listView(l, "Topics matching \"" + text + "\"", "Choose one of these topics:", found);
+  std::string items;
+  for (const Hit& h : hits) {
+    items += "<li>" + topicLink(*h.topic);
+    if (!h.snippet.empty()) items += "<br><small>" + h.snippet + "</small>";
+    items += "</li>\n";
+  }
+  HelpView v;
+  v.file = l.name;
+  v.path = l.path;
+  v.title = "Topics matching \"" + shown + "\"";
+  std::string count = hits.size() == 1 ? "One topic holds" : std::to_string(hits.size()) + " topics hold";
+  v.html = page(l.file->style, "<h1>" + escapeHtml(v.title) + "</h1>\n<p>" + count +
+                                   (words.size() == 1 ? " this word" : " all these words") +
+                                   ". Choose one of them:</p>\n<ul>\n" + items + "</ul>");
+  return v;
 }
 
 HelpView followLink(const HelpView& from, const std::string& rawHref) {
@@ -319,6 +457,7 @@ const HelpView* shownTopic() {
 }
 
 void present(const HelpView& view) {
+  ahead.clear();
   if (current) {
     history.push_back(std::move(*current));
     if (history.size() > kMaxHistory) history.erase(history.begin());
@@ -332,13 +471,26 @@ bool canGoBack() {
 
 void goBack() {
   if (!canGoBack()) return;
+  ahead.push_back(std::move(*current));
   current = std::move(history.back());
   history.pop_back();
+}
+
+bool canGoForward() {
+  return current && !ahead.empty();
+}
+
+void goForward() {
+  if (!canGoForward()) return;
+  history.push_back(std::move(*current));
+  current = std::move(ahead.back());
+  ahead.pop_back();
 }
 
 void closeViewer() {
   current.reset();
   history.clear();
+  ahead.clear();
   requesters.clear();
   platform::qt::hideHelpViewer();
 }
@@ -346,6 +498,7 @@ void closeViewer() {
 void viewerClosedByUser() {
   current.reset();
   history.clear();
+  ahead.clear();
   requesters.clear();
 }
 

@@ -30,8 +30,9 @@ struct HelpView {
 HelpView lookupHelp(const std::string& file, uint16_t command, uint32_t data, const std::string& keyword);
 // The page a link of `from` leads to (href as written in the help file).
 HelpView followLink(const HelpView& from, const std::string& href);
-// The viewer's search box: the topics whose keyword is `text`; else the keywords
-// and titles that contain it.
+// The viewer's search box: the topics whose keyword is `text`; else every topic
+// whose title, keywords or text hold all of its words, best first, each with the
+// words around the first one found. An empty text gives the keyword index.
 HelpView searchHelp(const HelpView& from, const std::string& text);
 // The keyword index of the file `from` shows.
 HelpView keywordIndex(const HelpView& from);
@@ -41,6 +42,7 @@ HelpView contentsOf(const HelpView& from);
 void setIndexTopic(const std::string& file, uint32_t context);
 
 // Where a bare help file name is looked for: beside the running program, in
+// ../share/vellumate from the program's folder (an installed program), in
 // $VELLUMATE_BIN, then in the current directory.
 std::vector<std::string> helpSearchPath();
 
@@ -48,10 +50,14 @@ std::vector<std::string> helpSearchPath();
 
 // The page on show, or nullptr while the viewer is closed.
 const HelpView* shownTopic();
-// Shows a page; the page shown before it is kept for Back.
+// Shows a page; the page shown before it is kept for Back, and the way Forward is
+// forgotten.
 void present(const HelpView& view);
 bool canGoBack();
 void goBack();
+// After Back, the pages left behind, one at a time.
+bool canGoForward();
+void goForward();
 // Closes the viewer and forgets its pages and requesters.
 void closeViewer();
 // The user closed the viewer window.

@@ -1,11 +1,91 @@
 // main.cpp - the process entry of every program: start the layer, call WinMain with
-// the program's instance, and end with its exit code. Programs take no arguments.
+// the program's instance and its command line, and end with its exit code.
+//
+// The arguments reach WinMain as one command line, as on the original platform:
+// each argument that holds a blank, a tab or a quote is quoted so that the program
+// can split the line back into exactly these arguments (a quote inside is written
+// \", backslashes before a quote or the closing quote are doubled).
+//
+// Without a display (no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM) a program
+// runs on Qt's offscreen platform only when it says its command line shows no
+// window (WinCmdLineNeedsDesktop answers FALSE, for instance for a print from the
+// command line); otherwise it ends at once with a message rather than without one.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "kernel/session.h"
 #include "win16.h"
 
+// A program may define this to tell whether a command line needs the desktop; a
+// program that does not define it always needs it.
+BOOL PASCAL WinCmdLineNeedsDesktop(LPCSTR lpszCmdLine) __attribute__((weak));
+
+namespace {
+
+void appendQuoted(std::string& line, const char* arg) {
+  if (*arg != '\0' && std::strpbrk(arg, " \t\n\v\"") == nullptr) {
+    line += arg;
+    return;
+  }
+  line += '"';
+  for (const char* p = arg;; ++p) {
+    size_t backslashes = 0;
+    while (*p == '\\') {
+      ++backslashes;
+      ++p;
+    }
+    if (*p == '\0') {
+      line.append(backslashes * 2, '\\');
+      break;
+    }
+    if (*p == '"') {
+      line.append(backslashes * 2 + 1, '\\');
+      line += '"';
+    } else {
+      line.append(backslashes, '\\');
+      line += *p;
+    }
+  }
+  line += '"';
+}
+
+bool displayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != '\0') return true;
+  }
+  return false;
+}
+
+const char* programName(const char* argv0) {
+  const char* slash = argv0 ? std::strrchr(argv0, '/') : nullptr;
+  return slash ? slash + 1 : (argv0 ? argv0 : "program");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  HINSTANCE hInstance = platform::startSession(&argc, argv);
-  static char cmdLine[] = "";
-  int code = WinMain(hInstance, 0, cmdLine, SW_SHOWNORMAL);
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    appendQuoted(line, argv[i]);
+  }
+  std::string cmdLine = line;  // WinMain may write into its copy
+
+  if (!displayNamed()) {
+    if (WinCmdLineNeedsDesktop == nullptr || WinCmdLineNeedsDesktop(cmdLine.c_str())) {
+      std::fprintf(stderr, "%s: no display to show windows on (DISPLAY is not set)\n", programName(argv[0]));
+      return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+
+  // Qt sees only the program's name, so no argument is taken for an option of its own.
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  HINSTANCE hInstance = platform::startSession(&qtArgc, qtArgv);
+  int code = WinMain(hInstance, 0, cmdLine.data(), SW_SHOWNORMAL);
   return code & 0xFF;
 }

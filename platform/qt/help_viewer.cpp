@@ -4,7 +4,8 @@
 // It is no window of the layer: it has no handle, takes no part in the programs'
 // message loops and is never disabled by their dialogs. One viewer serves the whole
 // process; WinHelp creates it on first use. Buttons: Contents (the file's contents
-// topic), Index (its keywords), Back, and a keyword box with Search.
+// topic), Index (its keywords), Back and Forward (also Alt+Left and Alt+Right), and
+// a box with Search, which finds a keyword or else searches the text of every topic.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -36,9 +37,11 @@ class HelpViewer : public QWidget {
     contents_ = button("&Contents", "contents");
     index_ = button("&Index", "index");
     back_ = button("&Back", "back");
+    forward_ = button("&Forward", "forward");
     keyword_ = new QLineEdit(this);
     keyword_->setObjectName("keyword");
-    keyword_->setPlaceholderText("Keyword");
+    keyword_->setPlaceholderText("Search all topics");
+    keyword_->setClearButtonEnabled(true);
     search_ = button("&Search", "search");
     page_ = new QTextBrowser(this);
     page_->setObjectName("page");
@@ -49,6 +52,7 @@ class HelpViewer : public QWidget {
     bar->addWidget(contents_);
     bar->addWidget(index_);
     bar->addWidget(back_);
+    bar->addWidget(forward_);
     bar->addSpacing(12);
     bar->addWidget(keyword_, 1);
     bar->addWidget(search_);
@@ -60,6 +64,10 @@ class HelpViewer : public QWidget {
     connect(index_, &QPushButton::clicked, this, [this] { go(help::keywordIndex(*help::shownTopic())); });
     connect(back_, &QPushButton::clicked, this, [this] {
       help::goBack();
+      refresh();
+    });
+    connect(forward_, &QPushButton::clicked, this, [this] {
+      help::goForward();
       refresh();
     });
     auto doSearch = [this] { go(help::searchHelp(*help::shownTopic(), keyword_->text().toStdString())); };
@@ -77,6 +85,7 @@ class HelpViewer : public QWidget {
     setWindowTitle(QString::fromStdString(v->file.empty() ? std::string("Help") : v->file) + " - Help");
     page_->setHtml(QString::fromUtf8(v->html.data(), static_cast<int>(v->html.size())));
     back_->setEnabled(help::canGoBack());
+    forward_->setEnabled(help::canGoForward());
   }
 
  protected:
@@ -88,6 +97,11 @@ class HelpViewer : public QWidget {
   void keyPressEvent(QKeyEvent* e) override {
     if ((e->key() == Qt::Key_Left && (e->modifiers() & Qt::AltModifier)) || e->key() == Qt::Key_Back) {
       help::goBack();
+      refresh();
+      return;
+    }
+    if ((e->key() == Qt::Key_Right && (e->modifiers() & Qt::AltModifier)) || e->key() == Qt::Key_Forward) {
+      help::goForward();
       refresh();
       return;
     }
@@ -111,6 +125,7 @@ class HelpViewer : public QWidget {
   QPushButton* contents_;
   QPushButton* index_;
   QPushButton* back_;
+  QPushButton* forward_;
   QLineEdit* keyword_;
   QPushButton* search_;
   QTextBrowser* page_;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -436,4 +437,111 @@ TEST(HelpFileFormat, ReadsTopicsWithTheirNumbersKeywordsAndTitles) {
   EXPECT_EQ(file->topics[3].title, "Untitled topic");
 
   EXPECT_FALSE(platform::help::parseHelpFile("<html><body><p>no topics</p></body></html>"));
+}
+
+namespace {
+
+const char* const kSearchFile =
+    "<html><body>"
+    "<section data-index><h1>Contents</h1><p>brown fox, purple, every word</p></section>"
+    "<section id='a' data-keywords='animals'><h1>Alpha</h1><p>The quick brown fox jumps over the "
+    "lazy dog.</p></section>"
+    "<section id='b'><h1>Fox hunting</h1><p>Hunting a fox is not allowed; R&amp;D forbids it. "
+    "A fox, a fox and a fox.</p></section>"
+    "<section id='c'><h1>Colours</h1><p>Brown paper.</p></section>"
+    "</body></html>";
+
+std::vector<std::string> listedTopics() {
+  std::vector<std::string> titles;
+  const std::regex link("<a href=\"#[^\"]*\">([^<]*)</a>");
+  const std::string html = shownTopic() ? shownTopic()->html : "";
+  for (std::sregex_iterator it(html.begin(), html.end(), link), end; it != end; ++it)
+    titles.push_back((*it)[1]);
+  return titles;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& x : v) s += (s.empty() ? "" : ", ") + x;
+  return s;
+}
+
+}  // namespace
+
+// The search box finds words anywhere in the text of every topic (not the contents),
+// ranks topics whose title holds them first, and shows where each word was found.
+TEST(HelpViewer, SearchFindsWordsInTheTextOfEveryTopic) {
+  platform::testing::Session s;
+  TempDir dir;
+  dir.write("SEARCH.HLP", kSearchFile);
+  std::string file = (dir.path / "SEARCH.HLP").string();
+  EXPECT_TRUE(WinHelp(kMain, file.c_str(), HELP_INDEX, 0));
+  ASSERT_TRUE(viewer());
+  auto* box = viewer()->findChild<QLineEdit*>("keyword");
+  struct Case {
+    const char* typed;
+    const char* title;   // of the page shown
+    const char* topics;  // listed, in order
+  } cases[] = {
+      {"brown fox", "Topics matching \"brown fox\"", "Alpha"},   // both words, not the contents
+      {"FOX", "Topics matching \"FOX\"", "Fox hunting, Alpha"},  // the title first
+      {"brown", "Topics matching \"brown\"", "Alpha, Colours"},
+      {"r&d", "Topics matching \"r&d\"", "Fox hunting"},  // entities read as the reader sees them
+      {"lazy cat", "Nothing found", ""},
+      {"  animals ", "Alpha", ""},  // a keyword shows its topic at once
+  };
+  for (const Case& c : cases) {
+    box->setText(c.typed);
+    click("search");
+    EXPECT_EQ(shownTitle(), c.title) << "case \"" << c.typed << "\"";
+    EXPECT_EQ(joined(listedTopics()), c.topics) << "case \"" << c.typed << "\"";
+  }
+
+  box->setText("lazy");
+  click("search");
+  EXPECT_TRUE(contains(shownTopic()->html, "quick brown fox jumps over the <b>lazy</b> dog."))
+      << shownTopic()->html;
+  EXPECT_TRUE(contains(pageText(), "One topic holds this word")) << pageText();
+  clickLink("#a");
+  EXPECT_EQ(shownTitle(), "Alpha");
+}
+
+TEST(HelpViewer, SearchReachesTheTextOfTheProgramsHelp) {
+  platform::testing::Session s;
+  EXPECT_TRUE(WinHelp(kMain, "VELLUMAT.hlp", HELP_INDEX, 0));
+  ASSERT_TRUE(viewer());
+  viewer()->findChild<QLineEdit*>("keyword")->setText("notch guides");
+  click("search");
+  EXPECT_EQ(shownTitle(), "Topics matching \"notch guides\"");
+  EXPECT_TRUE(contains(joined(listedTopics()), "Working with Vellumate")) << joined(listedTopics());
+}
+
+// Forward retraces what Back undid, until a new page is shown.
+TEST(HelpViewer, ForwardGoesAgainWhereBackCameFrom) {
+  platform::testing::Session s;
+  EXPECT_TRUE(WinHelp(kMain, "VELLUMAT.hlp", HELP_INDEX, 0));
+  ASSERT_TRUE(viewer());
+  auto* forward = viewer()->findChild<QPushButton*>("forward");
+  ASSERT_TRUE(forward);
+  EXPECT_FALSE(forward->isEnabled());
+  clickLink("#1100");
+  clickLink("#11000");
+  click("back");
+  click("back");
+  EXPECT_EQ(shownTitle(), "Vellumate Help: Contents");
+  EXPECT_TRUE(forward->isEnabled());
+  click("forward");
+  EXPECT_EQ(shownTitle(), "Open...");
+  QKeyEvent altRight(QEvent::KeyPress, Qt::Key_Right, Qt::AltModifier);
+  QApplication::sendEvent(viewer(), &altRight);
+  EXPECT_EQ(shownTitle(), "Vellumate Open");
+  EXPECT_FALSE(forward->isEnabled());
+
+  click("back");
+  EXPECT_TRUE(forward->isEnabled());
+  clickLink("#1200");  // a new page: the way forward is gone
+  EXPECT_EQ(shownTitle(), "Save");
+  EXPECT_FALSE(forward->isEnabled());
+  click("back");
+  EXPECT_EQ(shownTitle(), "Open...");
 }
