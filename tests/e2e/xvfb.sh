@@ -64,9 +64,12 @@ wait_no_window() {
   timeout 20 bash -c 'while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do :; done' _ "$1"
 }
 
+# The window manager is asked to activate the window (as a click on it would), so
+# it does not hand the focus back to another window, then the focus is set.
 press_keys() {
   local w=$1
   shift
+  timeout 5 xdotool windowactivate --sync "$w" 2>/dev/null || true
   timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null || true
   xdotool key "$@"
 }
