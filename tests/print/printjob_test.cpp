@@ -249,6 +249,8 @@ TEST(PrintJob, SampleIsOneCardAtTheFirstPlaceInsideItsOutline) {
   }
 }
 
+// Print Final refuses fewer than one copy in the dialog (a beep, the Copies field
+// to correct): no context is made, no document started, no sheet used up.
 TEST(PrintJob, FoilAndCopiesThatPrintNoSheetAskForNoPaper) {
   struct Case {
     const char* name;
@@ -259,25 +261,39 @@ TEST(PrintJob, FoilAndCopiesThatPrintNoSheetAskForNoPaper) {
     int32_t copyCount;
   } cases[] = {
       {"foil", "2", IDC_PRREQ_FOIL, "STARTDOC NEWFRAME ENDDOC", 1, 2},
-      {"final with Copies empty", "", IDC_PRREQ_FINAL, "STARTDOC ENDDOC", 0, 0},
-      {"final with Copies 0", "0", IDC_PRREQ_FINAL, "STARTDOC ENDDOC", 0, 0},
-      {"final with Copies not a number", "x2", IDC_PRREQ_FINAL, "STARTDOC ENDDOC", 0, 0},
+      {"final with Copies empty", "", IDC_PRREQ_FINAL, "", 0, 0},
+      {"final with Copies 0", "0", IDC_PRREQ_FINAL, "", 0, 0},
+      {"final with Copies not a number", "x2", IDC_PRREQ_FINAL, "", 0, 0},
       // A negative count is kept as the user typed it (its low half) and prints nothing.
-      {"final with Copies -3", "-3", IDC_PRREQ_FINAL, "STARTDOC ENDDOC", 0, 0xFFFD},
+      {"final with Copies -3", "-3", IDC_PRREQ_FINAL, "", 0, 0xFFFD},
   };
   for (const Case& c : cases) {
     Session s;
     RecordingPrinter& rec = useRecorder();
     Job job(s);
+    bool refused = c.button == IDC_PRREQ_FINAL;
+    bool copiesFocused = false;
     s.then([&] { s.key(VK_RETURN); });
     s.then([&] { putPicture(); });
     job.print(c.copies, c.button);
+    if (refused) {
+      s.then([&] {
+        job.seen.push_back(whatIsUp());
+        copiesFocused = GetFocus() == GetDlgItem(GetActiveWindow(), IDC_PRREQ_COPIES);
+        s.key(VK_ESCAPE);
+      });
+    }
     job.exit();
     WNDCLASS wc;
     EXPECT_EQ(s.runProgram(WinMain, GetClassInfo(s.instance(), "VELLUMAT", &wc) ? s.instance() : 0), 0);
 
     std::vector<std::string> expectedSeen = {"print dialog", "main window"};
+    if (refused) expectedSeen.insert(expectedSeen.begin() + 1, "print dialog");
     EXPECT_EQ(job.seen, expectedSeen) << "case " << c.name << ": no paper prompt";
+    EXPECT_EQ(copiesFocused, refused) << "case " << c.name;
+    EXPECT_EQ(s.records().beeps.size(), refused ? 1u : 0u) << "case " << c.name;
+    if (refused)
+      for (const auto& ctx : rec.contexts) EXPECT_TRUE(ctx.info) << "case " << c.name << ": a printer context was made";
     EXPECT_EQ(escapes(rec), c.escapes) << "case " << c.name;
     EXPECT_EQ(rec.pages.size(), c.pages) << "case " << c.name;
     if (!rec.pages.empty()) {
