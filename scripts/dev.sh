@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
 run_packages="build-essential cmake pkg-config qt6-base-dev libcups2-dev fonts-dejavu-core"
-test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool xclip poppler-utils imagemagick x11-utils cups printer-driver-cups-pdf"
+test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool xclip poppler-utils imagemagick x11-utils cups printer-driver-cups-pdf fonts-urw-base35"
 
 install_missing() {
   local missing=()
