@@ -189,6 +189,7 @@ QPainter* PainterDevice::page() {
 }
 
 void PainterDevice::beginPage() {
+  pageHasFont_ = false;
   // The calibration: the page's content moves by the shift and grows by the scale,
   // around the printable area's corner.
   double dpi = mode_.resolution;
@@ -416,9 +417,15 @@ void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
   if (p == nullptr || n <= 0) return;
   applyClip(dc);
   gdi::FontMetrics m = gdi::deviceMetrics(dc);
-  int width = gdi::deviceTextWidth(dc, s, n);
-  if (dc.st.bkMode == OPAQUE) p->fillRect(QRect(x, y, width, m.height), color(dc.st.bkColor));
-  p->setFont(qt::fontFor(gdi::selectedFontRequest(dc)));
+  if (dc.st.bkMode == OPAQUE)
+    p->fillRect(QRect(x, y, gdi::deviceTextWidth(dc, s, n), m.height), color(dc.st.bkColor));
+  // A card sets the same few fonts line after line: the painter's state changes
+  // only when the font does.
+  QFont font = qt::fontFor(gdi::selectedFontRequest(dc));
+  if (!pageHasFont_ || font != p->font()) {
+    p->setFont(font);
+    pageHasFont_ = true;
+  }
   p->setPen(color(dc.st.textColor));
   p->drawText(QPointF(x, y + m.ascent), QString::fromLatin1(s, n));
 }

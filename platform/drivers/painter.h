@@ -124,6 +124,7 @@ class PainterDevice : public gdi::PrinterDevice {
   std::unique_ptr<QPagedPaintDevice> target_;
   std::unique_ptr<QPainter> painter_;
   bool pageEnded_ = false;
+  bool pageHasFont_ = false;  // the painter's font was set on this page
   Picture picture_;
 };
 
