@@ -14,12 +14,12 @@
 # - the peer's job is its 100-sheet run minus its 1-sheet run of the same document,
 #   which takes out its start-up and template loading;
 # - the runs are interleaved (peer 100, peer 1, ours in every round), and medians
-#   are reported;
+#   are reported, the peer's job as the median of each round's difference;
 # - before any timing both outputs are checked: 100 pages, the text of every card
 #   (both lines, number 1000, "Person 1000"), the DejaVu Sans face, and a picture.
 set -eu
 build=$(cd "${1:?usage: peer_compare.sh BUILD_DIR (a Release build with bench/print_bench) [ROUNDS]}" && pwd)
-rounds=${2:-5}
+rounds=${2:-9}
 bench=$build/bin/print_bench
 [ -x "$bench" ] || { echo "no $bench: build the target print_bench (-DVELLUMATE_BENCH=ON)"; exit 1; }
 if ! command -v glabels-3-batch >/dev/null; then
@@ -96,10 +96,11 @@ check() {
   [ "$(pdfimages -list "$pdf" | tail -n +3 | wc -l)" -ge 100 ] || { echo "$who: the picture is not on every sheet"; exit 1; }
 }
 
-p100=() p1=() o=()
+p100=() p1=() pd=() o=()
 for r in $(seq 1 "$rounds"); do
   p100+=("$(peer 100)")
   p1+=("$(peer 1)")
+  pd+=("$(echo "${p100[-1]} - ${p1[-1]}" | bc -l)")
   o+=("$(ours)")
   if [ "$r" = 1 ]; then
     check peer100.pdf "the peer"
@@ -112,13 +113,13 @@ median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1
 m100=$(median "${p100[@]}")
 m1=$(median "${p1[@]}")
 mo=$(median "${o[@]}")
-peerjob=$(echo "$m100 - $m1" | bc -l)
+peerjob=$(median "${pd[@]}")  # the round's 100-sheet run less its 1-sheet run
 images() { pdfimages -list "$1" | tail -n +3 | awk '{print $11}' | sort -u | wc -l; }
 size() { stat -c %s "$1"; }
 printf 'rounds: %d, medians\n' "$rounds"
 printf 'peer, 100 sheets (whole process):   %8.0f ms\n' "$m100"
 printf 'peer, 1 sheet (whole process):      %8.0f ms\n' "$m1"
-printf 'peer job, 100 minus 1:              %8.0f ms\n' "$peerjob"
+printf 'peer job, 100 minus 1 (per round):  %8.0f ms\n' "$peerjob"
 printf 'VELLUMAT job, 100 sheets:           %8.0f ms\n' "$mo"
 printf 'speed-up, peer job / VELLUMAT job:  %8.2f\n' "$(echo "$peerjob / $mo" | bc -l)"
 printf 'PDF size, peer / VELLUMAT:          %8d / %d bytes (%.2f)\n' "$(size peer100.pdf)" "$(size ours.pdf)" \
