@@ -8,7 +8,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
-run_packages="build-essential cmake pkg-config qt6-base-dev libcups2-dev fonts-dejavu-core"
+run_packages="build-essential cmake pkg-config qt6-base-dev libcups2-dev libfontconfig-dev fonts-dejavu-core"
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool xclip poppler-utils imagemagick x11-utils cups printer-driver-cups-pdf fonts-urw-base35"
 
 install_missing() {

@@ -6,6 +6,8 @@
 // ("C059 [urw]", "C059 [UKWN]"). A face is the family: listed once by its own name,
 // with the styles of all its foundries, so a card names a family that any machine
 // with that family can give it. Start reading at installedFaces.
+#include <fontconfig/fontconfig.h>
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -14,6 +16,7 @@
 #include <map>
 
 #include "gdi/printer.h"
+#include "qt/print.h"
 
 namespace platform::gdi {
 
@@ -89,3 +92,35 @@ std::string generalFontFamily() {
 }
 
 }  // namespace platform::gdi
+
+namespace platform::qt {
+
+QString nearestFamily(const QString& name, const QString& fallback) {
+  static std::map<QString, QString> found;
+  auto it = found.find(name);
+  if (it != found.end()) return it->second.isEmpty() ? fallback : it->second;
+  QString answer;
+  if (QFontDatabase::hasFamily(name)) {
+    answer = name;
+  } else {
+    // fontconfig's own substitution rules (aliases, metric-compatible families,
+    // the generic family of a known name), in their order of preference.
+    FcPattern* pattern = FcPatternCreate();
+    QByteArray utf8 = name.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch; i++) {
+      QString candidate = QString::fromUtf8(reinterpret_cast<const char*>(family));
+      if (candidate != name && QFontDatabase::hasFamily(candidate)) {
+        answer = candidate;
+        break;
+      }
+    }
+    FcPatternDestroy(pattern);
+  }
+  found[name] = answer;
+  return answer.isEmpty() ? fallback : answer;
+}
+
+}  // namespace platform::qt

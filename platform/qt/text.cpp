@@ -60,11 +60,13 @@ QString familyFor(const std::string& face, int pitchAndFamily) {
   };
   auto it = known.find(lower);
   if (it != known.end()) return it->second;
-  if (!f.isEmpty()) return f;
-  if ((pitchAndFamily & 3) == kFixedPitch || (pitchAndFamily & 0xF0) == kModern) return "DejaVu Sans Mono";
-  if ((pitchAndFamily & 0xF0) == kRoman) return "DejaVu Serif";
+  QString generic = "DejaVu Sans";
+  if ((pitchAndFamily & 3) == kFixedPitch || (pitchAndFamily & 0xF0) == kModern) generic = "DejaVu Sans Mono";
+  else if ((pitchAndFamily & 0xF0) == kRoman) generic = "DejaVu Serif";
   (void)kSwiss;
-  return "DejaVu Sans";
+  // A face this machine lacks (a card from another machine) gets the nearest family
+  // it has, never whatever face Qt would fall back on.
+  return f.isEmpty() ? generic : nearestFamily(f, generic);
 }
 
 QFont baseFont(const FontRequest& r, int pixelSize) {

@@ -14,8 +14,11 @@
 #include <strings.h>
 #include <vector>
 
+#include "canvas/paint.h"
+#include "files/save.h"
 #include "print/print.h"
 #include "qt/print.h"
+#include "text/text.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"
@@ -258,6 +261,63 @@ TEST(CurrentFont, AZeroHeightIsTheSameSizeOnEveryDevice) {
   DeleteObject(font);
   EXPECT_NEAR(points[0], 10, 0.8) << "the screen's size";
   EXPECT_NEAR(points[1], points[0], 0.8) << "the printed size, points";
+}
+
+// A card made on another machine names a face this one lacks, foundry and all: its
+// line is drawn in the nearest family here, and saving the card keeps the name.
+TEST(CardFaces, AFaceThisMachineLacksIsDrawnInTheNearestFamilyAndSavedUnderItsName) {
+  platform::testing::Session s;
+  WriteProfileString("windows", "device", ("Proof,PDF," + s.tempDir() + "/unused.pdf").c_str());
+  const char* face = "Helvetica Neue [acme]";
+  std::string first = s.tempDir() + "/first.vmd", again = s.tempDir() + "/again.vmd";
+  std::vector<uint32_t> inDejaVu, inLacking;
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  // The pixels of the line's rectangle as the card shows it.
+  auto shown = [&] {
+    objectSelected = OBJECT_NONE;  // no selection outline over the line
+    InvalidateRect(hWndMain, nullptr, TRUE);
+    UpdateWindow(hWndMain);
+    RECT r = cardText[0].textRectLP;
+    POINT corner[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    HDC hdc = GetDC(hWndMain);
+    SetMapping(hdc);
+    LPtoDP(hdc, corner, 2);
+    ReleaseDC(hWndMain, hdc);
+    std::vector<uint32_t> px;
+    for (int y = corner[0].y; y < corner[1].y; y++)
+      for (int x = corner[0].x; x < corner[1].x; x++) px.push_back(s.pixel(hWndMain, x, y));
+    return px;
+  };
+  s.then([&] { s.key(VK_RETURN); });
+  // The card is saved with the line in the face and opened again, then shown.
+  auto roundTrip = [&](const char* lineFace, const std::string& file) {
+    std::strncpy(cardText[0].logFont.lfFaceName, lineFace, LF_FACESIZE - 1);
+    hFile = OpenFile(file.c_str(), &ofStruct, OF_CREATE);
+    EXPECT_EQ(SaveCardData(), FILE_OK);
+    sys.textObjectCount = 0;
+    hFile = OpenFile(file.c_str(), &ofStruct, OF_READ);
+    EXPECT_EQ(ReadCardData(hWndMain), FILE_OK);
+    return shown();
+  };
+  s.then([&] {
+    EditTextObject(hWndMain, -1, "Ann Example", 1, 0);
+    inDejaVu = roundTrip("DejaVu Sans", s.tempDir() + "/dejavu.vmd");
+    inLacking = roundTrip(face, first);
+    hFile = OpenFile(again.c_str(), &ofStruct, OF_CREATE);
+    EXPECT_EQ(SaveCardData(), FILE_OK);
+    sys.cardChanged = 0;
+    s.menuKeys("FX");
+  });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_GT(std::count_if(inDejaVu.begin(), inDejaVu.end(), [](uint32_t p) { return p != 0xFFFFFF; }), 20)
+      << "the line is drawn";
+  EXPECT_EQ(inLacking, inDejaVu) << "drawn in the nearest family of the pinned fonts, DejaVu Sans";
+  std::string saved = bytes(again);
+  EXPECT_NE(saved.find(face), std::string::npos) << "the card keeps the face it named";
+  EXPECT_EQ(saved, bytes(first));
 }
 
 }  // namespace
