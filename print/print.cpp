@@ -40,8 +40,9 @@
 #define PRINTER_LINE_LEN 160                         // "%s on %s": device and port from printInfo
 #define PROGRESS_LINE_LEN (CARD_FILENAME_SIZE + 32)  // "%s: Page %d of %d" with any card name
 #define AUTO_TEXT_BUFF_SIZE 256                      // the token buffer of the auto-text reader
-#define MSG_SHEET_TOO_BIG \
-  "The sheet of cards does not fit on this paper. Choose portrait orientation or larger paper in Printer setup."
+#define MSG_SHEET_TOO_BIG                                                                                  \
+  "The sheet of cards does not fit on this paper. Choose portrait orientation or larger paper in Printer " \
+  "setup."
 
 PRREQStruct Prreq;
 

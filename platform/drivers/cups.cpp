@@ -43,7 +43,8 @@ class CupsDevice : public PainterDevice {
     probe.setResolution(mode_.resolution);
     probe.setFullPage(false);
     probe.setPageSize(QPageSize(pageSizeId()));
-    probe.setPageOrientation(mode_.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    probe.setPageOrientation(mode_.orientation == kLandscape ? QPageLayout::Landscape
+                                                             : QPageLayout::Portrait);
     layout_ = probe.pageLayout();
   }
   ~CupsDevice() override { dropDocument(); }
@@ -76,7 +77,8 @@ class CupsDevice : public PainterDevice {
     cups_option_t* options = nullptr;
     int count = 0;
     // An instance's saved options come first; the paper the job asked for wins.
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), instance.empty() ? nullptr : instance.c_str());
+    cups_dest_t* dest =
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), instance.empty() ? nullptr : instance.c_str());
     if (dest != nullptr) {
       for (int i = 0; i < dest->num_options; i++)
         count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
@@ -94,7 +96,9 @@ class CupsDevice : public PainterDevice {
   QPageLayout layout() const override { return layout_; }
 
  private:
-  QPageSize::PageSizeId pageSizeId() const { return mode_.paper == kPaperA4 ? QPageSize::A4 : QPageSize::Letter; }
+  QPageSize::PageSizeId pageSizeId() const {
+    return mode_.paper == kPaperA4 ? QPageSize::A4 : QPageSize::Letter;
+  }
 
   QPageLayout layout_;
   SpoolFile spool_;

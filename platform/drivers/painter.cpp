@@ -361,8 +361,8 @@ void PainterDevice::stretchBlt(gdi::DC& dc, const IRect& dr, bool mirrorX, bool 
   p->drawImage(QRectF(dr.left, dr.top, dr.right - dr.left, dr.bottom - dr.top), img);
 }
 
-const QImage& PainterDevice::pictureFor(const PixelBuffer& px, const IRect& sr, QRgb zero, QRgb one, DWORD rop,
-                                        bool mirrorX, bool mirrorY) {
+const QImage& PainterDevice::pictureFor(const PixelBuffer& px, const IRect& sr, QRgb zero, QRgb one,
+                                        DWORD rop, bool mirrorX, bool mirrorY) {
   Picture& c = picture_;
   bool same = !c.image.isNull() && c.width == px.width && c.height == px.height &&
               c.bitsPerPixel == px.bitsPerPixel && c.sr.left == sr.left && c.sr.top == sr.top &&

@@ -56,7 +56,8 @@ qt::FontRequest request(DC& dc, const Object& font) {
   r.height = lf.lfHeight < 0 ? -h : h;
   // A height of 0 asks for the device's default size, the same on paper as on the
   // screen: kDefaultPoints at the device's resolution, not a count of its pixels.
-  if (lf.lfHeight == 0) r.height = -std::max(1, mulDivRound(kDefaultPoints, dc.device->caps(dc).logPixelsY, 72));
+  if (lf.lfHeight == 0)
+    r.height = -std::max(1, mulDivRound(kDefaultPoints, dc.device->caps(dc).logPixelsY, 72));
   r.width = font.devicePixels ? std::abs(lf.lfWidth) : deviceLengthX(dc.st, std::abs(lf.lfWidth));
   r.weight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
   r.italic = lf.lfItalic != 0;

@@ -61,8 +61,10 @@ QString familyFor(const std::string& face, int pitchAndFamily) {
   auto it = known.find(lower);
   if (it != known.end()) return it->second;
   QString generic = "DejaVu Sans";
-  if ((pitchAndFamily & 3) == kFixedPitch || (pitchAndFamily & 0xF0) == kModern) generic = "DejaVu Sans Mono";
-  else if ((pitchAndFamily & 0xF0) == kRoman) generic = "DejaVu Serif";
+  if ((pitchAndFamily & 3) == kFixedPitch || (pitchAndFamily & 0xF0) == kModern)
+    generic = "DejaVu Sans Mono";
+  else if ((pitchAndFamily & 0xF0) == kRoman)
+    generic = "DejaVu Serif";
   (void)kSwiss;
   // A face this machine lacks (a card from another machine) gets the nearest family
   // it has, never whatever face Qt would fall back on.

@@ -5,23 +5,23 @@
 #include "fonts/fonts.h"
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <QFontInfo>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "canvas/paint.h"
 #include "files/save.h"
 #include "print/print.h"
 #include "qt/print.h"
-#include "text/text.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"
+#include "text/text.h"
 
 namespace {
 
@@ -229,7 +229,8 @@ TEST(FontCatalogue, MachineFacesAreListedOncePerFamilyWithAnUprightStyle) {
       r.weight = italic ? FW_BOLD : FW_NORMAL;
       QFontInfo got(platform::qt::fontFor(r));
       EXPECT_EQ(got.italic(), italic) << a.face << (italic ? " bold italic" : " plain");
-      EXPECT_EQ(got.family().toStdString().rfind(a.family, 0), 0u) << a.face << " gave " << got.family().toStdString();
+      EXPECT_EQ(got.family().toStdString().rfind(a.family, 0), 0u)
+          << a.face << " gave " << got.family().toStdString();
     }
   }
 }

@@ -295,7 +295,8 @@ TEST(PrintJob, FoilAndCopiesThatPrintNoSheetAskForNoPaper) {
     EXPECT_EQ(copiesFocused, refused) << "case " << c.name;
     EXPECT_EQ(s.records().beeps.size(), refused ? 1u : 0u) << "case " << c.name;
     if (refused) {
-      for (const auto& ctx : rec.contexts) EXPECT_TRUE(ctx.info) << "case " << c.name << ": a printer context was made";
+      for (const auto& ctx : rec.contexts)
+        EXPECT_TRUE(ctx.info) << "case " << c.name << ": a printer context was made";
     }
     EXPECT_EQ(escapes(rec), c.escapes) << "case " << c.name;
     EXPECT_EQ(rec.pages.size(), c.pages) << "case " << c.name;
@@ -721,9 +722,11 @@ TEST(PdfJob, PrintToFileAsksBeforeReplacingAFile) {
   for (const auto& b : s.records().messageBoxes) questions.push_back(b.caption + ": " + b.text);
   std::string q = "Print To File: Replace existing " + pdf + "?";
   EXPECT_EQ(questions, (std::vector<std::string>{q, "Vellumate: Print failed!!", q, q}));
-  EXPECT_EQ(asked, (std::vector<std::string>{"Print To File", "Print To File", "Print To File", "Print To File"}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"Print To File", "Print To File", "Print To File", "Print To File"}));
   EXPECT_EQ(pdfPages(pdf), "1");
-  for (const std::string& n : namesIn(s.tempDir())) EXPECT_EQ(n.rfind(".mine.pdf", 0), std::string::npos) << n;
+  for (const std::string& n : namesIn(s.tempDir()))
+    EXPECT_EQ(n.rfind(".mine.pdf", 0), std::string::npos) << n;
 }
 
 // --- the sheet and the paper ----------------------------------------------------------
@@ -731,7 +734,8 @@ TEST(PdfJob, PrintToFileAsksBeforeReplacingAFile) {
 namespace {
 
 const char* const kSheetTooBig =
-    "The sheet of cards does not fit on this paper. Choose portrait orientation or larger paper in Printer setup.";
+    "The sheet of cards does not fit on this paper. Choose portrait orientation or larger paper in Printer "
+    "setup.";
 
 }  // namespace
 
@@ -788,7 +792,8 @@ TEST(PrintJob, ASheetThatDoesNotFitThePaperIsRefusedBeforeTheJob) {
       } else {
         EXPECT_EQ(texts, std::vector<std::string>{kSheetTooBig}) << name;
         EXPECT_EQ(escapes(rec), "") << name;
-        EXPECT_EQ(job.seen, (std::vector<std::string>{"print dialog", "main window"})) << name << ": no paper prompt";
+        EXPECT_EQ(job.seen, (std::vector<std::string>{"print dialog", "main window"}))
+            << name << ": no paper prompt";
         int16_t next = cardText[0].currentVal;  // the record is packed: its fields are read by value
         EXPECT_EQ(next, 7) << name << ": no number used up";
       }

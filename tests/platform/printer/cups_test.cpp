@@ -178,7 +178,8 @@ TEST(CupsPrintJob, CancelledAndRefusedJobsReachNoQueue) {
       s.menuKeys("FX");
     });
     WNDCLASS wc;
-    EXPECT_EQ(s.runProgram(WinMain, GetClassInfo(s.instance(), "VELLUMAT", &wc) ? s.instance() : 0), 0) << c.name;
+    EXPECT_EQ(s.runProgram(WinMain, GetClassInfo(s.instance(), "VELLUMAT", &wc) ? s.instance() : 0), 0)
+        << c.name;
     EXPECT_EQ(static_cast<int>(s.records().messageBoxes.size()), c.landscape ? 1 : 0) << c.name;
   }
 }
