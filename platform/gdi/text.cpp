@@ -302,7 +302,10 @@ BOOL FAR PASCAL TextOut(HDC hDC, int16_t X, int16_t Y, LPCSTR lpString, int16_t 
   int lx = updateCP ? dc->st.curX : X, ly = updateCP ? dc->st.curY : Y;
   int x = toDeviceX(dc->st, lx), y = toDeviceY(dc->st, ly);
   FontMetrics m = deviceMetrics(*dc);
-  int width = deviceTextWidth(*dc, lpString, n);
+  // Only a line placed by its right edge or centre, or one that moves the current
+  // position, needs its width first.
+  bool needsWidth = updateCP || (align & TA_CENTER) == TA_RIGHT || (align & TA_CENTER) == TA_CENTER;
+  int width = needsWidth ? deviceTextWidth(*dc, lpString, n) : 0;
   int left = x;
   switch (align & TA_CENTER) {
     case TA_RIGHT:
