@@ -59,7 +59,8 @@ char szExtDeviceMode[14] = "EXTDEVICEMODE";
 FARPROC lpfnPrinterAbortProc = NULL;
 FARPROC lpfnPRABORTMsgProc = NULL;
 HCURSOR hSaveCursor = 0;
-static BOOL bDocEnded;  // the running job's ENDDOC went through
+static BOOL bDocEnded;   // the running job's ENDDOC went through
+static BOOL bDocFailed;  // the running job's ENDDOC failed: nothing was printed
 
 // Two columns 1800 twips apart; the rows are 360, 720, 720 and 360 twips apart.
 const RECT busCardRects[BUS_CARDS_PER_SHEET] = {{180, -180, 4860, -2700},    {6660, -180, 11340, -2700},
@@ -333,6 +334,7 @@ int16_t PrintCard(HWND hWnd, int16_t printMode) {
   SetCursor(hSaveCursor);
 
   bDocEnded = FALSE;
+  bDocFailed = FALSE;
   PrintPages(hWnd, hDlgPRABORT, cardCount, printMode);
 
   EnableWindow(hWnd, TRUE);
@@ -340,6 +342,9 @@ int16_t PrintCard(HWND hWnd, int16_t printMode) {
     DestroyWindow(hDlgPRABORT);
     hDlgPRABORT = 0;
   }
+  // A document that could not be finished (its file not written, the queue not
+  // reached) is a failed print, not a silent one.
+  if (bDocFailed) Alert(hWnd, "Print failed!!");
   PrintJobCleanUp(hOldBrush);
   return bDocEnded ? 1 : 0;
 }
@@ -418,7 +423,11 @@ void PrintPages(HWND hWnd, HWND hWndDlg, int16_t cardCount, int16_t printMode) {
       error = Escape(hPrinterDC, NEWFRAME, 0, NULL, NULL) < 0;
       break;
   }
-  if (!error && Escape(hPrinterDC, ENDDOC, 0, NULL, NULL) > 0) bDocEnded = TRUE;
+  if (error) return;
+  if (Escape(hPrinterDC, ENDDOC, 0, NULL, NULL) > 0)
+    bDocEnded = TRUE;
+  else
+    bDocFailed = TRUE;
 }
 
 // 1 when a page could not be ended (a cancel during page output ends it so too).

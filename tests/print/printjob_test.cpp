@@ -862,3 +862,32 @@ TEST(PdfJob, LandscapeIsRefusedAndPortraitLetterAndA4PrintTheWholeSheet) {
     }
   }
 }
+
+// A document that cannot be finished is told: the folder of the PDF goes away while
+// the job runs, so the finished file cannot be put in its place.
+TEST(PdfJob, ADocumentThatCannotBeFinishedIsToldAsAFailure) {
+  Session s;
+  std::string dir = s.tempDir() + "/gone";
+  std::string pdf = dir + "/cards.pdf";
+  ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
+  WriteProfileString("windows", "device", ("Proof,PDF," + pdf).c_str());
+  Job job(s);
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { putPicture(); });
+  job.print("1", IDC_PRREQ_FINAL);
+  s.then([&] {
+    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+    job.seen.push_back(whatIsUp());
+    s.key(VK_RETURN);
+  });
+  job.answerBox();
+  job.exit();
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+
+  std::vector<std::string> texts;
+  for (const auto& b : s.records().messageBoxes) texts.push_back(b.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"Print failed!!"});
+  EXPECT_EQ(job.seen, (std::vector<std::string>{"print dialog", "paper prompt", "main window"}));
+  EXPECT_EQ(fileBytes(pdf), "<no file>");
+  expectNothingLeft(job);
+}
