@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QRawFont>
 #include <QRegion>
 #include <algorithm>
 #include <cstdlib>
@@ -427,7 +429,31 @@ void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
     pageHasFont_ = true;
   }
   p->setPen(color(dc.st.textColor));
-  p->drawText(QPointF(x, y + m.ascent), QString::fromLatin1(s, n));
+  // The glyphs of the font's own character map, one after another at their
+  // advances: a card's Latin text needs no shaping, and shaping each line on each
+  // place of each sheet is most of what text costs on a page.
+  if (rawFor_ == nullptr || !(font == rawFont_)) {
+    rawFont_ = font;
+    rawFor_ = &rawFonts_[font.key()];
+    if (!rawFor_->isValid()) *rawFor_ = QRawFont::fromFont(font);
+  }
+  const QRawFont& raw = *rawFor_;
+  QString str = QString::fromLatin1(s, n);
+  QList<quint32> glyphs = raw.glyphIndexesForString(str);
+  QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+  QList<QPointF> positions(advances.size());
+  QPointF pen(0, 0);
+  for (qsizetype i = 0; i < advances.size(); i++) {
+    positions[i] = pen;
+    pen += advances[i];
+  }
+  QGlyphRun run;
+  run.setRawFont(raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  run.setUnderline(font.underline());
+  run.setStrikeOut(font.strikeOut());
+  p->drawGlyphRun(QPointF(x, y + m.ascent), run);
 }
 
 }  // namespace platform::drivers

@@ -17,7 +17,9 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +128,10 @@ class PainterDevice : public gdi::PrinterDevice {
   bool pageEnded_ = false;
   bool pageHasFont_ = false;  // the painter's font was set on this page
   Picture picture_;
+  // The fonts text is drawn in, as glyph sources, by QFont::key; the last one used.
+  std::map<QString, QRawFont> rawFonts_;
+  QFont rawFont_;
+  QRawFont* rawFor_ = nullptr;
 };
 
 // The paper size and orientation of a device-mode block as a Qt page layout with
