@@ -1,17 +1,21 @@
 // print_bench.cpp - a final print of 100 sheets of business cards (1,000 cards) to
-// the PDF driver, headless and in-process, with every paper prompt answered at
-// once. The card has a picture, two plain lines, an auto number and an auto-text
-// line fed from a 1,000-element file. Timed from File > Print's job start to the
-// closed PDF file; the program's start-up and the card set-up are not timed.
+// the PDF driver, headless and in-process, with every paper prompt answered the
+// moment it appears. The card has a picture, two plain lines, an auto number and
+// an auto-text line fed from a 1,000-element file, all in DejaVu Sans 12 points.
+// Timed from File > Print's job start to the closed PDF file; the program's
+// start-up and the card set-up are not timed. With PRINT_BENCH_KEEP set, the last
+// PDF is copied there, for bench/peer_compare.sh to check.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "bench_session.h"
 #include "canvas/paint.h"
+#include "fonts/fonts.h"
 #include "print/print.h"
 #include "shell/vellumat.h"
 #include "text/autotext.h"
@@ -37,6 +41,8 @@ void setUpCard(const std::string& dir) {
   actualImageLP = {1440, -720};
   SetRect(&imageRectLP, 2880, -180, 4320, -900);
   sys.imagePresent = 1;
+  boldFont = italicFont = underLineFont = 0;
+  CreateMatchingFont("DejaVu Sans", 249);  // 12 points, as Select Font makes it
   addLine("Ann Example", 1, TEXT_PLAIN);
   addLine("Sales Director", 2, TEXT_PLAIN);
   addLine("#1", 3, TEXT_AUTO_NUMBER);
@@ -71,6 +77,11 @@ static void BM_PrintFinal100SheetsToPdf(benchmark::State& state) {
     RunVellumat(s);
     state.SetIterationTime(seconds);
   }
+  if (const char* keep = std::getenv("PRINT_BENCH_KEEP")) {
+    std::ifstream in(pdf, std::ios::binary);
+    std::ofstream out(keep, std::ios::binary);
+    out << in.rdbuf();
+  }
   std::FILE* f = std::fopen(pdf.c_str(), "rb");
   if (f != nullptr) {
     std::fseek(f, 0, SEEK_END);
@@ -81,7 +92,5 @@ static void BM_PrintFinal100SheetsToPdf(benchmark::State& state) {
 BENCHMARK(BM_PrintFinal100SheetsToPdf)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
+    ->Iterations(1);  // repetitions from --benchmark_repetitions (5 for a median by hand)
 BENCHMARK_MAIN();

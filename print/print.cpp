@@ -40,6 +40,9 @@
 #define PRINTER_LINE_LEN 160                         // "%s on %s": device and port from printInfo
 #define PROGRESS_LINE_LEN (CARD_FILENAME_SIZE + 32)  // "%s: Page %d of %d" with any card name
 #define AUTO_TEXT_BUFF_SIZE 256                      // the token buffer of the auto-text reader
+#define MSG_SHEET_TOO_BIG                                                                                  \
+  "The sheet of cards does not fit on this paper. Choose portrait orientation or larger paper in Printer " \
+  "setup."
 
 PRREQStruct Prreq;
 
@@ -60,6 +63,8 @@ int16_t printJobDone = 0;
 FARPROC lpfnPrinterAbortProc = NULL;
 FARPROC lpfnPRABORTMsgProc = NULL;
 HCURSOR hSaveCursor = 0;
+static BOOL bDocEnded;   // the running job's ENDDOC went through
+static BOOL bDocFailed;  // the running job's ENDDOC failed: nothing was printed
 
 // Two columns 1800 twips apart; the rows are 360, 720, 720 and 360 twips apart.
 const RECT busCardRects[BUS_CARDS_PER_SHEET] = {{180, -180, 4860, -2700},    {6660, -180, 11340, -2700},
@@ -241,6 +246,12 @@ BOOL FAR PASCAL PRREQMsgProc(HWND hWndDlg, UINT Message, WPARAM wParam, LPARAM l
       }
       return FALSE;
 
+    case WM_FIELDERROR:
+      MessageBeep(0);
+      SetFocus((HWND)wParam);
+      SendMessage((HWND)wParam, EM_SETSEL, 0, MAKELONG(0, -1));
+      return TRUE;
+
     case WM_CONTEXTHELP:
       WinHelp(hWndDlg, szarHelpFile, HELP_CONTEXT, HELPID_PRREQ);
       return TRUE;
@@ -264,13 +275,19 @@ static void PrreqInit(HWND hWndDlg) {
   SetDlgItemText(hWndDlg, IDC_PRREQ_PRINTER, szPrinter);
 }
 
-// An empty or non-numeric Copies field reads as 0; a negative one is kept and prints no sheets.
+// An empty or non-numeric Copies field reads as 0. A final print of no sheets would
+// still use up a blank one on many printers: Print Final refuses fewer than one
+// copy with a beep and the field to correct, and nothing is printed.
 static void PrreqPrint(HWND hWndDlg, int16_t printMode) {
   BOOL translated;
   int16_t copies;
 
   copies = (int16_t)GetDlgItemInt(hWndDlg, IDC_PRREQ_COPIES, &translated, TRUE);
   Prreq.copyCount = (int32_t)(WORD)copies;
+  if (printMode == PRINT_FINAL && copies < 1) {
+    PostMessage(hWndDlg, WM_FIELDERROR, GetDlgItem(hWndDlg, IDC_PRREQ_COPIES), 0);
+    return;
+  }
   EndDialog(hWndDlg, printMode);
 }
 
@@ -278,19 +295,31 @@ static void PrreqPrint(HWND hWndDlg, int16_t printMode) {
 
 static void PrintJobCleanUp(HBRUSH hOldBrush);
 static void PrintAlert(HWND hWnd, LPCSTR text);
+static BOOL SheetFitsPaper(void);
 
-void PrintCard(HWND hWnd, int16_t printMode) {
+// The job of one print mode, with or without the Print dialog before it: 1 when
+// the document was ended and handed to the printer, 0 when nothing was printed.
+int16_t PrintCard(HWND hWnd, int16_t printMode) {
   HBRUSH hOldBrush;
   int16_t cardCount;
 
   printJobDone = 0;
+  // A final print of no sheets starts no job at all.
+  if (printMode == PRINT_FINAL && (int16_t)LOWORD(Prreq.copyCount) < 1) return 0;
   hPrinterDC = GetPrinter(0);
   if (hPrinterDC == 0) {
     MessageBeep(0);
     PrintAlert(hWnd, "Cannot Access Printer");
-    return;
+    return 0;
   }
   SetMapping(hPrinterDC);
+  // Told before anything is asked for or used up: not an auto number, not a sheet.
+  if (!SheetFitsPaper()) {
+    PrintAlert(hWnd, MSG_SHEET_TOO_BIG);
+    DeleteDC(hPrinterDC);
+    hPrinterDC = 0;
+    return 0;
+  }
   cardCount = printMode == PRINT_FINAL ? maxCards : 1;
   hOldBrush = (HBRUSH)SelectObject(hPrinterDC, GetStockObject(NULL_BRUSH));
 
@@ -302,12 +331,12 @@ void PrintCard(HWND hWnd, int16_t printMode) {
   if (!OpenAutoTextFile(hWnd, cardCount, printMode)) {
     PrintAlert(hWnd, "Print Aborted");
     PrintJobCleanUp(hOldBrush);
-    return;
+    return 0;
   }
   if (Escape(hPrinterDC, STARTDOC, sizeof(PRINT_DOC_NAME), PRINT_DOC_NAME, NULL) < 0) {
     PrintAlert(hWnd, "Print failed!!");
     PrintJobCleanUp(hOldBrush);
-    return;
+    return 0;
   }
 
   if (lpfnPrintReport == NULL) {
@@ -319,6 +348,8 @@ void PrintCard(HWND hWnd, int16_t printMode) {
   }
   SetCursor(hSaveCursor);
 
+  bDocEnded = FALSE;
+  bDocFailed = FALSE;
   PrintPages(hWnd, hDlgPRABORT, cardCount, printMode);
 
   if (lpfnPrintReport == NULL) EnableWindow(hWnd, TRUE);
@@ -326,7 +357,41 @@ void PrintCard(HWND hWnd, int16_t printMode) {
     DestroyWindow(hDlgPRABORT);
     hDlgPRABORT = 0;
   }
+  // A document that could not be finished (its file not written, the queue not
+  // reached) is a failed print, not a silent one.
+  if (bDocFailed) PrintAlert(hWnd, "Print failed!!");
   PrintJobCleanUp(hOldBrush);
+  return bDocEnded ? 1 : 0;
+}
+
+// Every place of the sheet must lie on the paper, whatever the job fills of it:
+// a sheet that loses places on this paper and orientation is not printed at all.
+// A printer that cannot tell its paper is taken to be its printable area.
+static BOOL SheetFitsPaper(void) {
+  POINT paper, offset, corner[2];
+  int16_t escape, c, k;
+
+  escape = GETPHYSPAGESIZE;
+  if (Escape(hPrinterDC, QUERYESCSUPPORT, sizeof(escape), (LPCSTR)&escape, NULL) <= 0 ||
+      Escape(hPrinterDC, GETPHYSPAGESIZE, 0, NULL, &paper) <= 0 ||
+      Escape(hPrinterDC, GETPRINTINGOFFSET, 0, NULL, &offset) <= 0) {
+    paper.x = GetDeviceCaps(hPrinterDC, HORZRES);
+    paper.y = GetDeviceCaps(hPrinterDC, VERTRES);
+    offset.x = 0;
+    offset.y = 0;
+  }
+  for (c = 0; c < maxCards; c++) {
+    corner[0].x = cardRects[c].left;
+    corner[0].y = cardRects[c].top;
+    corner[1].x = cardRects[c].right;
+    corner[1].y = cardRects[c].bottom;
+    LPtoDP(hPrinterDC, corner, 2);
+    for (k = 0; k < 2; k++) {
+      if (corner[k].x + offset.x < 0 || corner[k].x + offset.x > paper.x) return FALSE;
+      if (corner[k].y + offset.y < 0 || corner[k].y + offset.y > paper.y) return FALSE;
+    }
+  }
+  return TRUE;
 }
 
 static void PrintAlert(HWND hWnd, LPCSTR text) {
@@ -380,7 +445,12 @@ void PrintPages(HWND hWnd, HWND hWndDlg, int16_t cardCount, int16_t printMode) {
       error = Escape(hPrinterDC, NEWFRAME, 0, NULL, NULL) < 0;
       break;
   }
-  if (!error) printJobDone = Escape(hPrinterDC, ENDDOC, 0, NULL, NULL) >= 0;
+  if (error) return;
+  if (Escape(hPrinterDC, ENDDOC, 0, NULL, NULL) > 0)
+    bDocEnded = TRUE;
+  else
+    bDocFailed = TRUE;
+  printJobDone = bDocEnded;
 }
 
 // 1 when a page could not be ended (a cancel during page output ends it so too).

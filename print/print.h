@@ -70,7 +70,12 @@ extern FARPROC lpfnPRABORTMsgProc;    // the progress dialog's procedure instanc
 extern HCURSOR hSaveCursor;           // the cursor the wait cursor replaced
 
 BOOL FAR PASCAL PRREQMsgProc(HWND hWndDlg, UINT Message, WPARAM wParam, LPARAM lParam);
-void PrintCard(HWND hWnd, int16_t printMode);
+// One print job of printMode for the main window, as the Print dialog's buttons
+// start it; callable without the dialog (Prreq.copyCount holds the sheets of a
+// final print). 1 when the document was ended and handed to the printer, 0 when
+// nothing was printed (no printer, a sheet that does not fit the paper, no
+// copies, the auto text refused, a failure or a cancel).
+int16_t PrintCard(HWND hWnd, int16_t printMode);
 void PrintPages(HWND hWnd, HWND hWndDlg, int16_t cardCount, int16_t printMode);
 void PrintSampleCardOutline(void);
 void PrintCardBitmap(int16_t cardCount);

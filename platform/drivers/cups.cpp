@@ -1,11 +1,20 @@
 // cups.cpp - the CUPS printer driver: the device name is a CUPS queue, and each
-// document becomes a job on it through QtPrintSupport.
+// document becomes a job on it.
 //
 // The page layout is set explicitly from the device-mode block (a queue's own
 // default paper is only the starting value of the setup dialog); the printable
 // area is the queue's. A context for a queue that CUPS does not know is refused.
-// Start reading at makeCups.
+//
+// The document is spooled as a PDF into a private temporary file and handed to
+// the queue only when ENDDOC finishes it, as Qt's own CUPS engine does; unlike
+// that engine, a job abandoned at any point (ABORTDOC, a NEWFRAME the abort
+// procedure stops, a context deleted mid-document) is a removed file and never
+// reaches the queue. Start reading at makeCups.
+#include <cups/cups.h>
+
+#include <QDir>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -26,41 +35,74 @@ const DriverInfo kCups = {"CUPS", 300, true, false, queueDefaults};
 class CupsDevice : public PainterDevice {
  public:
   CupsDevice(const DriverMode& mode, std::string port) : PainterDevice(mode, std::move(port)) {
-    // The printable area of the queue's paper, for GetDeviceCaps before any job.
+    // The queue's paper and printable area, for GetDeviceCaps before any job and
+    // for the pages of every job.
     QPrinter probe(QPrinter::HighResolution);
-    setUp(probe);
-    area_ = probe.pageLayout().paintRectPixels(mode_.resolution);
+    probe.setOutputFormat(QPrinter::NativeFormat);
+    probe.setPrinterName(QString::fromLocal8Bit(mode_.deviceName));
+    probe.setResolution(mode_.resolution);
+    probe.setFullPage(false);
+    probe.setPageSize(QPageSize(pageSizeId()));
+    probe.setPageOrientation(mode_.orientation == kLandscape ? QPageLayout::Landscape
+                                                             : QPageLayout::Portrait);
+    layout_ = probe.pageLayout();
   }
+  ~CupsDevice() override { dropDocument(); }
 
  protected:
   std::unique_ptr<QPagedPaintDevice> open(const std::string& docName, int& err) override {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    setUp(*p);
-    p->setDocName(QString::fromLatin1(docName.c_str()));
-    if (!p->isValid()) {
+    if (!spool_.create(QDir::tempPath().toLocal8Bit().toStdString(), "vellumate-job")) {
       err = SP_ERROR;
       return nullptr;
     }
-    printer_ = p.get();
-    return p;
+    docName_ = docName;
+    auto w = std::make_unique<QPdfWriter>(spool_.device());
+    w->setResolution(mode_.resolution);
+    w->setPageLayout(layout_);
+    w->setTitle(QString::fromLatin1(docName.c_str()));
+    w->setCreator(QStringLiteral("win16 CUPS driver"));
+    return w;
   }
 
-  void abandoned() override { printer_ = nullptr; }
+  // The finished document goes to the queue; the spool file goes either way.
+  bool finished() override {
+    if (!spool_.finish()) return false;
+    std::string queue = mode_.deviceName;
+    std::string instance;
+    size_t slash = queue.find('/');
+    if (slash != std::string::npos) {
+      instance = queue.substr(slash + 1);
+      queue.resize(slash);
+    }
+    cups_option_t* options = nullptr;
+    int count = 0;
+    // An instance's saved options come first; the paper the job asked for wins.
+    cups_dest_t* dest =
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), instance.empty() ? nullptr : instance.c_str());
+    if (dest != nullptr) {
+      for (int i = 0; i < dest->num_options; i++)
+        count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
+      cupsFreeDests(1, dest);
+    }
+    count = cupsAddOption("media", mode_.paper == kPaperA4 ? "A4" : "Letter", count, &options);
+    int job = cupsPrintFile(queue.c_str(), spool_.path().c_str(), docName_.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    spool_.discard();
+    return job > 0;
+  }
 
-  QRect printableArea() const override { return area_; }
+  void abandoned() override { spool_.discard(); }
+
+  QPageLayout layout() const override { return layout_; }
 
  private:
-  void setUp(QPrinter& p) const {
-    p.setOutputFormat(QPrinter::NativeFormat);
-    p.setPrinterName(QString::fromLocal8Bit(mode_.deviceName));
-    p.setResolution(mode_.resolution);
-    p.setFullPage(false);
-    p.setPageSize(QPageSize(mode_.paper == kPaperA4 ? QPageSize::A4 : QPageSize::Letter));
-    p.setPageOrientation(mode_.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPageSize::PageSizeId pageSizeId() const {
+    return mode_.paper == kPaperA4 ? QPageSize::A4 : QPageSize::Letter;
   }
 
-  QRect area_;
-  QPrinter* printer_ = nullptr;
+  QPageLayout layout_;
+  SpoolFile spool_;
+  std::string docName_;
 };
 
 std::shared_ptr<gdi::Device> makeCups(const char* device, const char* output, const void* initData, bool) {

@@ -4,6 +4,7 @@
 // The setup dialog is built in memory and run by the layer's own dialog manager,
 // as message boxes are. Start reading at extDeviceMode.
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -132,14 +133,20 @@ void fillSetup(HWND hDlg, const DriverInfo& info, const DriverMode& m) {
   SetDlgItemInt(hDlg, kScale, static_cast<WORD>(m.scale), FALSE);
 }
 
-// Reads a number field within limits; a bad one gets the focus and a beep.
-bool readField(HWND hDlg, int16_t id, int lo, int hi, int16_t& out) {
+// Reads a number field within limits. A bad one is refused with a box that names
+// the field and its range, and then gets the focus with its text selected.
+bool readField(HWND hDlg, int16_t id, const char* what, int lo, int hi, int16_t& out) {
   BOOL ok = FALSE;
   int v = static_cast<int16_t>(GetDlgItemInt(hDlg, id, &ok, TRUE));
   if (!ok || v < lo || v > hi) {
-    MessageBeep(0);
+    char caption[kDeviceNameLen + 64] = {};
+    GetWindowText(hDlg, caption, sizeof caption);
+    std::string text = std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
+                       std::to_string(hi) + ".";
+    MessageBox(hDlg, text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
     HWND field = GetDlgItem(hDlg, id);
     setDialogFocus(hDlg, field);
+    SendMessage(field, EM_SETSEL, 0, MAKELONG(0, -1));
     return false;
   }
   out = static_cast<int16_t>(v);
@@ -148,11 +155,12 @@ bool readField(HWND hDlg, int16_t id, int lo, int hi, int16_t& out) {
 
 bool takeSetup(HWND hDlg, const DriverInfo& info, DriverMode& m) {
   DriverMode n = m;
-  if (info.resolutionChoice && !readField(hDlg, kResolution, kMinResolution, kMaxResolution, n.resolution))
+  if (info.resolutionChoice &&
+      !readField(hDlg, kResolution, "Resolution", kMinResolution, kMaxResolution, n.resolution))
     return false;
-  if (!readField(hDlg, kShiftX, -kMaxShift, kMaxShift, n.shiftX)) return false;
-  if (!readField(hDlg, kShiftY, -kMaxShift, kMaxShift, n.shiftY)) return false;
-  if (!readField(hDlg, kScale, kMinScale, kMaxScale, n.scale)) return false;
+  if (!readField(hDlg, kShiftX, "Shift right", -kMaxShift, kMaxShift, n.shiftX)) return false;
+  if (!readField(hDlg, kShiftY, "Shift down", -kMaxShift, kMaxShift, n.shiftY)) return false;
+  if (!readField(hDlg, kScale, "Scale", kMinScale, kMaxScale, n.scale)) return false;
   n.paper = IsDlgButtonChecked(hDlg, kA4) ? kPaperA4 : kPaperLetter;
   n.orientation = IsDlgButtonChecked(hDlg, kLandscapeId) ? kLandscape : kPortrait;
   if (info.outputChoice) GetDlgItemText(hDlg, kOutput, n.output, sizeof n.output);
@@ -208,6 +216,20 @@ BOOL FAR PASCAL FileDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
         if (buf[0] == '\0') {
           MessageBeep(0);
           return TRUE;
+        }
+        // An existing file is replaced only when the user says so, as Save As asks;
+        // No goes back to the name.
+        struct stat st;
+        if (::stat(buf, &st) == 0) {
+          std::string text = S_ISREG(st.st_mode) ? std::string("Replace existing ") + buf + "?"
+                                                 : std::string("Cannot write to ") + buf + ".";
+          UINT style = S_ISREG(st.st_mode) ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONEXCLAMATION;
+          if (MessageBox(hDlg, text.c_str(), "Print To File", style) != IDYES) {
+            HWND field = GetDlgItem(hDlg, kFileName);
+            setDialogFocus(hDlg, field);
+            SendMessage(field, EM_SETSEL, 0, MAKELONG(0, -1));
+            return TRUE;
+          }
         }
         *askedPath = buf;
         EndDialog(hDlg, IDOK);

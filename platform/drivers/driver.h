@@ -20,26 +20,30 @@ inline constexpr int16_t kPaperLetter = 1;  // 8.5 x 11 in
 inline constexpr int16_t kPaperA4 = 9;      // 210 x 297 mm
 inline constexpr int16_t kPortrait = 1;
 inline constexpr int16_t kLandscape = 2;
-inline constexpr WORD kModeVersion = 0x0100;
+inline constexpr WORD kModeVersion = 0x0200;
+// A device name as long as the longest Device entry of win.ini a program reads
+// (160 characters with its zero): the block keeps the whole name, so a program
+// that compares it with the entry's device name finds its own settings again.
+inline constexpr size_t kDeviceNameLen = 160;
 
 // The device-mode block of every built-in driver. Programs treat it as opaque
 // apart from its first field, the device name.
 //
 //   OFFSET SIZE DESCRIPTION
-//        0   32 device name, zero-terminated
-//       32    8 driver name ("PDF", "CUPS" ...), zero-terminated
-//       40    2 version, kModeVersion
-//       42    2 size of the record, 184
-//       44    2 paper, kPaperLetter or kPaperA4
-//       46    2 orientation, kPortrait or kLandscape
-//       48    2 resolution, dots per inch
-//       50    2 calibration: horizontal shift, 1/100 in, positive to the right
-//       52    2 calibration: vertical shift, 1/100 in, positive downward
-//       54    2 calibration: scale, per mille
-//       56  128 output file (PDF), "" for the port's
+//        0  160 device name, zero-terminated
+//      160    8 driver name ("PDF", "CUPS" ...), zero-terminated
+//      168    2 version, kModeVersion
+//      170    2 size of the record, 312
+//      172    2 paper, kPaperLetter or kPaperA4
+//      174    2 orientation, kPortrait or kLandscape
+//      176    2 resolution, dots per inch
+//      178    2 calibration: horizontal shift, 1/100 in, positive to the right
+//      180    2 calibration: vertical shift, 1/100 in, positive downward
+//      182    2 calibration: scale, per mille
+//      184  128 output file (PDF), "" for the port's
 #pragma pack(push, 1)
 struct DriverMode {
-  char deviceName[32];  // the device the block belongs to
+  char deviceName[kDeviceNameLen];  // the device the block belongs to
   char driverName[8];   // the driver that wrote it
   WORD version;         // kModeVersion
   WORD size;            // sizeof(DriverMode)
@@ -52,10 +56,10 @@ struct DriverMode {
   char output[128];     // output file, "" for the port's
 };
 #pragma pack(pop)
-static_assert(sizeof(DriverMode) == 184, "the device-mode block keeps its layout");
+static_assert(sizeof(DriverMode) == 312, "the device-mode block keeps its layout");
 static_assert(offsetof(DriverMode, deviceName) == 0, "the block starts with the device name");
-static_assert(offsetof(DriverMode, paper) == 44);
-static_assert(offsetof(DriverMode, output) == 56);
+static_assert(offsetof(DriverMode, paper) == 172);
+static_assert(offsetof(DriverMode, output) == 184);
 
 // Limits the setup dialog enforces and a block from outside is held to.
 inline constexpr int kMinResolution = 72, kMaxResolution = 1200;

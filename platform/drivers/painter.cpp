@@ -2,11 +2,19 @@
 // startDoc, then the drawing calls.
 #include "drivers/painter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QGlyphRun>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QRawFont>
 #include <QRegion>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "gdi/objects.h"
 #include "qt/print.h"
@@ -47,6 +55,51 @@ QImage colourImage(const PixelBuffer& px, const IRect& sr) {
 
 }  // namespace
 
+// --- the spool file ------------------------------------------------------------------
+
+bool SpoolFile::create(const std::string& dir, const std::string& stem) {
+  discard();
+  std::string name = (dir.empty() ? std::string(".") : dir) + "/." + stem + "-XXXXXX";
+  std::vector<char> buf(name.begin(), name.end());
+  buf.push_back('\0');
+  int fd = mkostemp(buf.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  path_ = buf.data();
+  if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    ::unlink(path_.c_str());
+    path_.clear();
+    return false;
+  }
+  return true;
+}
+
+bool SpoolFile::finish() {
+  if (!file_.isOpen()) return false;
+  bool ok = file_.flush() && file_.error() == QFileDevice::NoError;
+  ok = ok && ::fsync(file_.handle()) == 0;
+  file_.close();
+  return ok;
+}
+
+bool SpoolFile::publish(const std::string& target, unsigned mode) {
+  if (path_.empty() || file_.isOpen()) return false;
+  if (::chmod(path_.c_str(), mode) != 0 || ::rename(path_.c_str(), target.c_str()) != 0) {
+    discard();
+    return false;
+  }
+  path_.clear();
+  return true;
+}
+
+void SpoolFile::discard() {
+  if (file_.isOpen()) file_.close();
+  if (!path_.empty()) ::unlink(path_.c_str());
+  path_.clear();
+}
+
+// --- the device --------------------------------------------------------------------
+
 QPageLayout pageLayout(const DriverMode& m, double marginPoints) {
   QPageSize size(m.paper == kPaperA4 ? QPageSize::A4 : QPageSize::Letter);
   QPageLayout::Orientation o = m.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -58,7 +111,12 @@ PainterDevice::PainterDevice(const DriverMode& mode, std::string port)
     : mode_(mode), port_(std::move(port)) {}
 
 PainterDevice::~PainterDevice() {
-  // A context deleted in the middle of a document abandons it.
+  dropDocument();
+}
+
+// A context deleted in the middle of a document abandons it. A driver calls this
+// from its own destructor, while the spool its paged device writes into is there.
+void PainterDevice::dropDocument() {
   if (painter_) {
     painter_->end();
     painter_.reset();
@@ -67,9 +125,25 @@ PainterDevice::~PainterDevice() {
   }
 }
 
+QPageLayout PainterDevice::layout() const {
+  return pageLayout(mode_, 18);
+}
+
 QRect PainterDevice::printableArea() const {
-  QPageLayout layout = pageLayout(mode_, 18);
-  return layout.paintRectPixels(mode_.resolution);
+  return layout().paintRectPixels(mode_.resolution);
+}
+
+// The paper as it is, before the calibration: the calibration corrects where the
+// printer puts a page, so the page's own coordinates are the paper's.
+bool PainterDevice::paper(gdi::DC&, int& width, int& height, int& offsetX, int& offsetY) {
+  QPageLayout l = layout();
+  QRect full = l.fullRectPixels(mode_.resolution);
+  QRect area = l.paintRectPixels(mode_.resolution);
+  width = full.width();
+  height = full.height();
+  offsetX = area.left() - full.left();
+  offsetY = area.top() - full.top();
+  return true;
 }
 
 gdi::DeviceCaps PainterDevice::caps(gdi::DC&) {
@@ -102,7 +176,7 @@ int PainterDevice::startDoc(gdi::DC&, const std::string& docName) {
     return SP_ERROR;
   }
   pageEnded_ = false;
-  page();
+  beginPage();
   return 1;
 }
 
@@ -111,7 +185,13 @@ QPainter* PainterDevice::page() {
   if (pageEnded_) {
     target_->newPage();
     pageEnded_ = false;
+    beginPage();
   }
+  return painter_.get();
+}
+
+void PainterDevice::beginPage() {
+  pageHasFont_ = false;
   // The calibration: the page's content moves by the shift and grows by the scale,
   // around the printable area's corner.
   double dpi = mode_.resolution;
@@ -122,7 +202,6 @@ QPainter* PainterDevice::page() {
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter_->setRenderHint(QPainter::LosslessImageRendering, true);
-  return painter_.get();
 }
 
 int PainterDevice::endPage(gdi::DC&, const std::function<bool()>& stillWanted) {
@@ -137,8 +216,9 @@ int PainterDevice::endDoc(gdi::DC&) {
   if (!painter_) return SP_ERROR;
   bool ok = painter_->end();
   painter_.reset();
-  ok = finished() && ok;
   target_.reset();
+  ok = ok && finished();
+  if (!ok) abandoned();
   return ok ? 1 : SP_ERROR;
 }
 
@@ -272,19 +352,45 @@ void PainterDevice::stretchBlt(gdi::DC& dc, const IRect& dr, bool mirrorX, bool 
   QPainter* p = page();
   if (p == nullptr || dr.empty() || sr.empty() || src.pixels == nullptr) return;
   applyClip(dc);
-  QImage img;
+  QRgb zero = 0, one = 0;
   if (src.pixels->bitsPerPixel == 1) {
     // A monochrome picture takes the page's text colour for its black and its
     // background colour for its white, and stays a 1-bit image in the output.
-    QRgb zero = color(dc.st.textColor).rgb(), one = color(dc.st.bkColor).rgb();
-    if (rop == NOTSRCCOPY) std::swap(zero, one);
-    img = monoImage(*src.pixels, sr, zero, one);
+    zero = color(dc.st.textColor).rgb();
+    one = color(dc.st.bkColor).rgb();
+  }
+  const QImage& img = pictureFor(*src.pixels, sr, zero, one, rop, mirrorX, mirrorY);
+  p->drawImage(QRectF(dr.left, dr.top, dr.right - dr.left, dr.bottom - dr.top), img);
+}
+
+const QImage& PainterDevice::pictureFor(const PixelBuffer& px, const IRect& sr, QRgb zero, QRgb one,
+                                        DWORD rop, bool mirrorX, bool mirrorY) {
+  Picture& c = picture_;
+  bool same = !c.image.isNull() && c.width == px.width && c.height == px.height &&
+              c.bitsPerPixel == px.bitsPerPixel && c.sr.left == sr.left && c.sr.top == sr.top &&
+              c.sr.right == sr.right && c.sr.bottom == sr.bottom && c.zero == zero && c.one == one &&
+              c.rop == rop && c.mirrorX == mirrorX && c.mirrorY == mirrorY && c.bits == px.bits;
+  if (same) return c.image;
+  QImage img;
+  if (px.bitsPerPixel == 1) {
+    img = rop == NOTSRCCOPY ? monoImage(px, sr, one, zero) : monoImage(px, sr, zero, one);
   } else {
-    img = colourImage(*src.pixels, sr);
+    img = colourImage(px, sr);
     if (rop == NOTSRCCOPY) img.invertPixels();
   }
   if (mirrorX || mirrorY) img = img.mirrored(mirrorX, mirrorY);
-  p->drawImage(QRectF(dr.left, dr.top, dr.right - dr.left, dr.bottom - dr.top), img);
+  c.width = px.width;
+  c.height = px.height;
+  c.bitsPerPixel = px.bitsPerPixel;
+  c.bits = px.bits;
+  c.sr = sr;
+  c.zero = zero;
+  c.one = one;
+  c.rop = rop;
+  c.mirrorX = mirrorX;
+  c.mirrorY = mirrorY;
+  c.image = img;
+  return c.image;
 }
 
 uint32_t PainterDevice::setPixel(gdi::DC& dc, int x, int y, uint32_t rgb) {
@@ -313,11 +419,41 @@ void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
   if (p == nullptr || n <= 0) return;
   applyClip(dc);
   gdi::FontMetrics m = gdi::deviceMetrics(dc);
-  int width = gdi::deviceTextWidth(dc, s, n);
-  if (dc.st.bkMode == OPAQUE) p->fillRect(QRect(x, y, width, m.height), color(dc.st.bkColor));
-  p->setFont(qt::fontFor(gdi::selectedFontRequest(dc)));
+  if (dc.st.bkMode == OPAQUE)
+    p->fillRect(QRect(x, y, gdi::deviceTextWidth(dc, s, n), m.height), color(dc.st.bkColor));
+  // A card sets the same few fonts line after line: the painter's state changes
+  // only when the font does.
+  QFont font = qt::fontFor(gdi::selectedFontRequest(dc));
+  if (!pageHasFont_ || font != p->font()) {
+    p->setFont(font);
+    pageHasFont_ = true;
+  }
   p->setPen(color(dc.st.textColor));
-  p->drawText(QPointF(x, y + m.ascent), QString::fromLatin1(s, n));
+  // The glyphs of the font's own character map, one after another at their
+  // advances: a card's Latin text needs no shaping, and shaping each line on each
+  // place of each sheet is most of what text costs on a page.
+  if (rawFor_ == nullptr || !(font == rawFont_)) {
+    rawFont_ = font;
+    rawFor_ = &rawFonts_[font.key()];
+    if (!rawFor_->isValid()) *rawFor_ = QRawFont::fromFont(font);
+  }
+  const QRawFont& raw = *rawFor_;
+  QString str = QString::fromLatin1(s, n);
+  QList<quint32> glyphs = raw.glyphIndexesForString(str);
+  QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+  QList<QPointF> positions(advances.size());
+  QPointF pen(0, 0);
+  for (qsizetype i = 0; i < advances.size(); i++) {
+    positions[i] = pen;
+    pen += advances[i];
+  }
+  QGlyphRun run;
+  run.setRawFont(raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  run.setUnderline(font.underline());
+  run.setStrikeOut(font.strikeOut());
+  p->drawGlyphRun(QPointF(x, y + m.ascent), run);
 }
 
 }  // namespace platform::drivers

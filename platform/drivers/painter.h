@@ -6,17 +6,55 @@
 // Device coordinates are pixels of the driver's resolution with their origin at
 // the top-left corner of the printable area; the printer offset calibration of
 // the device-mode block (shift and scale) is applied to every page on top.
+//
+// A document is written to a spool file (SpoolFile) and reaches its destination
+// only when ENDDOC finishes it: a job that is abandoned at any point leaves no
+// output and every earlier file as it was.
 #pragma once
 
+#include <QFile>
+#include <QImage>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRawFont>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "drivers/driver.h"
 #include "gdi/printer.h"
 
 namespace platform::drivers {
+
+// A private file that a document is written into: created exclusively with a
+// random name in a folder (beside the file it will replace, or the temporary
+// folder), published by renaming it onto its target or handed to a queue, and
+// removed when it is neither.
+class SpoolFile {
+ public:
+  SpoolFile() = default;
+  SpoolFile(const SpoolFile&) = delete;
+  SpoolFile& operator=(const SpoolFile&) = delete;
+  ~SpoolFile() { discard(); }
+
+  // Creates the file in dir, its name made from stem; false when it cannot be.
+  bool create(const std::string& dir, const std::string& stem);
+  QIODevice* device() { return &file_; }
+  const std::string& path() const { return path_; }
+  // Flushes and closes the file; false when anything written did not reach the disk.
+  bool finish();
+  // Renames the finished file onto target with the given permission bits.
+  bool publish(const std::string& target, unsigned mode);
+  // Closes and removes the file, if there is one.
+  void discard();
+
+ private:
+  QFile file_;
+  std::string path_;
+};
 
 class PainterDevice : public gdi::PrinterDevice {
  public:
@@ -38,6 +76,8 @@ class PainterDevice : public gdi::PrinterDevice {
   void drawIcon(gdi::DC& dc, int x, int y, const PixelBuffer& color, const PixelBuffer& mask) override;
   void text(gdi::DC& dc, int x, int y, const char* s, int n) override;
 
+  bool paper(gdi::DC& dc, int& width, int& height, int& offsetX, int& offsetY) override;
+
   int startDoc(gdi::DC& dc, const std::string& docName) override;
   int endPage(gdi::DC& dc, const std::function<bool()>& stillWanted) override;
   int endDoc(gdi::DC& dc) override;
@@ -51,21 +91,47 @@ class PainterDevice : public gdi::PrinterDevice {
   virtual bool finished() { return true; }
   // The document is abandoned (the painter has ended or never began).
   virtual void abandoned() {}
+  // Ends and abandons a document still open; drivers call it from their destructor.
+  void dropDocument();
+  // The paper, its orientation and margins; the printable area is inside the margins.
+  virtual QPageLayout layout() const;
   // The printable area in device pixels and its offset from the paper's corner.
-  virtual QRect printableArea() const;
+  QRect printableArea() const;
 
   const DriverMode mode_;
   const std::string port_;
 
  private:
   QPainter* page();  // the painter, with a new page begun when the last one ended
+  void beginPage();  // the calibration and render hints of a new page
   void applyClip(gdi::DC& dc);
   void withPen(gdi::DC& dc, bool& draws);
   QColor color(COLORREF c) const;
 
+  // The picture of the last StretchBlt as the page takes it. A card prints the
+  // same picture at every place of every sheet: it is converted once and the same
+  // image goes to the page again, which the PDF writer stores once for the document.
+  struct Picture {
+    int width = 0, height = 0, bitsPerPixel = 0;
+    std::vector<uint8_t> bits;  // the whole source, to know it again
+    IRect sr{};
+    QRgb zero = 0, one = 0;
+    DWORD rop = 0;
+    bool mirrorX = false, mirrorY = false;
+    QImage image;
+  };
+  const QImage& pictureFor(const PixelBuffer& px, const IRect& sr, QRgb zero, QRgb one, DWORD rop,
+                           bool mirrorX, bool mirrorY);
+
   std::unique_ptr<QPagedPaintDevice> target_;
   std::unique_ptr<QPainter> painter_;
   bool pageEnded_ = false;
+  bool pageHasFont_ = false;  // the painter's font was set on this page
+  Picture picture_;
+  // The fonts text is drawn in, as glyph sources, by QFont::key; the last one used.
+  std::map<QString, QRawFont> rawFonts_;
+  QFont rawFont_;
+  QRawFont* rawFor_ = nullptr;
 };
 
 // The paper size and orientation of a device-mode block as a Qt page layout with

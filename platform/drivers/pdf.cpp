@@ -1,12 +1,17 @@
 // pdf.cpp - the PDF printer driver: every document becomes a PDF file.
 //
 // The file is the one the setup dialog names, else the port when it is a path,
-// else the user is asked for one at STARTDOC (port "FILE:"). The page has a
+// else the user is asked for one at STARTDOC (port "FILE:"), and asked again
+// before an existing file is replaced. The document is written into a spool file
+// beside its target and renamed onto it only when ENDDOC finishes it, so a job
+// that is cancelled or fails leaves every existing file as it was. The page has a
 // printable area a quarter inch in from every edge, as a laser printer's has.
 // Start reading at PdfDevice::open.
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
 
 #include "drivers/painter.h"
@@ -23,9 +28,20 @@ bool isFilePort(const std::string& port) {
   return port.empty() || strcasecmp(port.c_str(), "FILE:") == 0 || strcasecmp(port.c_str(), "FILE") == 0;
 }
 
+// The permission bits the finished file gets: those of the file it replaces, else
+// those a new file of this user gets.
+unsigned permissionsFor(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 class PdfDevice : public PainterDevice {
  public:
   using PainterDevice::PainterDevice;
+  ~PdfDevice() override { dropDocument(); }
 
  protected:
   std::unique_ptr<QPagedPaintDevice> open(const std::string& docName, int& err) override {
@@ -35,32 +51,36 @@ class PdfDevice : public PainterDevice {
       err = SP_USERABORT;
       return nullptr;
     }
-    // The writer opens its file only when painting begins; find out now whether
-    // the file can be written, so STARTDOC fails rather than the first page.
-    QFile probe(QString::fromLocal8Bit(path_.c_str()));
-    if (!probe.open(QIODevice::WriteOnly)) {
+    // What is there may be replaced only by a file of the same kind that could be
+    // written in its place.
+    struct stat st;
+    if (::stat(path_.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || ::access(path_.c_str(), W_OK) != 0)) {
       err = SP_ERROR;
       return nullptr;
     }
-    probe.close();
-    auto w = std::make_unique<QPdfWriter>(QString::fromLocal8Bit(path_.c_str()));
+    QFileInfo target(QString::fromLocal8Bit(path_.c_str()));
+    if (!spool_.create(target.absolutePath().toLocal8Bit().toStdString(),
+                       target.fileName().toLocal8Bit().toStdString())) {
+      err = SP_ERROR;
+      return nullptr;
+    }
+    auto w = std::make_unique<QPdfWriter>(spool_.device());
     w->setResolution(mode_.resolution);
-    w->setPageLayout(pageLayout(mode_, kMarginPoints));
+    w->setPageLayout(layout());
     w->setTitle(QString::fromLatin1(docName.c_str()));
     w->setCreator(QStringLiteral("win16 PDF driver"));
     return w;
   }
 
-  void abandoned() override {
-    if (!path_.empty()) QFile::remove(QString::fromLocal8Bit(path_.c_str()));
-  }
+  bool finished() override { return spool_.finish() && spool_.publish(path_, permissionsFor(path_)); }
 
-  QRect printableArea() const override {
-    return pageLayout(mode_, kMarginPoints).paintRectPixels(mode_.resolution);
-  }
+  void abandoned() override { spool_.discard(); }
+
+  QPageLayout layout() const override { return pageLayout(mode_, kMarginPoints); }
 
  private:
   std::string path_;
+  SpoolFile spool_;
 };
 
 std::shared_ptr<gdi::Device> makePdf(const char* device, const char* output, const void* initData, bool) {

@@ -1,11 +1,13 @@
 // printer.cpp - printer contexts: Escape (SETABORTPROC, STARTDOC, NEWFRAME, ENDDOC,
-// ABORTDOC, QUERYESCSUPPORT) and the printer's default font.
+// ABORTDOC, QUERYESCSUPPORT, GETPHYSPAGESIZE, GETPRINTINGOFFSET) and the printer's
+// default font.
 //
 // The contexts themselves are made by CreateDC and CreateIC (dc.cpp) from the
 // factory a driver registered; the device is a PrinterDevice (printer.h). Start
 // reading at Escape.
 #include "gdi/printer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -27,8 +29,12 @@ void resetForNewPage(DC& dc) {
   dc.st = s;
 }
 
-bool supported(int16_t escape) {
+bool supported(DC& dc, PrinterDevice& dev, int16_t escape) {
+  int w, h, x, y;
   switch (escape) {
+    case GETPHYSPAGESIZE:
+    case GETPRINTINGOFFSET:
+      return dev.paper(dc, w, h, x, y);
     case NEWFRAME:
     case ABORTDOC:
     case QUERYESCSUPPORT:
@@ -84,7 +90,7 @@ HFONT defaultPrinterFont(int logPixelsY) {
 using namespace platform;
 using namespace platform::gdi;
 
-int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInData, LPVOID /*lpOutData*/) {
+int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInData, LPVOID lpOutData) {
   DC* dc = findDC(hDC);
   if (dc == nullptr) return SP_ERROR;
   PrinterDevice* dev = dc->kind == DcKind::Printer ? printerDevice(*dc) : nullptr;
@@ -94,7 +100,17 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
       if (lpInData == nullptr || nCount < 2) return 0;
       int16_t asked;
       std::memcpy(&asked, lpInData, sizeof asked);
-      return supported(asked) ? 1 : 0;
+      return supported(*dc, *dev, asked) ? 1 : 0;
+    }
+    case GETPHYSPAGESIZE:
+    case GETPRINTINGOFFSET: {
+      int w = 0, h = 0, x = 0, y = 0;
+      if (lpOutData == nullptr || !dev->paper(*dc, w, h, x, y)) return 0;
+      POINT pt;
+      pt.x = static_cast<int16_t>(std::clamp(nEscape == GETPHYSPAGESIZE ? w : x, -32768, 32767));
+      pt.y = static_cast<int16_t>(std::clamp(nEscape == GETPHYSPAGESIZE ? h : y, -32768, 32767));
+      std::memcpy(lpOutData, &pt, sizeof pt);
+      return 1;
     }
     case SETABORTPROC:
       dev->abortProc = reinterpret_cast<ABORTPROC>(const_cast<char*>(lpInData));

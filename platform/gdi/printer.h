@@ -37,6 +37,13 @@ class PrinterDevice : public Device {
   virtual int endDoc(DC& dc) = 0;
   virtual void abortDoc(DC& dc) = 0;
 
+  // The paper and the printable area's offset on it, device pixels; false for a
+  // device that cannot say.
+  virtual bool paper(DC&, int& width, int& height, int& offsetX, int& offsetY) {
+    (void)width, (void)height, (void)offsetX, (void)offsetY;
+    return false;
+  }
+
   // The device's fonts: every face once (face null) or every font of one face.
   // The default lists the faces installed on the machine, all scalable.
   virtual std::vector<FontEntry> fonts(DC& dc, const char* face);

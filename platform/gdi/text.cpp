@@ -18,6 +18,9 @@ namespace platform::gdi {
 
 namespace {
 
+// The size a font of height 0 gets on any device: 13 pixels on a 96-dpi screen.
+constexpr int kDefaultPoints = 10;
+
 // The system font's cell; its glyphs are drawn from this request.
 constexpr FontMetrics kSystemMetrics = [] {
   FontMetrics m;
@@ -51,6 +54,10 @@ qt::FontRequest request(DC& dc, const Object& font) {
   int h = font.devicePixels ? std::abs(lf.lfHeight) : deviceLengthY(dc.st, std::abs(lf.lfHeight));
   if (lf.lfHeight != 0 && h == 0) h = 1;
   r.height = lf.lfHeight < 0 ? -h : h;
+  // A height of 0 asks for the device's default size, the same on paper as on the
+  // screen: kDefaultPoints at the device's resolution, not a count of its pixels.
+  if (lf.lfHeight == 0)
+    r.height = -std::max(1, mulDivRound(kDefaultPoints, dc.device->caps(dc).logPixelsY, 72));
   r.width = font.devicePixels ? std::abs(lf.lfWidth) : deviceLengthX(dc.st, std::abs(lf.lfWidth));
   r.weight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
   r.italic = lf.lfItalic != 0;
@@ -295,7 +302,10 @@ BOOL FAR PASCAL TextOut(HDC hDC, int16_t X, int16_t Y, LPCSTR lpString, int16_t 
   int lx = updateCP ? dc->st.curX : X, ly = updateCP ? dc->st.curY : Y;
   int x = toDeviceX(dc->st, lx), y = toDeviceY(dc->st, ly);
   FontMetrics m = deviceMetrics(*dc);
-  int width = deviceTextWidth(*dc, lpString, n);
+  // Only a line placed by its right edge or centre, or one that moves the current
+  // position, needs its width first.
+  bool needsWidth = updateCP || (align & TA_CENTER) == TA_RIGHT || (align & TA_CENTER) == TA_CENTER;
+  int width = needsWidth ? deviceTextWidth(*dc, lpString, n) : 0;
   int left = x;
   switch (align & TA_CENTER) {
     case TA_RIGHT:

@@ -1340,6 +1340,10 @@ int16_t FAR PASCAL EnumFonts(HDC hDC, LPCSTR lpFacename, FARPROC lpFontFunc, LPA
 #define SETABORTPROC 9
 #define STARTDOC 10
 #define ENDDOC 11
+// The paper in device pixels and where the printable area (the origin of the page)
+// lies on it; lpOutData is a POINT.
+#define GETPHYSPAGESIZE 12
+#define GETPRINTINGOFFSET 13
 #define SP_ERROR (-1)
 #define SP_APPABORT (-2)
 #define SP_USERABORT (-3)

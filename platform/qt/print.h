@@ -1,9 +1,11 @@
 // print.h - Qt-side helpers the printer drivers use: the real QFont behind a GDI
-// font request (defined in qt/text.cpp beside the font matching it shares), and
-// the watch on win.ini (qt/inifile_watch.cpp).
+// font request (defined in qt/text.cpp beside the font matching it shares), the
+// nearest installed family of a face name (qt/print_fonts.cpp), and the watch on
+// win.ini (qt/inifile_watch.cpp).
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 #include "gdi/glyphs.h"
 
@@ -12,6 +14,12 @@ namespace platform::qt {
 // The QFont GDI measures and rasterises for this request, for drawing the same
 // text on a paged device.
 QFont fontFor(const FontRequest& request);
+
+// The installed family a face name stands for (qt/print_fonts.cpp): the name when
+// a family of that name is installed, else the first installed family of
+// fontconfig's substitutes for it (Helvetica gives Nimbus Sans where the URW fonts
+// are), else the fallback.
+QString nearestFamily(const QString& name, const QString& fallback);
 
 // Watches win.ini from now on: when the file changes on disk every top-level
 // window gets WM_WININICHANGE. Safe to call more than once.

@@ -32,6 +32,13 @@ constexpr int kDefaultEm = 13;  // the size a font of height 0 gets, pixels
 
 QString familyFor(const std::string& face, int pitchAndFamily) {
   QString f = QString::fromLatin1(face.c_str()).trimmed();
+  // A family named with its foundry ("C059 [urw]"), as cards of another set-up may
+  // hold it, is asked for by the family alone: the machine's own best match of it,
+  // with the upright and italic styles of all its foundries.
+  if (f.endsWith(']')) {
+    qsizetype open = f.lastIndexOf(" [");
+    if (open > 0) f = f.left(open).trimmed();
+  }
   QString lower = f.toLower();
   static const std::map<QString, QString> known = {
       {"system", "DejaVu Sans"},
@@ -53,11 +60,15 @@ QString familyFor(const std::string& face, int pitchAndFamily) {
   };
   auto it = known.find(lower);
   if (it != known.end()) return it->second;
-  if (!f.isEmpty()) return f;
-  if ((pitchAndFamily & 3) == kFixedPitch || (pitchAndFamily & 0xF0) == kModern) return "DejaVu Sans Mono";
-  if ((pitchAndFamily & 0xF0) == kRoman) return "DejaVu Serif";
+  QString generic = "DejaVu Sans";
+  if ((pitchAndFamily & 3) == kFixedPitch || (pitchAndFamily & 0xF0) == kModern)
+    generic = "DejaVu Sans Mono";
+  else if ((pitchAndFamily & 0xF0) == kRoman)
+    generic = "DejaVu Serif";
   (void)kSwiss;
-  return "DejaVu Sans";
+  // A face this machine lacks (a card from another machine) gets the nearest family
+  // it has, never whatever face Qt would fall back on.
+  return f.isEmpty() ? generic : nearestFamily(f, generic);
 }
 
 QFont baseFont(const FontRequest& r, int pixelSize) {

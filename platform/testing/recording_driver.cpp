@@ -68,6 +68,14 @@ class RecordingDevice : public gdi::PrinterDevice {
     c.technology = DT_RASPRINTER;
     return c;
   }
+  bool paper(gdi::DC&, int& width, int& height, int& offsetX, int& offsetY) override {
+    if (r_.paperWidth <= 0) return false;
+    width = r_.paperWidth;
+    height = r_.paperHeight;
+    offsetX = r_.offsetX;
+    offsetY = r_.offsetY;
+    return true;
+  }
   HFONT defaultFont(gdi::DC&) override {
     // The first device face at its first size, else the machine's face at 12 points.
     for (const auto& f : r_.faces)

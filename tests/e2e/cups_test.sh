@@ -4,7 +4,10 @@
 # socket there, adds a cups-pdf queue with lpadmin, and runs the CUPS tests of
 # platform_printer_test against it: the driver's two-page document on Letter
 # paper, then VELLUMAT's print job of one sheet of cards. Each job must come out
-# of cups-pdf as a PDF with its pages, its text and its paper size.
+# of cups-pdf as a PDF with its pages, its text and its paper size. Jobs cancelled
+# at the paper prompt or during page output, Copies 0 and landscape paper must
+# leave no job at all; the printer setup of a queue with a 60-character name
+# must reach its job.
 # Skipped (exit 77) only when cupsd cannot be started at all.
 set -u
 bin=$1
@@ -80,6 +83,10 @@ queue=VellumatePDF
 lpadmin -p "$queue" -v cups-pdf:/ -P "$ppd" -o pdftops-renderer-default=pdftocairo -E 2>"$tmp/log/lpadmin.out" ||
   fail "lpadmin could not add the cups-pdf queue: $(cat "$tmp/log/lpadmin.out")"
 lpadmin -d "$queue" || true
+long_queue=Vellumate_cups_pdf_queue_with_a_name_of_sixty_characters_xyz
+[ ${#long_queue} = 60 ] || fail "the long queue name has ${#long_queue} characters"
+lpadmin -p "$long_queue" -v cups-pdf:/ -P "$ppd" -o pdftops-renderer-default=pdftocairo -E 2>>"$tmp/log/lpadmin.out" ||
+  fail "lpadmin could not add the queue with the long name: $(cat "$tmp/log/lpadmin.out")"
 
 # Runs one test of platform_printer_test, which sends one job to the queue, and
 # sets $pdf to what cups-pdf wrote for it and $doc to the job's document as
@@ -88,19 +95,20 @@ job=$first_job
 print_job() {  # print_job GTEST-FILTER
   local before out=$tmp/log/$1.out
   before=$(date +%s)
-  VELLUMATE_CUPS_QUEUE=$queue "$bin/platform_printer_test" --gtest_filter="$1" >"$out" 2>&1 ||
+  VELLUMATE_CUPS_QUEUE=$queue VELLUMATE_CUPS_LONG_QUEUE=$long_queue "$bin/platform_printer_test" --gtest_filter="$1" >"$out" 2>&1 ||
     fail "$1 failed: $(tail -20 "$out")"
   grep -q "SKIPPED" "$out" && fail "$1 was skipped"
   grep -q "1 test from" "$out" || fail "$1 ran no test"
   # Until the job is done, or the queue stopped on it (a failing filter stops it).
   local done=""
   for _ in $(seq 300); do
-    lpstat -o "$queue" 2>/dev/null | grep -q "^$queue-$job " || { done=1; break; }
-    lpstat -p "$queue" 2>/dev/null | grep -q disabled && break
+    lpstat -o 2>/dev/null | grep -q -- "-$job " || { done=1; break; }
+    lpstat -p 2>/dev/null | grep -q disabled && break
     sleep 0.1
   done
   pdf=$(find "$HOME/PDF" /var/spool/cups-pdf \( -name "*-job_${job}.pdf" -o -name "job_${job}-*.pdf" \) -newermt "@$((before - 1))" 2>/dev/null | head -1)
   [ -n "$pdf" ] && made+=("$pdf")
+  lpstat -W all -o 2>/dev/null | grep -q -- "-$job " || fail "no job $job reached a queue"
   [ -n "$done" ] || fail "job $job did not complete: $(lpstat -p "$queue" 2>/dev/null | tail -1 | sed 's/^[[:space:]]*//')${pdf:+; cups-pdf wrote $pdf with $(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ {print $2}') page(s)}"
   [ -n "$pdf" ] && [ -s "$pdf" ] || fail "no PDF from the cups-pdf queue for job $job (jobs: $(lpstat -W completed -o 2>/dev/null | tail -2))"
   doc=$(printf '%s/spool/d%05d-001' "$tmp" "$job")
@@ -139,4 +147,23 @@ done
 sizes=$(page_sizes "$pdf")
 [ "$sizes" = "595 x 842" ] || fail "the card sheet is not on the queue's A4 paper (595 x 842 pt): $sizes"
 echo "job $((job - 1)): $pdf, one sheet of cards on A4"
-echo "PASS: through CUPS to $queue"
+
+# 3. Cancelled and refused jobs: the queues receive nothing, not even a blank page.
+all_jobs() { lpstat -W all -o 2>/dev/null | wc -l; }
+before=$(all_jobs)
+out=$tmp/log/cancelled.out
+VELLUMATE_CUPS_QUEUE=$queue "$bin/platform_printer_test" --gtest_filter='CupsPrintJob.CancelledAndRefusedJobsReachNoQueue' >"$out" 2>&1 ||
+  fail "the cancelled jobs failed: $(tail -20 "$out")"
+grep -q "1 test from" "$out" || fail "the cancelled jobs ran no test"
+grep -q "SKIPPED" "$out" && fail "the cancelled jobs were skipped"
+after=$(all_jobs)
+[ "$after" = "$before" ] || fail "cancelled or refused jobs reached the queue: $(lpstat -W all -o 2>/dev/null | tail -$((after - before)))"
+echo "cancelled and refused jobs: none reached the queue"
+
+# 4. The printer setup of a queue with a 60-character name reaches its job: Letter
+# chosen there, the queue's own paper being A4.
+print_job 'CupsPrintJob.SetupReachesTheJobOfALongQueueName'
+sizes=$(page_sizes "$pdf")
+[ "$sizes" = "612 x 792" ] || fail "the setup of $long_queue did not reach its job: the page is $sizes, not Letter"
+echo "job $((job - 1)): $pdf, the long-named queue's job on the Letter paper of its setup"
+echo "PASS: through CUPS to $queue and $long_queue"

@@ -5,14 +5,23 @@
 #include "fonts/fonts.h"
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
+#include <QFontInfo>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "canvas/paint.h"
+#include "files/save.h"
 #include "print/print.h"
+#include "qt/print.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"
+#include "text/text.h"
 
 namespace {
 
@@ -166,6 +175,150 @@ TEST(CurrentFont, APrinterChangeResetsItToTheNewPrintersDefault) {
   EXPECT_STREQ(lfCurFont.lfFaceName, "Elite 12");
   EXPECT_EQ(curFontSize, 209);
   EXPECT_EQ(printerCap, PRINTER_SETUP);
+}
+
+// The machine's own faces on the PDF printer, with the URW families that come from
+// more than one foundry (OpenType and Type 1 files, one foundry holding only the
+// italics of Nimbus Sans), a family with no upright style (Z003) and fontconfig's
+// aliases.
+TEST(FontCatalogue, MachineFacesAreListedOncePerFamilyWithAnUprightStyle) {
+  platform::testing::Session s;
+  hInst = s.instance();
+  std::string conf = s.tempDir() + "/urw-fonts.conf";
+  std::ofstream f(conf);
+  f << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
+  for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/opentype/urw-base35",
+                          "/usr/share/fonts/type1/urw-base35", "/usr/share/fonts/X11/Type1"})
+    f << "  <dir>" << dir << "</dir>\n";
+  f << "  <cachedir>" << s.tempDir() << "/urw-fontcache</cachedir>\n</fontconfig>\n";
+  f.close();
+  setenv("FONTCONFIG_FILE", conf.c_str(), 1);  // before anything asks for a font
+  WriteProfileString("windows", "device", "PDF Printer,PDF,FILE:");
+  InitFonts();
+  GetFonts();
+  std::vector<std::string> faces(fontList, fontList + fontCount);
+
+  for (const char* family : {"C059", "DejaVu Sans", "Nimbus Sans", "Nimbus Sans Narrow", "P052"})
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), family), 1) << family << " once";
+  for (const char* gone : {"Z003", "Sans Serif", "Serif", "Monospace"})
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), gone), 0) << gone;
+  for (const std::string& face : faces) EXPECT_EQ(face.find('['), std::string::npos) << face;
+  EXPECT_TRUE(std::is_sorted(faces.begin(), faces.end(), [](const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+  }));
+  // The printer's default font is one of them, so the current font names a face.
+  EXPECT_EQ(std::count(faces.begin(), faces.end(), std::string(lfCurFont.lfFaceName)), 1)
+      << lfCurFont.lfFaceName;
+
+  // Plain is upright and bold italic is italic in every face; a name from a card
+  // of another machine, foundry and all, gets the family it names.
+  struct Asked {
+    std::string face;
+    std::string family;
+  };
+  std::vector<Asked> asked;
+  for (const std::string& face : faces) asked.push_back({face, face});
+  asked.push_back({"Nimbus Sans [URW ]", "Nimbus Sans"});
+  asked.push_back({"C059 [urw]", "C059"});
+  for (const Asked& a : asked) {
+    for (bool italic : {false, true}) {
+      platform::qt::FontRequest r;
+      r.height = -40;
+      r.face = a.face;
+      r.italic = italic;
+      r.weight = italic ? FW_BOLD : FW_NORMAL;
+      QFontInfo got(platform::qt::fontFor(r));
+      EXPECT_EQ(got.italic(), italic) << a.face << (italic ? " bold italic" : " plain");
+      EXPECT_EQ(got.family().toStdString().rfind(a.family, 0), 0u)
+          << a.face << " gave " << got.family().toStdString();
+    }
+  }
+}
+
+// A line made while no printer was set has a height of 0: the same size on paper
+// as on the screen, whatever the printer's resolution.
+TEST(CurrentFont, AZeroHeightIsTheSameSizeOnEveryDevice) {
+  platform::testing::Session s;
+  hInst = s.instance();
+  LOGFONT lf{};  // the current font without a printer
+  HFONT font = CreateFontIndirect(&lf);
+  struct Device {
+    const char* name;
+    HDC dc;
+  } devices[] = {
+      {"screen", CreateIC("DISPLAY", nullptr, nullptr, nullptr)},
+      {"PDF at 300 dpi", CreateIC("PDF", "PDF Printer", "FILE:", nullptr)},
+  };
+  std::vector<double> points;
+  for (const Device& d : devices) {
+    ASSERT_NE(d.dc, 0) << d.name;
+    HFONT old = SelectObject(d.dc, font);
+    TEXTMETRIC tm;
+    GetTextMetrics(d.dc, &tm);
+    SelectObject(d.dc, old);
+    points.push_back((tm.tmHeight - tm.tmInternalLeading) * 72.0 / GetDeviceCaps(d.dc, LOGPIXELSY));
+    DeleteDC(d.dc);
+  }
+  DeleteObject(font);
+  EXPECT_NEAR(points[0], 10, 0.8) << "the screen's size";
+  EXPECT_NEAR(points[1], points[0], 0.8) << "the printed size, points";
+}
+
+// A card made on another machine names a face this one lacks, foundry and all: its
+// line is drawn in the nearest family here, and saving the card keeps the name.
+TEST(CardFaces, AFaceThisMachineLacksIsDrawnInTheNearestFamilyAndSavedUnderItsName) {
+  platform::testing::Session s;
+  WriteProfileString("windows", "device", ("Proof,PDF," + s.tempDir() + "/unused.pdf").c_str());
+  const char* face = "Helvetica Neue [acme]";
+  std::string first = s.tempDir() + "/first.vmd", again = s.tempDir() + "/again.vmd";
+  std::vector<uint32_t> inDejaVu, inLacking;
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  // The pixels of the line's rectangle as the card shows it.
+  auto shown = [&] {
+    objectSelected = OBJECT_NONE;  // no selection outline over the line
+    InvalidateRect(hWndMain, nullptr, TRUE);
+    UpdateWindow(hWndMain);
+    RECT r = cardText[0].textRectLP;
+    POINT corner[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    HDC hdc = GetDC(hWndMain);
+    SetMapping(hdc);
+    LPtoDP(hdc, corner, 2);
+    ReleaseDC(hWndMain, hdc);
+    std::vector<uint32_t> px;
+    for (int y = corner[0].y; y < corner[1].y; y++)
+      for (int x = corner[0].x; x < corner[1].x; x++) px.push_back(s.pixel(hWndMain, x, y));
+    return px;
+  };
+  s.then([&] { s.key(VK_RETURN); });
+  // The card is saved with the line in the face and opened again, then shown.
+  auto roundTrip = [&](const char* lineFace, const std::string& file) {
+    std::strncpy(cardText[0].logFont.lfFaceName, lineFace, LF_FACESIZE - 1);
+    hFile = OpenFile(file.c_str(), &ofStruct, OF_CREATE);
+    EXPECT_EQ(SaveCardData(), FILE_OK);
+    sys.textObjectCount = 0;
+    hFile = OpenFile(file.c_str(), &ofStruct, OF_READ);
+    EXPECT_EQ(ReadCardData(hWndMain), FILE_OK);
+    return shown();
+  };
+  s.then([&] {
+    EditTextObject(hWndMain, -1, "Ann Example", 1, 0);
+    inDejaVu = roundTrip("DejaVu Sans", s.tempDir() + "/dejavu.vmd");
+    inLacking = roundTrip(face, first);
+    hFile = OpenFile(again.c_str(), &ofStruct, OF_CREATE);
+    EXPECT_EQ(SaveCardData(), FILE_OK);
+    sys.cardChanged = 0;
+    s.menuKeys("FX");
+  });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_GT(std::count_if(inDejaVu.begin(), inDejaVu.end(), [](uint32_t p) { return p != 0xFFFFFF; }), 20)
+      << "the line is drawn";
+  EXPECT_EQ(inLacking, inDejaVu) << "drawn in the nearest family of the pinned fonts, DejaVu Sans";
+  std::string saved = bytes(again);
+  EXPECT_NE(saved.find(face), std::string::npos) << "the card keeps the face it named";
+  EXPECT_EQ(saved, bytes(first));
 }
 
 }  // namespace

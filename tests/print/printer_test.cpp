@@ -147,42 +147,49 @@ int16_t runSetup(Session& s, const char* resolution) {
   return GetInitializationData(0);
 }
 
+// For device names of any length the Device entry holds: CUPS queues are often
+// named past 31 characters.
 TEST(GetInitializationData, TheConfirmedBlockReachesEveryContextOfTheDeviceUntilTheDeviceChanges) {
-  Session s;
-  hInst = s.instance();
-  RecordingPrinter& rec = platform::testing::installRecordingDriver();
-  setDevice("Proof,RECORD,LPT1:");
-  DeleteDC(GetPrinter(1));
-  EXPECT_TRUE(rec.contexts.back().initData.empty());
+  const std::string names[] = {"Proof", "Proof_" + std::string(54, 'q'), std::string(140, 'L')};
+  for (const std::string& device : names) {
+    SCOPED_TRACE("device name of " + std::to_string(device.size()) + " characters");
+    Session s;
+    hInst = s.instance();
+    RecordingPrinter& rec = platform::testing::installRecordingDriver();
+    setDevice((device + ",RECORD,LPT1:").c_str());
+    DeleteDC(GetPrinter(1));
+    EXPECT_TRUE(rec.contexts.back().initData.empty());
 
-  int blocks = s.counters().memoryBlocks;
-  EXPECT_EQ(runSetup(s, "600"), 1);
-  ASSERT_NE(hInitData, 0);
-  EXPECT_EQ(s.counters().memoryBlocks, blocks + 1);
-  DeleteDC(GetPrinter(0));
-  EXPECT_EQ(resolutionSeenByDriver(rec), 600);
-  EXPECT_EQ(rec.contexts.back().device, "Proof");
+    int blocks = s.counters().memoryBlocks;
+    EXPECT_EQ(runSetup(s, "600"), 1);
+    ASSERT_NE(hInitData, 0);
+    EXPECT_EQ(s.counters().memoryBlocks, blocks + 1);
+    DeleteDC(GetPrinter(0));
+    EXPECT_EQ(resolutionSeenByDriver(rec), 600);
+    EXPECT_EQ(rec.contexts.back().device, device);
 
-  // A second confirmation replaces the block; the dialog started from the first.
-  EXPECT_EQ(runSetup(s, "450"), 1);
-  EXPECT_EQ(s.counters().memoryBlocks, blocks + 1);
-  DeleteDC(GetPrinter(0));
-  EXPECT_EQ(resolutionSeenByDriver(rec), 450);
+    // A second confirmation replaces the block; the dialog started from the first.
+    EXPECT_EQ(runSetup(s, "450"), 1);
+    EXPECT_EQ(s.counters().memoryBlocks, blocks + 1);
+    DeleteDC(GetPrinter(0));
+    EXPECT_EQ(resolutionSeenByDriver(rec), 450);
 
-  // Cancelling keeps the block from before.
-  HLOCAL kept = hInitData;
-  EXPECT_EQ(runSetup(s, nullptr), 0);
-  EXPECT_EQ(hInitData, kept);
-  EXPECT_EQ(s.counters().memoryBlocks, blocks + 1);
-  DeleteDC(GetPrinter(0));
-  EXPECT_EQ(resolutionSeenByDriver(rec), 450);
+    // Cancelling keeps the block from before.
+    HLOCAL kept = hInitData;
+    EXPECT_EQ(runSetup(s, nullptr), 0);
+    EXPECT_EQ(hInitData, kept);
+    EXPECT_EQ(s.counters().memoryBlocks, blocks + 1);
+    DeleteDC(GetPrinter(0));
+    EXPECT_EQ(resolutionSeenByDriver(rec), 450);
 
-  // Another default device: its context gets no block, and the block is freed.
-  setDevice("Other,RECORD,LPT1:");
-  DeleteDC(GetPrinter(0));
-  EXPECT_TRUE(rec.contexts.back().initData.empty());
-  EXPECT_EQ(hInitData, 0);
-  EXPECT_EQ(s.counters().memoryBlocks, blocks);
+    // Another default device, even one that shares the first 31 characters: its
+    // context gets no block, and the block is freed.
+    setDevice((device.substr(0, 31) + "X,RECORD,LPT1:").c_str());
+    DeleteDC(GetPrinter(0));
+    EXPECT_TRUE(rec.contexts.back().initData.empty());
+    EXPECT_EQ(hInitData, 0);
+    EXPECT_EQ(s.counters().memoryBlocks, blocks);
+  }
 }
 
 TEST(GetInitializationData, ADriverThatCannotBeLoadedChangesNothing) {

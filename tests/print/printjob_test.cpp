@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "canvas/paint.h"
+#include "drivers/driver.h"
 #include "files/save.h"
 #include "print/print.h"
 #include "print/progress.h"
@@ -249,6 +251,8 @@ TEST(PrintJob, SampleIsOneCardAtTheFirstPlaceInsideItsOutline) {
   }
 }
 
+// Print Final refuses fewer than one copy in the dialog (a beep, the Copies field
+// to correct): no context is made, no document started, no sheet used up.
 TEST(PrintJob, FoilAndCopiesThatPrintNoSheetAskForNoPaper) {
   struct Case {
     const char* name;
@@ -259,25 +263,41 @@ TEST(PrintJob, FoilAndCopiesThatPrintNoSheetAskForNoPaper) {
     int32_t copyCount;
   } cases[] = {
       {"foil", "2", IDC_PRREQ_FOIL, "STARTDOC NEWFRAME ENDDOC", 1, 2},
-      {"final with Copies empty", "", IDC_PRREQ_FINAL, "STARTDOC ENDDOC", 0, 0},
-      {"final with Copies 0", "0", IDC_PRREQ_FINAL, "STARTDOC ENDDOC", 0, 0},
-      {"final with Copies not a number", "x2", IDC_PRREQ_FINAL, "STARTDOC ENDDOC", 0, 0},
+      {"final with Copies empty", "", IDC_PRREQ_FINAL, "", 0, 0},
+      {"final with Copies 0", "0", IDC_PRREQ_FINAL, "", 0, 0},
+      {"final with Copies not a number", "x2", IDC_PRREQ_FINAL, "", 0, 0},
       // A negative count is kept as the user typed it (its low half) and prints nothing.
-      {"final with Copies -3", "-3", IDC_PRREQ_FINAL, "STARTDOC ENDDOC", 0, 0xFFFD},
+      {"final with Copies -3", "-3", IDC_PRREQ_FINAL, "", 0, 0xFFFD},
   };
   for (const Case& c : cases) {
     Session s;
     RecordingPrinter& rec = useRecorder();
     Job job(s);
+    bool refused = c.button == IDC_PRREQ_FINAL;
+    bool copiesFocused = false;
     s.then([&] { s.key(VK_RETURN); });
     s.then([&] { putPicture(); });
     job.print(c.copies, c.button);
+    if (refused) {
+      s.then([&] {
+        job.seen.push_back(whatIsUp());
+        copiesFocused = GetFocus() == GetDlgItem(GetActiveWindow(), IDC_PRREQ_COPIES);
+        s.key(VK_ESCAPE);
+      });
+    }
     job.exit();
     WNDCLASS wc;
     EXPECT_EQ(s.runProgram(WinMain, GetClassInfo(s.instance(), "VELLUMAT", &wc) ? s.instance() : 0), 0);
 
     std::vector<std::string> expectedSeen = {"print dialog", "main window"};
+    if (refused) expectedSeen.insert(expectedSeen.begin() + 1, "print dialog");
     EXPECT_EQ(job.seen, expectedSeen) << "case " << c.name << ": no paper prompt";
+    EXPECT_EQ(copiesFocused, refused) << "case " << c.name;
+    EXPECT_EQ(s.records().beeps.size(), refused ? 1u : 0u) << "case " << c.name;
+    if (refused) {
+      for (const auto& ctx : rec.contexts)
+        EXPECT_TRUE(ctx.info) << "case " << c.name << ": a printer context was made";
+    }
     EXPECT_EQ(escapes(rec), c.escapes) << "case " << c.name;
     EXPECT_EQ(rec.pages.size(), c.pages) << "case " << c.name;
     if (!rec.pages.empty()) {
@@ -554,5 +574,320 @@ TEST(PrintJob, AutoNumbersCountOnCardByCardAndSheetBySheet) {
   first >> x >> top;
   EXPECT_EQ(x, (busCardRects[0].left + cardText[1].textRectLP.left) / kTwipsPerPixel);
   EXPECT_NEAR(top, -(busCardRects[0].top + cardText[1].textRectLP.top) / kTwipsPerPixel, 2);
+  expectNothingLeft(job);
+}
+
+// --- what a job on the real PDF driver leaves behind ---------------------------------
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return in ? s.str() : std::string("<no file>");
+}
+
+// The names in a folder, sorted: a spool file left behind shows here.
+std::vector<std::string> namesIn(const std::string& dir) {
+  std::vector<std::string> out;
+  std::string cmd = "ls -A '" + dir + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  char line[512];
+  while (p != nullptr && std::fgets(line, sizeof line, p) != nullptr) {
+    std::string n(line);
+    if (!n.empty() && n.back() == '\n') n.pop_back();
+    out.push_back(n);
+  }
+  if (p != nullptr) pclose(p);
+  return out;
+}
+
+std::string pdfPages(const std::string& path) {
+  std::string cmd = "pdfinfo '" + path + "' 2>/dev/null | awk '/^Pages:/ {print $2}'";
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[32] = {0};
+  if (p != nullptr) {
+    if (std::fgets(buf, sizeof buf, p) == nullptr) buf[0] = '\0';
+    pclose(p);
+  }
+  std::string n(buf);
+  if (!n.empty() && n.back() == '\n') n.pop_back();
+  return n;
+}
+
+}  // namespace
+
+// The PDF an earlier job wrote stays byte for byte whatever stops the next job,
+// and no spool file is left beside it; a job that ends well replaces it.
+TEST(PdfJob, ACancelledOrRefusedJobLeavesTheEarlierFileAsItWas) {
+  struct Case {
+    const char* name;
+    const char* copies;
+    std::vector<int> papers;  // the answers to the paper prompts
+    bool cancelDuringLastPage;
+    bool refusedInDialog;
+  } cases[] = {
+      {"Cancel Print at the first paper prompt", "2", {VK_ESCAPE}, false, false},
+      {"Cancel Print at sheet 2 of 2", "2", {VK_RETURN, VK_ESCAPE}, false, false},
+      {"Cancel in the progress dialog while sheet 2 goes out", "2", {VK_RETURN, VK_RETURN}, true, false},
+      {"Copies 0", "0", {}, false, true},
+      {"Copies empty", "", {}, false, true},
+      {"Copies -1", "-1", {}, false, true},
+      {"the job ends well", "2", {VK_RETURN, VK_RETURN}, false, false},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    std::string dir = s.tempDir() + "/out";
+    std::string pdf = dir + "/cards.pdf";
+    ASSERT_EQ(system(("mkdir -p '" + dir + "' && printf 'the earlier job' >'" + pdf + "'").c_str()), 0);
+    WriteProfileString("windows", "device", ("Proof,PDF," + pdf).c_str());
+    Job job(s);
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] { putPicture(); });
+    job.print(c.copies, IDC_PRREQ_FINAL);
+    if (c.refusedInDialog) job.answerBox(VK_ESCAPE);  // the dialog, kept open, is cancelled
+    for (size_t i = 0; i < c.papers.size(); i++) {
+      bool last = i + 1 == c.papers.size();
+      if (last && c.cancelDuringLastPage)
+        job.paper(c.papers[i], [&] { s.click(GetDlgItem(hDlgPRABORT, IDCANCEL), 4, 4); });
+      else
+        job.paper(c.papers[i]);
+    }
+    job.exit();
+    EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+
+    std::vector<std::string> onlyTheFile = {"cards.pdf"};
+    EXPECT_EQ(namesIn(dir), onlyTheFile) << "case " << c.name;
+    if (std::string(c.name) == "the job ends well") {
+      EXPECT_EQ(pdfPages(pdf), "2") << "case " << c.name;
+    } else {
+      EXPECT_EQ(fileBytes(pdf), "the earlier job") << "case " << c.name;
+    }
+    EXPECT_TRUE(s.records().messageBoxes.empty()) << "case " << c.name;
+    expectNothingLeft(job);
+  }
+}
+
+// With the port FILE: the driver asks for the file; an existing one is replaced only
+// after a Yes, and only once the job has ended well.
+TEST(PdfJob, PrintToFileAsksBeforeReplacingAFile) {
+  Session s;
+  std::string pdf = s.tempDir() + "/mine.pdf";
+  ASSERT_EQ(system(("printf 'keep me' >'" + pdf + "'").c_str()), 0);
+  WriteProfileString("windows", "device", "PDF Printer,PDF,FILE:");
+  Job job(s);
+  std::vector<std::string> asked;
+  auto typeName = [&] {
+    s.then([&] {
+      char caption[64] = {0};
+      GetWindowText(GetActiveWindow(), caption, sizeof caption);
+      asked.push_back(caption);
+      s.key('A', Session::Ctrl);
+      s.type(pdf.c_str());
+      s.key(VK_RETURN);
+    });
+  };
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { putPicture(); });
+  // No at the question goes back to the name; Cancel there ends the job.
+  job.print("1", IDC_PRREQ_SAMPLE);
+  typeName();
+  job.answerBox('N');
+  s.then([&] {
+    char caption[64] = {0};
+    GetWindowText(GetActiveWindow(), caption, sizeof caption);
+    asked.push_back(caption);
+    s.key(VK_ESCAPE);
+  });
+  job.answerBox(VK_RETURN);  // the document could not start: "Print failed!!"
+  s.then([&] { EXPECT_EQ(fileBytes(pdf), "keep me") << "after No and Cancel"; });
+  // Yes, then Cancel Print at the paper prompt: still the old file.
+  s.then([&] { s.menuKeys("FP"); });
+  s.then([&] { s.click(GetDlgItem(GetActiveWindow(), IDC_PRREQ_SAMPLE), 4, 4); });
+  typeName();
+  job.answerBox('Y');
+  job.paper(VK_ESCAPE);
+  s.then([&] { EXPECT_EQ(fileBytes(pdf), "keep me") << "after Yes and Cancel Print"; });
+  // Yes, and the job ends: the sample replaces it.
+  s.then([&] { s.menuKeys("FP"); });
+  s.then([&] { s.click(GetDlgItem(GetActiveWindow(), IDC_PRREQ_SAMPLE), 4, 4); });
+  typeName();
+  job.answerBox('Y');
+  job.paper(VK_RETURN);
+  job.exit();
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+
+  std::vector<std::string> questions;
+  for (const auto& b : s.records().messageBoxes) questions.push_back(b.caption + ": " + b.text);
+  std::string q = "Print To File: Replace existing " + pdf + "?";
+  EXPECT_EQ(questions, (std::vector<std::string>{q, "Vellumate: Print failed!!", q, q}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"Print To File", "Print To File", "Print To File", "Print To File"}));
+  EXPECT_EQ(pdfPages(pdf), "1");
+  for (const std::string& n : namesIn(s.tempDir()))
+    EXPECT_EQ(n.rfind(".mine.pdf", 0), std::string::npos) << n;
+}
+
+// --- the sheet and the paper ----------------------------------------------------------
+
+namespace {
+
+const char* const kSheetTooBig =
+    "The sheet of cards does not fit on this paper. Choose portrait orientation or larger paper in Printer "
+    "setup.";
+
+}  // namespace
+
+// Every place of the sheet must be on the paper. Where one is not, every print
+// button is told so before anything happens: no auto-text file is asked for, no
+// document is started, no number is used up.
+TEST(PrintJob, ASheetThatDoesNotFitThePaperIsRefusedBeforeTheJob) {
+  struct Case {
+    const char* name;
+    int cardType;
+    int paperWidth, paperHeight;  // at 144 dpi, the printable area a quarter inch in
+    bool fits;
+  } cases[] = {
+      {"business cards on portrait Letter", CARD_BUSINESS, 1224, 1584, true},
+      {"business cards on portrait A4", CARD_BUSINESS, 1191, 1684, true},
+      {"invitations on portrait A4", CARD_INVITATION, 1191, 1684, true},
+      {"business cards on landscape Letter", CARD_BUSINESS, 1584, 1224, false},
+      {"business cards on landscape A4", CARD_BUSINESS, 1684, 1191, false},
+      {"invitations on landscape Letter", CARD_INVITATION, 1584, 1224, false},
+  };
+  for (const Case& c : cases) {
+    for (int button : {IDC_PRREQ_FINAL, IDC_PRREQ_SAMPLE, IDC_PRREQ_FOIL}) {
+      Session s;
+      RecordingPrinter& rec = useRecorder();
+      rec.paperWidth = c.paperWidth;
+      rec.paperHeight = c.paperHeight;
+      rec.offsetX = rec.offsetY = 36;
+      rec.pageWidth = c.paperWidth - 72;
+      rec.pageHeight = c.paperHeight - 72;
+      Job job(s);
+      std::string name = std::string(c.name) + " button " + std::to_string(button);
+      s.then([&] { s.key(c.cardType == CARD_INVITATION ? 'I' : VK_RETURN); });
+      s.then([&] {
+        putPicture();
+        addLine("#1", 1, TEXT_AUTO_NUMBER, 7, 1);
+      });
+      job.print("1", button);
+      if (c.fits) {
+        if (button != IDC_PRREQ_FOIL) job.paper();
+      } else {
+        job.answerBox();
+      }
+      job.exit();
+      WNDCLASS wc;
+      EXPECT_EQ(s.runProgram(WinMain, GetClassInfo(s.instance(), "VELLUMAT", &wc) ? s.instance() : 0), 0);
+
+      EXPECT_EQ(sys.cardType, c.cardType) << name;
+      std::vector<std::string> texts;
+      for (const auto& b : s.records().messageBoxes) texts.push_back(b.text);
+      if (c.fits) {
+        EXPECT_TRUE(texts.empty()) << name;
+        EXPECT_EQ(escapes(rec).rfind("STARTDOC", 0), 0u) << name;
+        EXPECT_EQ(rec.pages.size(), 1u) << name;
+      } else {
+        EXPECT_EQ(texts, std::vector<std::string>{kSheetTooBig}) << name;
+        EXPECT_EQ(escapes(rec), "") << name;
+        EXPECT_EQ(job.seen, (std::vector<std::string>{"print dialog", "main window"}))
+            << name << ": no paper prompt";
+        int16_t next = cardText[0].currentVal;  // the record is packed: its fields are read by value
+        EXPECT_EQ(next, 7) << name << ": no number used up";
+      }
+      expectNothingLeft(job);
+    }
+  }
+}
+
+// The same on the PDF driver, with the paper and orientation of its setup: portrait
+// Letter and A4 print all ten cards, landscape writes no file.
+TEST(PdfJob, LandscapeIsRefusedAndPortraitLetterAndA4PrintTheWholeSheet) {
+  using platform::drivers::DriverMode;
+  struct Case {
+    const char* name;
+    int16_t paper, orientation;
+    bool fits;
+  } cases[] = {
+      {"portrait Letter", platform::drivers::kPaperLetter, platform::drivers::kPortrait, true},
+      {"portrait A4", platform::drivers::kPaperA4, platform::drivers::kPortrait, true},
+      {"landscape Letter", platform::drivers::kPaperLetter, platform::drivers::kLandscape, false},
+      {"landscape A4", platform::drivers::kPaperA4, platform::drivers::kLandscape, false},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    std::string pdf = s.tempDir() + "/sheet.pdf";
+    WriteProfileString("windows", "device", ("Proof,PDF," + pdf).c_str());
+    Job job(s);
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      putPicture();
+      addLine("Ann Example", 1, TEXT_PLAIN);
+      // The settings as the driver's setup dialog leaves them.
+      HINSTANCE drv = LoadLibrary("PDF.drv");
+      auto entry =
+          reinterpret_cast<LPFNDEVMODE>(reinterpret_cast<void (*)()>(GetProcAddress(drv, "EXTDEVICEMODE")));
+      DriverMode m{};
+      entry(0, drv, &m, lpPrintDevice, lpPrintPort, nullptr, nullptr, DM_COPY);
+      FreeLibrary(drv);
+      m.paper = c.paper;
+      m.orientation = c.orientation;
+      hInitData = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, sizeof m);
+      std::memcpy(LocalLock(hInitData), &m, sizeof m);
+      LocalUnlock(hInitData);
+    });
+    job.print("1", IDC_PRREQ_FINAL);
+    if (c.fits) {
+      job.paper();
+    } else {
+      job.answerBox();
+    }
+    job.exit();
+    EXPECT_EQ(s.runProgram(WinMain), 0);
+
+    if (c.fits) {
+      EXPECT_TRUE(s.records().messageBoxes.empty()) << c.name;
+      std::string cmd = "pdftotext '" + pdf + "' - | grep -c 'Ann Example'";
+      FILE* p = popen(cmd.c_str(), "r");
+      char buf[16] = {0};
+      if (p != nullptr && std::fgets(buf, sizeof buf, p) == nullptr) buf[0] = '\0';
+      if (p != nullptr) pclose(p);
+      EXPECT_EQ(std::atoi(buf), 10) << c.name << ": every card is on the page";
+    } else {
+      ASSERT_EQ(s.records().messageBoxes.size(), 1u) << c.name;
+      EXPECT_EQ(s.records().messageBoxes[0].text, kSheetTooBig) << c.name;
+      EXPECT_EQ(fileBytes(pdf), "<no file>") << c.name;
+    }
+  }
+}
+
+// A document that cannot be finished is told: the folder of the PDF goes away while
+// the job runs, so the finished file cannot be put in its place.
+TEST(PdfJob, ADocumentThatCannotBeFinishedIsToldAsAFailure) {
+  Session s;
+  std::string dir = s.tempDir() + "/gone";
+  std::string pdf = dir + "/cards.pdf";
+  ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
+  WriteProfileString("windows", "device", ("Proof,PDF," + pdf).c_str());
+  Job job(s);
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { putPicture(); });
+  job.print("1", IDC_PRREQ_FINAL);
+  s.then([&] {
+    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
+    job.seen.push_back(whatIsUp());
+    s.key(VK_RETURN);
+  });
+  job.answerBox();
+  job.exit();
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+
+  std::vector<std::string> texts;
+  for (const auto& b : s.records().messageBoxes) texts.push_back(b.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"Print failed!!"});
+  EXPECT_EQ(job.seen, (std::vector<std::string>{"print dialog", "paper prompt", "main window"}));
+  EXPECT_EQ(fileBytes(pdf), "<no file>");
   expectNothingLeft(job);
 }

@@ -1,11 +1,15 @@
 // cups_test.cpp - the CUPS driver on a real queue: a two-page document on the
-// paper the program asked for, and VELLUMAT's own print job, reach it.
+// paper the program asked for, and VELLUMAT's own print job, reach it; a job that
+// is cancelled or refused at any point does not; the setup of a queue with a long
+// name reaches its job.
 // tests/e2e/cups_test.sh starts a private cupsd with a cups-pdf queue and runs
 // these tests with VELLUMATE_CUPS_QUEUE naming the queue; the script reads the
 // PDFs cups-pdf writes (pages, text, paper size).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,109 @@ TEST(CupsPrintJob, FinalSheetGoesToTheQueueOfWinIni) {
   EXPECT_EQ(paperPrompts, std::vector<std::string>{"paper prompt"});
   EXPECT_TRUE(s.records().messageBoxes.empty())
       << "the job was refused: " << s.records().messageBoxes.front().text;
+}
+
+platform::testing::Session* running = nullptr;  // for the timer that cancels during page output
+
+// Each of these ends without a job: the script checks that the queue received none.
+TEST(CupsPrintJob, CancelledAndRefusedJobsReachNoQueue) {
+  const char* queue = std::getenv("VELLUMATE_CUPS_QUEUE");
+  if (queue == nullptr) GTEST_SKIP() << "needs a CUPS queue: run by tests/e2e/cups_test.sh";
+  struct Case {
+    const char* name;
+    const char* copies;
+    std::vector<int> papers;  // answers to the paper prompts
+    bool cancelDuringLastPage;
+    bool landscape;
+    int boxes;  // message boxes answered with Return (or the dialog kept open, Escape)
+  } cases[] = {
+      {"Cancel Print at the first paper prompt", "2", {VK_ESCAPE}, false, false, 0},
+      {"Cancel Print at sheet 2 of 2", "2", {VK_RETURN, VK_ESCAPE}, false, false, 0},
+      {"Cancel in the progress dialog while sheet 2 goes out", "2", {VK_RETURN, VK_RETURN}, true, false, 0},
+      {"Copies 0", "0", {}, false, false, 1},
+      {"landscape paper", "1", {}, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    platform::testing::Session s;
+    WriteProfileString("windows", "device", (std::string(queue) + ",CUPS,CUPS:").c_str());
+    s.then([&] { s.key(VK_RETURN); });  // business card
+    s.then([&] {
+      EditTextObject(hWndMain, -1, "Ann Example", 1, 0);
+      if (c.landscape) {
+        HINSTANCE drv = LoadLibrary("CUPS.drv");
+        auto entry =
+            reinterpret_cast<LPFNDEVMODE>(reinterpret_cast<void (*)()>(GetProcAddress(drv, "EXTDEVICEMODE")));
+        DriverMode m{};
+        entry(0, drv, &m, lpPrintDevice, lpPrintPort, nullptr, nullptr, DM_COPY);
+        FreeLibrary(drv);
+        m.orientation = platform::drivers::kLandscape;
+        hInitData = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, sizeof m);
+        std::memcpy(LocalLock(hInitData), &m, sizeof m);
+        LocalUnlock(hInitData);
+      }
+      s.menuKeys("FP");
+    });
+    s.then([&] {
+      HWND hDlg = GetActiveWindow();
+      SetDlgItemText(hDlg, IDC_PRREQ_COPIES, c.copies);
+      s.click(GetDlgItem(hDlg, IDC_PRREQ_FINAL), 4, 4);
+    });
+    for (int i = 0; i < c.boxes; i++) s.then([&] { s.key(c.landscape ? VK_RETURN : VK_ESCAPE); });
+    for (size_t i = 0; i < c.papers.size(); i++) {
+      bool last = i + 1 == c.papers.size();
+      int vk = c.papers[i];
+      s.then([&s, vk, last, &c] {
+        if (last && c.cancelDuringLastPage) {
+          running = &s;
+          SetTimer(0, 0, 0, [](HWND hWnd, UINT, WORD id, DWORD) {
+            KillTimer(hWnd, id);
+            running->click(GetDlgItem(hDlgPRABORT, IDCANCEL), 4, 4);
+          });
+          s.advance(1);
+        }
+        s.key(vk);
+      });
+    }
+    s.then([&] {
+      sys.cardChanged = 0;
+      s.menuKeys("FX");
+    });
+    WNDCLASS wc;
+    EXPECT_EQ(s.runProgram(WinMain, GetClassInfo(s.instance(), "VELLUMAT", &wc) ? s.instance() : 0), 0)
+        << c.name;
+    EXPECT_EQ(static_cast<int>(s.records().messageBoxes.size()), c.landscape ? 1 : 0) << c.name;
+  }
+}
+
+// The queue's name is longer than 31 characters; Letter chosen in the printer setup
+// (the queue's own paper is A4) must reach the job: the script reads the page size.
+TEST(CupsPrintJob, SetupReachesTheJobOfALongQueueName) {
+  const char* queue = std::getenv("VELLUMATE_CUPS_LONG_QUEUE");
+  if (queue == nullptr) GTEST_SKIP() << "needs a CUPS queue: run by tests/e2e/cups_test.sh";
+  ASSERT_EQ(std::strlen(queue), 60u);
+  platform::testing::Session s;
+  WriteProfileString("windows", "device", (std::string(queue) + ",CUPS,CUPS:").c_str());
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    EditTextObject(hWndMain, -1, "Ann Example", 1, 0);
+    s.menuKeys("FT");  // Printer setup
+  });
+  s.then([&] { s.key('L', platform::testing::Session::Alt); });  // Letter
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { s.menuKeys("FP"); });
+  s.then([&] {
+    HWND hDlg = GetActiveWindow();
+    SetDlgItemText(hDlg, IDC_PRREQ_COPIES, "1");
+    s.click(GetDlgItem(hDlg, IDC_PRREQ_FINAL), 4, 4);
+  });
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    sys.cardChanged = 0;
+    s.menuKeys("FX");
+  });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  ASSERT_NE(hInitData, 0) << "the setup was confirmed";
+  EXPECT_TRUE(s.records().messageBoxes.empty());
 }
 
 }  // namespace

@@ -261,14 +261,37 @@ TEST(SetupDialog, ConfirmedSettingsGoIntoABlockThatStartsWithTheDevice) {
   EXPECT_EQ(setupEntry(DM_PROMPT | DM_COPY | DM_MODIFY, &again, &out), IDCANCEL);
   EXPECT_EQ(again.deviceName[0], '\0');
 
-  // A value out of range keeps the dialog open with a beep.
-  size_t beeps = s.records().beeps.size();
-  for (int i = 0; i < 5; ++i) s.then([&] { s.key(VK_TAB); });  // to the scale
-  s.then([&] { s.type("5000"); });
-  s.then([&] { s.key(VK_RETURN); });
-  s.then([&] { s.key(VK_ESCAPE); });
-  EXPECT_EQ(setupEntry(DM_PROMPT | DM_COPY | DM_MODIFY, &again, &out), IDCANCEL);
-  EXPECT_EQ(s.records().beeps.size(), beeps + 1);
+  // A value out of range keeps the dialog open, says which values it takes, and
+  // gives the field back to be corrected.
+  struct Case {
+    int tabs;
+    const char* typed;
+    const char* told;
+  } cases[] = {
+      {5, "5000", "Scale must be a whole number from 500 to 2000."},
+      {2, "3", "Resolution must be a whole number from 72 to 1200."},
+      {3, "101", "Shift right must be a whole number from -100 to 100."},
+      {4, "-101", "Shift down must be a whole number from -100 to 100."},
+  };
+  for (const Case& c : cases) {
+    size_t boxes = s.records().messageBoxes.size();
+    std::string focused;
+    for (int i = 0; i < c.tabs; ++i) s.then([&] { s.key(VK_TAB); });
+    s.then([&] { s.type(c.typed); });
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] { s.key(VK_RETURN); });  // the box
+    s.then([&] {
+      char buf[16] = {};
+      GetWindowText(GetFocus(), buf, sizeof buf);
+      focused = buf;
+      s.key(VK_ESCAPE);
+    });
+    EXPECT_EQ(setupEntry(DM_PROMPT | DM_COPY | DM_MODIFY, &again, &out), IDCANCEL) << c.typed;
+    ASSERT_EQ(s.records().messageBoxes.size(), boxes + 1) << c.typed;
+    EXPECT_EQ(s.records().messageBoxes.back().text, c.told);
+    EXPECT_EQ(s.records().messageBoxes.back().caption, "Proof on LPT1:");
+    EXPECT_EQ(focused, c.typed) << "the refused field has the focus again";
+  }
 }
 
 TEST(SetupDialog, ABlockOfAnotherDeviceOrDriverIsNotRead) {
