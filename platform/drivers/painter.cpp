@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "gdi/objects.h"
+#include "qt/frames.h"
 #include "qt/print.h"
 
 namespace platform::drivers {
@@ -438,7 +439,7 @@ void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
     if (!rawFor_->isValid()) *rawFor_ = QRawFont::fromFont(font);
   }
   const QRawFont& raw = *rawFor_;
-  QString str = QString::fromLatin1(s, n);
+  QString str = qt::fromProgramText(s, static_cast<size_t>(n));
   QList<quint32> glyphs = raw.glyphIndexesForString(str);
   QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
   QList<QPointF> positions(advances.size());

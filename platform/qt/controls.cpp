@@ -34,12 +34,11 @@ namespace {
 std::map<HWND, QPointer<QWidget>> widgets;
 
 QString fromProgram(const std::string& s) {
-  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+  return fromProgramText(s);
 }
 
 std::string toProgram(const QString& s) {
-  QByteArray b = s.toLatin1();
-  return std::string(b.constData(), static_cast<size_t>(b.size()));
+  return toProgramText(s);
 }
 
 template <class W>

@@ -178,7 +178,7 @@ void createWindowWidgets(HWND hwnd) {
   if (isTopLevel(*w)) {
     Window* owner = findWindow(w->owner);
     auto* f = new FrameWidget(hwnd, frameFlags(*w), owner ? owner->frame : nullptr);
-    f->setWindowTitle(QString::fromLatin1(w->text.c_str()));
+    f->setWindowTitle(fromProgramText(w->text));
     w->frame = f;
     w->widget = new ClientWidget(hwnd, f);
     if (w->menu) menuBarChanged(hwnd);
@@ -264,7 +264,7 @@ void syncEnabled(HWND hwnd) {
 
 void syncTitle(HWND hwnd) {
   Window* w = findWindow(hwnd);
-  if (w && w->frame) w->frame->setWindowTitle(QString::fromLatin1(w->text.c_str()));
+  if (w && w->frame) w->frame->setWindowTitle(fromProgramText(w->text));
 }
 
 void syncFocus(HWND hwnd) {

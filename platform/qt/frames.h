@@ -2,6 +2,9 @@
 // the menu bar of a frame, and the input filter. Only platform/qt includes this.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "win16.h"
 
 class QFont;
@@ -23,6 +26,14 @@ QMenuBar* menuBarOf(HWND hwnd);
 void installInputFilter();
 // The Qt key of a virtual key, and the text that key types without modifiers.
 int qtKeyForVk(int vk, QString* text);
+
+// charset.cpp: the programs' character set (Windows-1252) to and from Qt's text.
+QString fromProgramText(const char* s, size_t n);
+QString fromProgramText(const std::string& s);
+// The program's code of a Unicode character, or -1 when the set has none.
+int programCharOf(char32_t u);
+// Characters the set has no place for become '?'.
+std::string toProgramText(const QString& s);
 
 // controls.cpp: the font of every control and of the message boxes.
 QFont systemFont();

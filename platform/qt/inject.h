@@ -15,6 +15,9 @@ enum InjectModifier : unsigned { kShift = 1, kControl = 2, kAlt = 4 };
 // A key press or release by virtual-key code; the character it types (if any) comes
 // with it as Qt's event text, as from a real keyboard.
 void injectKey(int vk, bool down, unsigned modifiers);
+// A key press and release that types this character, as a keyboard layout makes
+// it; the key has no place on a US keyboard.
+void injectCharacter(char32_t c);
 
 // Mouse input in the client coordinates of hwnd (which may lie outside it).
 enum class MouseAction { Move, Down, Up };

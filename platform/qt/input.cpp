@@ -52,7 +52,8 @@ struct KeyName {
 };
 
 // Qt keys and the virtual keys they stand for; keypad variants are found through
-// the keypad modifier.
+// the keypad modifier. AltGr has none: it only chooses the characters of other
+// keys, and is not an Alt key (it neither opens the menu bar nor makes system keys).
 const KeyName kKeys[] = {
     {Qt::Key_F1, VK_F1},         {Qt::Key_F2, VK_F2},         {Qt::Key_F3, VK_F3},
     {Qt::Key_F4, VK_F4},         {Qt::Key_F5, VK_F5},         {Qt::Key_F6, VK_F6},
@@ -65,7 +66,7 @@ const KeyName kKeys[] = {
     {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Tab, VK_TAB},
     {Qt::Key_Backtab, VK_TAB},   {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Space, VK_SPACE},
     {Qt::Key_Shift, VK_SHIFT},   {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
-    {Qt::Key_AltGr, VK_MENU},    {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_NumLock, VK_NUMLOCK},
+    {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_NumLock, VK_NUMLOCK},
     {Qt::Key_Pause, VK_PAUSE},   {Qt::Key_Print, VK_SNAPSHOT}, {Qt::Key_Help, VK_HELP},
     {Qt::Key_Semicolon, 0xBA},   {Qt::Key_Colon, 0xBA},       {Qt::Key_Equal, 0xBB},
     {Qt::Key_Comma, 0xBC},       {Qt::Key_Less, 0xBC},        {Qt::Key_Underscore, 0xBD},
@@ -138,6 +139,25 @@ int scanCodeOf(int vk) {
   }
 }
 
+// The virtual key of a key by its place on a PC keyboard (the X server's key code
+// less 8), as the keys of a US layout are named; 0 for a place without one.
+int vkForScanCode(int keycode) {
+  static const uint8_t kPlaces[0x59] = {
+      0,    0,    '1',  '2',  '3',  '4',  '5',  '6',  '7',  '8',  '9',  '0',  0xBD, 0xBB, 0,    0,     // 00
+      'Q',  'W',  'E',  'R',  'T',  'Y',  'U',  'I',  'O',  'P',  0xDB, 0xDD, 0,    0,    'A',  'S',   // 10
+      'D',  'F',  'G',  'H',  'J',  'K',  'L',  0xBA, 0xDE, 0xC0, 0,    0xDC, 'Z',  'X',  'C',  'V',   // 20
+      'B',  'N',  'M',  0xBC, 0xBE, 0xBF, 0,    0,    0,    0,    0,    0,    0,    0,    0,    0,     // 30
+      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,     // 40
+      0,    0,    0,    0,    0,    0,    0xE2, 0,    0,                                              // 50
+  };
+  int place = keycode - 8;
+  return place >= 0 && place < int(sizeof kPlaces) ? kPlaces[place] : 0;
+}
+
+// The virtual key of a key that types a character but has neither a symbol nor a
+// place the table above knows.
+constexpr int kVkOtherKey = 0xDF;
+
 // A Qt event held back for a control until its window procedure asks for it.
 struct Held {
   HWND hwnd;
@@ -207,8 +227,29 @@ bool isButtonDown(UINT msg) { return msg == WM_LBUTTONDOWN || msg == WM_RBUTTOND
 bool realDisplay() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
 // A key event for a widget of ours: the message for the focus window.
+// What a key press typed in the programs' character set; refused when the layout
+// gave a character the set does not have.
+TypedText typedBy(const QKeyEvent* e) {
+  TypedText t;
+  for (char32_t u : e->text().toUcs4()) {
+    int c = programCharOf(u);
+    if (c < 0) {
+      t.refused = true;
+      t.chars.clear();
+      break;
+    }
+    t.chars += static_cast<char>(c);
+  }
+  return t;
+}
+
 bool translateKey(QObject* receiver, QKeyEvent* e) {
   int vk = vkForQtKey(e->key(), e->modifiers());
+  // A key whose symbol has no virtual key of its own (a letter of another
+  // alphabet, an umlaut, a dead key) gets the one of its place on the keyboard,
+  // so that virtual keys and accelerators do not depend on the layout.
+  if (vk == 0) vk = vkForScanCode(static_cast<int>(e->nativeScanCode()));
+  if (vk == 0 && !e->text().isEmpty()) vk = kVkOtherKey;
   if (vk == 0) return true;
   bool down = e->type() == QEvent::KeyPress;
   bool wasDown = isKeyDown(vk);
@@ -241,7 +282,12 @@ bool translateKey(QObject* receiver, QKeyEvent* e) {
     held.push_back(Held{target, msg, m.wParam, m.lParam, receiver, std::move(copy)});
     while (held.size() > 64) held.pop_front();
   }
-  postInput(m);
+  if (down) {
+    TypedText typed = typedBy(e);
+    postInput(m, &typed);
+  } else {
+    postInput(m);
+  }
   return true;
 }
 
@@ -496,8 +542,9 @@ bool deliverToWidget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   bool done = true;
   if (message == WM_CHAR) {
     if (wParam >= 32) {
-      QChar c(static_cast<char16_t>(wParam & 0xFF));
-      QString text(c);
+      char byte = static_cast<char>(wParam & 0xFF);
+      QString text = fromProgramText(&byte, 1);
+      QChar c = text[0];
       int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
       QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier, text);
       QWidget* to = w->focusProxy() ? w->focusProxy() : w;
@@ -661,6 +708,16 @@ void injectKey(int vk, bool down, unsigned modifiers) {
   QWindow* win = keyWindow();
   if (!win) return;
   qt_handleKeyEvent(win, down ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text, false, 1);
+}
+
+void injectCharacter(char32_t c) {
+  QWindow* win = keyWindow();
+  if (!win) return;
+  QString text = QString::fromUcs4(&c, 1);
+  // Qt names the key of a letter by its capital, of anything else by itself.
+  int key = text[0].isLetter() ? static_cast<int>(QString::fromUcs4(&c, 1).toUpper().toUcs4().value(0)) : int(c);
+  qt_handleKeyEvent(win, QEvent::KeyPress, key, Qt::NoModifier, text, false, 1);
+  qt_handleKeyEvent(win, QEvent::KeyRelease, key, Qt::NoModifier, text, false, 1);
 }
 
 void injectMouse(uint16_t hwnd, MouseAction action, int button, int x, int y, unsigned modifiers) {

@@ -61,7 +61,7 @@ int positionOf(HMENU h, uint32_t uid) {
 QString shownText(const MenuItemRec& it) {
   std::string t = it.text;
   if (!t.empty() && t[0] == '\b') t.erase(0, 1);
-  return QString::fromLatin1(t.c_str());
+  return fromProgramText(t);
 }
 
 QPixmap bitmapPixmap(HBITMAP h) {

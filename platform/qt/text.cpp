@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "gdi/glyphs.h"
+#include "qt/frames.h"
 #include "qt/print.h"
 
 namespace platform::qt {
@@ -217,7 +218,7 @@ int textWidth(const FontRequest& request, const char* s, int n) {
   auto it = cached.widths.find(key);
   if (it != cached.widths.end()) return it->second;
   if (cached.widths.size() >= kMaxWidths) cached.widths.clear();
-  int w = cached.metrics.horizontalAdvance(QString::fromLatin1(s, n));
+  int w = cached.metrics.horizontalAdvance(fromProgramText(s, static_cast<size_t>(n)));
   cached.widths.emplace(std::move(key), w);
   return w;
 }
@@ -230,7 +231,7 @@ const GlyphRun& renderText(const FontRequest& request, const char* s, int n, boo
   std::string key(s, static_cast<size_t>(n));
   auto it = runs.find(key);
   if (it != runs.end()) return it->second;
-  GlyphRun run = rasterise(cached, QString::fromLatin1(s, n), antialias);
+  GlyphRun run = rasterise(cached, fromProgramText(s, static_cast<size_t>(n)), antialias);
   if (runBytes + run.coverage.size() > kMaxRunBytes) dropRuns();
   runBytes += run.coverage.size();
   return runs.emplace(std::move(key), std::move(run)).first->second;

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTextDocumentFragment>
 
+#include "qt/frames.h"
 #include "qt/inject.h"
 #include "user/window.h"
 
@@ -162,12 +163,14 @@ void Session::type(const char* text) {
     } else if (c == '*') {
       vk = VK_MULTIPLY;
     } else {
-      ADD_FAILURE() << "type(): no key for character '" << c << "'";
+      typeCharacter(static_cast<char32_t>(qt::fromProgramText(&c, 1)[0].unicode()));
       continue;
     }
     key(vk, mods);
   }
 }
+
+void Session::typeCharacter(char32_t c) { qt::injectCharacter(c); }
 
 void Session::mouseDown(HWND hwnd, int x, int y, unsigned mods) {
   qt::injectMouse(hwnd, qt::MouseAction::Down, 1, x, y, mods);

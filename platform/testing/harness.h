@@ -55,9 +55,13 @@ class Session {
   void keyUp(int vk, unsigned mods = None);
   void key(int vk, unsigned mods = None);  // press and release
   // Each character as its key: letters, digits, blank and - + . / * (the last four
-  // from the keypad). Keys pressed in one step all go to the window that had the
+  // from the keypad); any other character of the programs' set (Windows-1252) as
+  // typeCharacter() types it. Keys pressed in one step all go to the window that had the
   // focus when the step began, so a step that moves the focus should end there.
   void type(const char* text);
+  // One character as a keyboard layout types it (AltGr, a dead key or compose
+  // included): a key press that brings the character, whatever it is.
+  void typeCharacter(char32_t c);
   void mouseDown(HWND hwnd, int x, int y, unsigned mods = None);
   void mouseMove(HWND hwnd, int x, int y, unsigned mods = None);
   void mouseUp(HWND hwnd, int x, int y, unsigned mods = None);

@@ -34,6 +34,8 @@ KeyTable asyncKeys, syncKeys;
 struct InputMsg {
   MSG msg;
   KeyTable keys;
+  bool hasTyped = false;  // a key press from the keyboard, which says what it typed
+  TypedText typed;
 };
 
 std::deque<MSG> posted;
@@ -42,6 +44,11 @@ bool quitPosted = false;
 int16_t quitCode = 0;
 
 MSG lastTaken{};
+// The key press last taken from the input queue and what it typed, for
+// TranslateMessage; a key message the program posted itself has none.
+MSG lastKeyTaken{};
+bool lastKeyTyped = false;
+TypedText lastTyped;
 int sendDepth = 0;
 bool inMenuLoop = false;
 
@@ -146,6 +153,11 @@ bool take(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
     out = it->msg;
     if (!remove) return true;
     syncKeys = it->keys;
+    if (out.message == WM_KEYDOWN || out.message == WM_SYSKEYDOWN) {
+      lastKeyTaken = out;
+      lastKeyTyped = it->hasTyped;
+      lastTyped = it->typed;
+    }
     input.erase(it);
     if (armedMenuTakes(out)) {
       it = input.begin();
@@ -351,14 +363,21 @@ void keyMenu(HWND hwnd, int ch) {
 
 // --- seams for the other modules -------------------------------------------------------
 
-void postInput(const MSG& msg) {
+void postInput(const MSG& msg, const TypedText* typed) {
   MSG m = msg;
   if (!IsWindow(m.hwnd) || !acceptsInput(m.hwnd)) return;
   m.time = now();
   if (m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN || m.message == WM_MBUTTONDOWN)
     m.message = classifyButtonDown(m.hwnd, m.message, static_cast<int16_t>(LOWORD(m.lParam)),
                                    static_cast<int16_t>(HIWORD(m.lParam)), m.time);
-  input.push_back(InputMsg{m, asyncKeys});
+  InputMsg in;
+  in.msg = m;
+  in.keys = asyncKeys;
+  if (typed) {
+    in.hasTyped = true;
+    in.typed = *typed;
+  }
+  input.push_back(std::move(in));
 }
 
 UINT classifyButtonDown(HWND hwnd, UINT down, int x, int y, uint32_t t) {
@@ -509,6 +528,10 @@ LONG FAR PASCAL DispatchMessage(const MSG FAR* lpMsg) {
   return SendMessage(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
+// The characters of a key press come from the keyboard layout, as the desktop
+// reported them with the key. Control characters (Ctrl+N is 14) come from the key
+// itself, so character accelerators work on any layout; so do the characters of
+// a key message the program posted, which has no layout behind it.
 BOOL FAR PASCAL TranslateMessage(const MSG FAR* lpMsg) {
   if (!lpMsg) return FALSE;
   if (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN) return FALSE;
@@ -516,13 +539,28 @@ BOOL FAR PASCAL TranslateMessage(const MSG FAR* lpMsg) {
   bool ctrl = syncKeys.down[VK_CONTROL] != 0;
   bool shift = syncKeys.down[VK_SHIFT] != 0;
   bool caps = syncKeys.toggled[VK_CAPITAL] != 0;
-  if (alt && ctrl) return TRUE;
-  char c = charForKey(lpMsg->wParam, shift, ctrl, caps);
-  if (c == 0) return TRUE;
-  MSG ch = *lpMsg;
-  ch.message = alt ? WM_SYSCHAR : WM_CHAR;
-  ch.wParam = static_cast<unsigned char>(c);
-  posted.push_front(ch);
+  const MSG& k = lastKeyTaken;
+  bool fromKeyboard = lastKeyTyped && k.hwnd == lpMsg->hwnd && k.message == lpMsg->message &&
+                      k.wParam == lpMsg->wParam && k.lParam == lpMsg->lParam && k.time == lpMsg->time;
+  std::string chars;
+  if (fromKeyboard && !ctrl) {
+    if (lastTyped.refused) {
+      MessageBeep(0);
+      return TRUE;
+    }
+    chars = lastTyped.chars;
+  } else {
+    if (alt && ctrl) return TRUE;
+    char c = charForKey(lpMsg->wParam, shift, ctrl, caps);
+    if (c != 0) chars.assign(1, c);
+  }
+  // Posted in front, in order: the first character is taken first.
+  for (auto it = chars.rbegin(); it != chars.rend(); ++it) {
+    MSG ch = *lpMsg;
+    ch.message = alt ? WM_SYSCHAR : WM_CHAR;
+    ch.wParam = static_cast<unsigned char>(*it);
+    posted.push_front(ch);
+  }
   return TRUE;
 }
 

@@ -92,9 +92,17 @@ bool runModalLoop(HWND owner, int16_t msgf, HWND dialog, const std::function<boo
 // session without the hooks a program run that ended abnormally left behind.
 void removeMessageFilterHooks();
 
+// What a key press typed, as the keyboard layout made it (AltGr, dead keys and
+// compose included): its characters in the programs' character set, or refused
+// when one of them has no place there.
+struct TypedText {
+  std::string chars;
+  bool refused = false;
+};
+
 // Puts an input message (keyboard or mouse, already translated from a Qt event)
-// into the program's input queue.
-void postInput(const MSG& msg);
+// into the program's input queue; a key press brings what it typed.
+void postInput(const MSG& msg, const TypedText* typed = nullptr);
 
 // --- the Qt side (platform/qt) -------------------------------------------------
 

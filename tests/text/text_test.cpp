@@ -345,3 +345,27 @@ TEST(TextCommands, ManyDialogsAndPaintsLeaveNothingBehind) {
   EXPECT_EQ(after.dcs, before.dcs);
   EXPECT_EQ(after.procInstances, before.procInstances);
 }
+
+TEST(AddText, CharactersOfAnyKeyboardLayoutAreKeptAsTyped) {
+  Session s;
+  card::usePrinter(s);
+  size_t beepsBefore = 0, beepsAfter = 0;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { s.menuKeys("EA"); });
+  s.then([&] {
+    beepsBefore = s.records().beeps.size();
+    // As a German or French layout types them: AltGr+Q, umlaut, euro, accent, sharp s.
+    s.type("a@b\xE4\x80\xE9\xDF");
+    s.typeCharacter(U'\u03A9');  // a Greek letter has no place in the card's characters
+    s.type("c");
+  });
+  s.then([&] {
+    beepsAfter = s.records().beeps.size();
+    s.key(VK_RETURN);
+  });
+  s.then([&] { card::closeProgram(s); });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_STREQ(cardText[0].text, "a@b\xE4\x80\xE9\xDF" "c");
+  EXPECT_EQ(beepsAfter, beepsBefore + 1) << "the character the card cannot hold is refused with a beep";
+}
