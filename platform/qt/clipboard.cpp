@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QMimeData>
 #include <QPointer>
 #include <cstring>
@@ -88,6 +89,16 @@ bool clipboardImage(PixelBuffer& out) {
   if (!c) return false;
   QImage img = c->image(QClipboard::Clipboard);
   if (img.isNull() || img.width() <= 0 || img.height() <= 0) return false;
+  // Transparent and half-transparent pixels are the paper the picture lies on:
+  // the picture is laid over white before it becomes the program's bitmap.
+  if (img.hasAlphaChannel()) {
+    QImage paper(img.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter p(&paper);
+    p.drawImage(0, 0, img);
+    p.end();
+    img = paper;
+  }
   img = img.convertToFormat(QImage::Format_RGB32);
   out.reset(img.width(), img.height(), 32);
   for (int y = 0; y < img.height(); ++y) {

@@ -12,6 +12,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -168,6 +171,14 @@ void Session::type(const char* text) {
     }
     key(vk, mods);
   }
+}
+
+void Session::offerPicture(int w, int h, const std::vector<uint32_t>& argb) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, argb[size_t(y) * size_t(w) + size_t(x)]);
+  QGuiApplication::clipboard()->setImage(img);
+  qt::processPendingEvents();
 }
 
 void Session::typeCharacter(char32_t c) { qt::injectCharacter(c); }

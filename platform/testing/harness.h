@@ -77,6 +77,10 @@ class Session {
   // mnemonic, then the item's mnemonic. Falls back to nothing: the item must have one.
   void menuKeys(const char* keys);
 
+  // Another program puts a picture on the system clipboard: w x h pixels, each
+  // 0xAARRGGBB, row by row (alpha 0 is fully transparent).
+  void offerPicture(int w, int h, const std::vector<uint32_t>& argb);
+
   // --- what the user sees ----------------------------------------------------
   Records& records() { return records_; }
   Counters& counters() { return platform::counters(); }

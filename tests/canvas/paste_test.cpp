@@ -208,3 +208,41 @@ TEST(PasteCardBitmap, ManyPastesAndPaintsLeaveNothingBehind) {
   EXPECT_EQ(after.dcs, before.dcs);
   EXPECT_EQ(after.procInstances, before.procInstances);
 }
+
+TEST(PasteCardBitmap, TransparencyIsPaperAndCtrlVPastesAsShiftInsDoes) {
+  Session s;
+  struct Probe {
+    const char* name;
+    uint32_t argb;
+    uint32_t shown;
+  } probes[] = {
+      {"transparent black", 0x00000000, card::kWhite},
+      {"a quarter of black", 0x40000000, card::kWhite},
+      {"three quarters of black", 0xC0000000, card::kBlack},
+      {"opaque black", 0xFF000000, card::kBlack},
+  };
+  std::vector<uint32_t> pixels(40 * 10);
+  for (int y = 0; y < 10; y++)
+    for (int x = 0; x < 40; x++) pixels[size_t(y) * 40 + size_t(x)] = probes[x / 10].argb;
+  std::vector<uint32_t> got;
+  int16_t pictureAfterCtrlC = -1;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    s.offerPicture(40, 10, pixels);
+    s.key('C', Session::Ctrl);  // copying is not offered: nothing happens
+  });
+  s.then([&] {
+    pictureAfterCtrlC = sys.imagePresent;
+    s.key('V', Session::Ctrl);
+  });
+  s.then([&] {
+    UpdateWindow(hWndMain);
+    for (int i = 0; i < 4; i++) got.push_back(s.pixel(hWndMain, i * 10 + 5, 5));
+    card::closeProgram(s);
+  });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(pictureAfterCtrlC, 0);
+  ASSERT_EQ(got.size(), std::size(probes));
+  for (size_t i = 0; i < got.size(); i++) EXPECT_EQ(got[i], probes[i].shown) << "case " << probes[i].name;
+}
