@@ -69,8 +69,12 @@ wait_no_window() {
 press_keys() {
   local w=$1
   shift
-  timeout 5 xdotool windowactivate --sync "$w" 2>/dev/null || true
-  timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null || true
+  local i
+  for i in $(seq 1 50); do
+    timeout 5 xdotool windowactivate --sync "$w" 2>/dev/null || true
+    timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ] && break
+  done
   xdotool key "$@"
 }
 
