@@ -1,12 +1,54 @@
 // application.cpp - the Qt application under the layer: made once per process,
 // with the menu bar inside each window, no quitting when the last window closes
-// (the program decides when it ends), and the Fusion look everywhere, so a window
-// looks the same headless and on a desktop.
+// (the program decides when it ends), the Fusion look everywhere and the classic
+// system colours whatever the desktop's theme, so a window looks the same headless
+// and on any desktop, and the programs' own drawing (black on white) always
+// matches the controls around it.
 #include <QApplication>
+#include <QPalette>
 
 #include "qt/frames.h"
 
 namespace platform::qt {
+
+namespace {
+
+QColor sysColor(int16_t index) {
+  DWORD c = GetSysColor(index);
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+}  // namespace
+
+QPalette classicPalette() {
+  QPalette p;
+  const QColor face = sysColor(COLOR_BTNFACE), window = sysColor(COLOR_WINDOW), text = sysColor(COLOR_WINDOWTEXT);
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    bool off = g == QPalette::Disabled;
+    QColor shown = off ? sysColor(COLOR_GRAYTEXT) : text;
+    p.setColor(g, QPalette::Window, window);
+    p.setColor(g, QPalette::WindowText, shown);
+    p.setColor(g, QPalette::Base, window);
+    p.setColor(g, QPalette::AlternateBase, window);
+    p.setColor(g, QPalette::Text, shown);
+    p.setColor(g, QPalette::PlaceholderText, sysColor(COLOR_GRAYTEXT));
+    p.setColor(g, QPalette::Button, face);
+    p.setColor(g, QPalette::ButtonText, off ? sysColor(COLOR_GRAYTEXT) : sysColor(COLOR_BTNTEXT));
+    p.setColor(g, QPalette::BrightText, Qt::white);
+    p.setColor(g, QPalette::Light, Qt::white);
+    p.setColor(g, QPalette::Midlight, face.lighter(115));
+    p.setColor(g, QPalette::Mid, sysColor(COLOR_BTNSHADOW));
+    p.setColor(g, QPalette::Dark, sysColor(COLOR_BTNSHADOW));
+    p.setColor(g, QPalette::Shadow, Qt::black);
+    p.setColor(g, QPalette::Highlight, sysColor(COLOR_HIGHLIGHT));
+    p.setColor(g, QPalette::HighlightedText, sysColor(COLOR_HIGHLIGHTTEXT));
+    p.setColor(g, QPalette::ToolTipBase, window);
+    p.setColor(g, QPalette::ToolTipText, text);
+    p.setColor(g, QPalette::Link, QColor(0, 0, 255));
+    p.setColor(g, QPalette::LinkVisited, QColor(128, 0, 128));
+  }
+  return p;
+}
 
 void startApplication(int* argc, char** argv) {
   if (QApplication::instance()) return;
@@ -21,6 +63,7 @@ void startApplication(int* argc, char** argv) {
   auto* app = new QApplication(*argc, argv);
   app->setQuitOnLastWindowClosed(false);
   app->setStyle(makeLayerStyle());
+  app->setPalette(classicPalette());
   app->setDoubleClickInterval(500);
   installInputFilter();
 }

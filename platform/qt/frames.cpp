@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPalette>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QTimer>
@@ -82,6 +83,7 @@ class FrameWidget : public QWidget {
  public:
   FrameWidget(HWND hwnd, Qt::WindowFlags flags, QWidget* owner) : QWidget(owner, flags), hwnd_(hwnd) {
     setProperty(kHwndProperty, QVariant::fromValue<uint>(hwnd));
+    setPalette(classicPalette());
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
   }

@@ -9,6 +9,7 @@
 
 class QFont;
 class QObject;
+class QPalette;
 class QMenuBar;
 class QString;
 class QStyle;
@@ -34,6 +35,10 @@ QString fromProgramText(const std::string& s);
 int programCharOf(char32_t u);
 // Characters the set has no place for become '?'.
 std::string toProgramText(const QString& s);
+
+// application.cpp: the classic system colours, which the layer's windows keep
+// whatever the desktop's theme.
+QPalette classicPalette();
 
 // controls.cpp: the font of every control and of the message boxes.
 QFont systemFont();

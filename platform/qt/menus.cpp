@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -158,6 +159,7 @@ QMenu* qmenuFor(HMENU h) {
   QPointer<QMenu>& slot = qmenus[h];
   if (!slot) {
     slot = new QMenu();
+    slot->setPalette(classicPalette());
     QObject::connect(slot.data(), &QMenu::aboutToShow, [h] { onAboutToShow(h); });
     QObject::connect(slot.data(), &QMenu::hovered, [h](QAction* a) { onHovered(h, a); });
   }

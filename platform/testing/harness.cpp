@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,12 +13,15 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocumentFragment>
@@ -248,6 +252,61 @@ std::vector<std::string> Session::clippedTexts(HWND dialog) {
                   ", has " + std::to_string(wd->width()) + " x " + std::to_string(wd->height()) + ")");
   }
   return out;
+}
+
+namespace {
+
+double luminance(QColor c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double contrast(QColor a, QColor b) {
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+std::vector<std::string> Session::faintTexts(HWND dialog) {
+  std::vector<std::string> out;
+  Window* dlg = findWindow(dialog);
+  if (dlg == nullptr) return out;
+  for (HWND c : childWindows(dialog)) {
+    Window* w = findWindow(c);
+    if (w == nullptr || w->widget == nullptr || windowText(c).empty()) continue;
+    QWidget* wd = w->widget;
+    if (auto* label = qobject_cast<QLabel*>(wd); label && !label->pixmap().isNull()) continue;  // an icon
+    QColor text = wd->palette().color(wd->foregroundRole());
+    QColor behind;
+    if (qobject_cast<QPushButton*>(wd)) {
+      behind = wd->palette().color(QPalette::Button);
+    } else if (qobject_cast<QLineEdit*>(wd)) {
+      behind = wd->palette().color(QPalette::Base);
+    } else {
+      // A label, check box or radio button shows the dialog's own surface behind it.
+      QPoint at = wd->geometry().center();
+      if (!dlg->surface.contains(at.x(), at.y())) continue;
+      behind = QColor(QRgb(dlg->surface.get(at.x(), at.y())));
+    }
+    double k = contrast(text, behind);
+    if (k < 4.5) out.push_back(windowText(c) + " (contrast " + std::to_string(k) + ")");
+  }
+  return out;
+}
+
+void Session::darkDesktop() {
+  QPalette dark;
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    dark.setColor(g, QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(g, QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(g, QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(g, QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(g, QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
+    dark.setColor(g, QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+  }
+  QApplication::setPalette(dark);
+  qt::processPendingEvents();
 }
 
 std::string Session::windowText(HWND hwnd) {

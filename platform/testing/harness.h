@@ -92,6 +92,12 @@ class Session {
   // whose text runs past its edge, a button's text wider than the button), each
   // as "text (needs W x H, has w x h)". Empty when every text shows.
   std::vector<std::string> clippedTexts(HWND dialog);
+  // The controls of a dialog whose text is hard to read on what lies behind it
+  // (contrast below 4.5 : 1), each as "text (contrast N)".
+  std::vector<std::string> faintTexts(HWND dialog);
+  // The desktop turns to a dark theme: the application gets its light-on-dark
+  // palette, as a desktop's theme hands it to every program.
+  void darkDesktop();
   HWND activeWindow() { return GetActiveWindow(); }
 
   // --- time ---------------------------------------------------------------------

@@ -276,3 +276,18 @@ TEST(DialogTemplates, EveryTextShowsWhole) {
   }
   EXPECT_GE(dialogs, 10) << "the program's dialogs were all walked";
 }
+
+TEST(DialogTemplates, EveryTextStaysReadableOnADarkDesktop) {
+  Session s;
+  s.darkDesktop();
+  const platform::res::Table& table = platform_resource_table();
+  for (size_t i = 0; i < table.count; ++i) {
+    const platform::res::Entry& e = table.entries[i];
+    if (e.type != platform::res::Type::Dialog || e.name == nullptr) continue;
+    HWND hDlg = CreateDialog(s.instance(), e.name, 0, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(QuietDialogProc)));
+    ASSERT_NE(hDlg, 0) << "dialog " << e.name;
+    UpdateWindow(hDlg);
+    for (const std::string& faint : s.faintTexts(hDlg)) ADD_FAILURE() << "dialog " << e.name << ": " << faint;
+    DestroyWindow(hDlg);
+  }
+}
