@@ -67,6 +67,8 @@ const char* programName(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int helped = platform::runAsHelper();
+  if (helped >= 0) return helped;
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';
@@ -87,5 +89,6 @@ int main(int argc, char** argv) {
   char* qtArgv[] = {argv[0], nullptr};
   HINSTANCE hInstance = platform::startSession(&qtArgc, qtArgv);
   int code = WinMain(hInstance, 0, cmdLine.data(), SW_SHOWNORMAL);
+  platform::endSession();
   return code & 0xFF;
 }

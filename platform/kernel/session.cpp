@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "kernel/handles.h"
+#include "qt/clipboard.h"
 
 namespace platform {
 
@@ -38,6 +39,12 @@ uint16_t startSession(int* argc, char** argv) {
 }
 
 bool sessionStarted() { return started; }
+
+void endSession() {
+  if (started) qt::keepClipboardAfterExit();
+}
+
+int runAsHelper() { return qt::isClipboardHolder() ? qt::runClipboardHolder() : -1; }
 uint16_t programInstance() { return instance; }
 
 uint32_t now() {

@@ -20,6 +20,12 @@ namespace platform {
 // classes and returns the instance handle of the program. argc/argv may be null.
 uint16_t startSession(int* argc, char** argv);
 bool sessionStarted();
+// The program has ended: what must outlive it (a picture on the clipboard) is
+// handed on. Called by main() after WinMain.
+void endSession();
+// main() runs this instead of the program when the process is the holder of an
+// ended program's clipboard picture; -1 when it is not.
+int runAsHelper();
 uint16_t programInstance();  // the instance handle given to WinMain
 
 // --- clock ----------------------------------------------------------------

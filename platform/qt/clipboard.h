@@ -25,4 +25,11 @@ bool clipboardHasText();
 // The clipboard's picture at 32 bits a pixel; false when it holds none.
 bool clipboardImage(PixelBuffer& out);
 
+// At the end of the program: a picture this process owns on the clipboard is
+// handed to a holder process that offers it on (qt/clipboard_holder.cpp).
+void keepClipboardAfterExit();
+// This process was started as such a holder; runClipboardHolder() is all it does.
+bool isClipboardHolder();
+int runClipboardHolder();
+
 }  // namespace platform::qt

@@ -88,6 +88,19 @@ class FrameWidget : public QWidget {
     setAttribute(Qt::WA_QuitOnClose, false);
   }
 
+  void showState(bool minimized) {
+    if (minimized == isMinimized() && requestedStates_.empty()) {
+      if (!isVisible()) show();
+      return;
+    }
+    requestedStates_.push_back(minimized);
+    while (requestedStates_.size() > 8) requestedStates_.pop_front();
+    if (minimized)
+      showMinimized();
+    else
+      showNormal();
+  }
+
   void place(const QRect& r, bool resizable) {
     requested_.push_back(r);
     while (requested_.size() > 16) requested_.pop_front();
@@ -113,7 +126,17 @@ class FrameWidget : public QWidget {
   }
   void changeEvent(QEvent* e) override {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange && e->spontaneous()) frameIconicChanged(hwnd_, isMinimized());
+    if (e->type() != QEvent::WindowStateChange || !e->spontaneous()) return;
+    bool minimized = isMinimized();
+    // The desktop confirms each minimise or restore the layer asked for, maybe
+    // late: a confirmation of a state the layer has since left is not the user's.
+    if (!requestedStates_.empty() && requestedStates_.front() == minimized) {
+      requestedStates_.pop_front();
+      if (!requestedStates_.empty()) return;
+    } else {
+      requestedStates_.clear();
+    }
+    frameIconicChanged(hwnd_, minimized);
   }
 
  private:
@@ -135,6 +158,7 @@ class FrameWidget : public QWidget {
 
   HWND hwnd_;
   std::deque<QRect> requested_;
+  std::deque<bool> requestedStates_;  // minimised or not, as the layer asked
 };
 
 QWidget* parentClientWidget(const Window& w) {
@@ -244,12 +268,7 @@ void syncVisible(HWND hwnd) {
       w->frame->hide();
     } else {
       if (w->widget) w->widget->show();
-      if (w->iconic)
-        w->frame->showMinimized();
-      else if (w->frame->isMinimized())
-        w->frame->showNormal();
-      else
-        w->frame->show();
+      static_cast<FrameWidget*>(w->frame)->showState(w->iconic);
     }
   } else if (w->widget) {
     w->widget->setVisible(w->visible);

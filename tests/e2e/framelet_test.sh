@@ -4,6 +4,10 @@
 # neighbours; Start Capture (Alt+S), a drag with the real pointer from the bottom-
 # right to the top-left of a rectangle, and the clipboard, read with xclip as
 # image/png while FRAMELET still runs, holds exactly the pixels of that rectangle.
+# FRAMELET closed from the window manager ends with 0, and its picture stays on
+# the clipboard (no clipboard manager runs): xclip reads the same pixels, and
+# VELLUMAT's Paste shows it on the card in black and white. Another program's copy
+# then takes the clipboard, and nothing of FRAMELET is left running.
 bin=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
@@ -48,9 +52,20 @@ diff=$(compare -metric AE "$e2e_tmp/got.png" "$e2e_tmp/want.png" null: 2>&1)
 timeout 20 bash -c "while xdotool search --onlyvisible --name 'win16 frozen screen' >/dev/null 2>&1; do sleep 0.05; done" \
   || fail "the frozen screen stayed after the capture"
 
-# VELLUMAT's Paste takes the capture while FRAMELET still holds it: the picture fits
-# the card at its own size, in black and white by each pixel's brightness. Row 0 and
-# column 0 are under the card's outline, so the comparison starts one pixel in.
+# Closed as a user closes it: the window manager's Alt+F4 on the restored window.
+timeout 20 bash -c 'while xprop -id "$1" _NET_WM_STATE | grep -q HIDDEN; do sleep 0.05; done' _ "$main" ||
+  fail "FRAMELET's window stayed minimised after the capture"
+press_keys "$main" alt+F4
+wait_exit "$pid" 20
+[ "$exit_code" = 0 ] || fail "FRAMELET closed from its frame ended with $exit_code"
+xclip -selection clipboard -t image/png -o >"$e2e_tmp/kept.png" 2>/dev/null ||
+  fail "the picture left the clipboard with FRAMELET"
+diff=$(compare -metric AE "$e2e_tmp/kept.png" "$e2e_tmp/want.png" null: 2>&1)
+[ "$diff" = "0" ] || fail "after FRAMELET ended, $diff pixels of the clipboard's picture differ from the screen"
+
+# VELLUMAT's Paste takes the capture FRAMELET left: the picture fits the card at
+# its own size, in black and white by each pixel's brightness. Row 0 and column 0
+# are under the card's outline, so the comparison starts one pixel in.
 "$bin/VELLUMAT" >"$e2e_tmp/vellumat.log" 2>&1 &
 vpid=$!
 chooser=$(wait_pid_window "$vpid")
@@ -74,6 +89,7 @@ done
 kill "$vpid" 2>/dev/null
 wait "$vpid" 2>/dev/null
 
-kill -TERM "$pid"
-wait_exit "$pid" 20
-echo "e2e framelet: 2 passed, 0 failed"
+echo "another program's text" | xclip -selection clipboard -i
+timeout 20 bash -c 'while pgrep -f "^[w]in16-clipboard-holder" >/dev/null; do sleep 0.05; done' ||
+  fail "the holder of FRAMELET's picture stayed after another program took the clipboard"
+echo "e2e framelet: 3 passed, 0 failed"
