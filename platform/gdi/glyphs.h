@@ -36,6 +36,15 @@ struct GlyphRun {
   int width = 0, height = 0;
   int ascent = 0;  // the baseline's row in the run
   std::vector<uint8_t> coverage;
+  // Where the coverage may not be 0 (no pixel outside a span is covered; a span may
+  // bridge short blank gaps), so drawing skips the blank most of a run is: the
+  // spans [left, right) of row r are spans[rowStart[r]] up to spans[rowStart[r + 1]],
+  // left to right.
+  struct Span {
+    int left, right;
+  };
+  std::vector<Span> spans;
+  std::vector<uint32_t> rowStart;  // height + 1 entries
 };
 // The run lives in the Qt side's cache and stays valid until the next call.
 const GlyphRun& renderText(const FontRequest& request, const char* s, int n, bool antialias);

@@ -408,6 +408,49 @@ void fastStretchRows(const StretchJob& j, const IRect& a) {
   span.resize(base);
 }
 
+// --- the stretched picture, kept ------------------------------------------------------------
+//
+// A paint stretches the same picture to the same size again and again (every step
+// of a drag that moves it). The source sampled at the destination's size is kept
+// with a copy of the source's pixels; a later stretch of equal pixels with equal
+// parameters copies it instead of sampling again. Comparing the pixels costs a
+// fraction of the stretch and cannot go stale, whoever changed the bitmap and how.
+// Only for colour destinations; the source is not the destination.
+
+constexpr long long kMaxCachedPixels = 2LL << 20;       // destination pixels kept, per entry
+constexpr size_t kMaxCachedSourceBytes = 8u << 20;       // source bytes compared, per entry
+
+struct StretchKey {
+  int srcW = 0, srcH = 0, srcBpp = 0;
+  IRect sr{};
+  int dw = 0, dh = 0;
+  bool mirrorX = false, mirrorY = false;
+  int mode = 0;
+  uint32_t srcZero = 0, srcOne = 0;
+  bool operator==(const StretchKey& o) const {
+    return srcW == o.srcW && srcH == o.srcH && srcBpp == o.srcBpp && sr.left == o.sr.left && sr.top == o.sr.top &&
+           sr.right == o.sr.right && sr.bottom == o.sr.bottom && dw == o.dw && dh == o.dh && mirrorX == o.mirrorX &&
+           mirrorY == o.mirrorY && mode == o.mode && srcZero == o.srcZero && srcOne == o.srcOne;
+  }
+};
+
+struct StretchEntry {
+  StretchKey key;
+  std::vector<uint8_t> sourceBits;  // the source's pixels it was made from
+  PixelBuffer stretched;            // dw x dh; a pixel of alpha 0 had no source
+  bool holes = false;               // some pixel had no source
+  unsigned lastUse = 0;
+};
+
+struct StretchCache {
+  StretchEntry entries[2];
+  unsigned clock = 0;
+};
+StretchCache& stretchCache() {
+  static StretchCache c;
+  return c;
+}
+
 }  // namespace
 
 void setRasterFastPaths(bool on) {
@@ -635,6 +678,41 @@ static void copyMonoRows(const PixelBuffer& src, int sx, int sy, PixelBuffer& ds
   }
 }
 
+// Rectangle a of the destination from a kept stretch of the source to dr: plain
+// copies row by row, other raster operations pixel by pixel as fastStretchRows does.
+static void copyStretched(const StretchEntry& kept, const IRect& dr, PixelBuffer& dst, const IRect& a, DWORD rop,
+                          const BrushSampler& brush, bool usesPattern) {
+  unsigned table = (rop >> 16) & 0xFF;
+  bool uniform = !usesPattern || brush.brush->brushStyle == BS_SOLID;
+  uint32_t uniformP = 0;
+  if (usesPattern && uniform) brush.at(0, 0, uniformP);
+  const PixelBuffer& st = kept.stretched;
+  size_t n = static_cast<size_t>(a.right - a.left);
+  for (int y = a.top; y < a.bottom; ++y) {
+    const uint8_t* from = st.bits.data() + static_cast<size_t>(y - dr.top) * st.stride +
+                          static_cast<size_t>(a.left - dr.left) * 4;
+    RowAccess out(dst, y);
+    if (table == 0xCC && !kept.holes) {
+      std::memcpy(out.row + static_cast<size_t>(a.left) * 4, from, n * 4);
+      continue;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t v;
+      std::memcpy(&v, from + i * 4, 4);
+      if ((v >> 24) == 0) continue;  // nothing of the source falls here
+      int x = a.left + static_cast<int>(i);
+      uint32_t s = v & kWhite;
+      if (table == 0xCC) {
+        out.set(x, s);
+        continue;
+      }
+      uint32_t p = uniformP;
+      if (!uniform && !brush.at(x, y, p)) continue;
+      out.set(x, applyRop(table, rop, p, s, out.get(x)));
+    }
+  }
+}
+
 // Each destination pixel takes the source pixel under its centre; when the picture
 // shrinks, BLACKONWHITE and WHITEONBLACK merge all the source pixels that fall on
 // it (AND keeps black, OR keeps white) and COLORONCOLOR drops them.
@@ -684,10 +762,43 @@ void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, con
   bool sameSizeMonoCopy = fastPaths && rop == SRCCOPY && monoSrc && monoDst && !mirrorX && !mirrorY &&
                           sw == dw && sh == dh && sr.left >= 0 && sr.top >= 0 && sr.right <= sp->width &&
                           sr.bottom <= sp->height;
+  // The source stretched once to the destination's size, then copied.
+  const StretchEntry* kept = nullptr;
+  if (fastPaths && usesSource && !sameSizeMonoCopy && !monoDst && sp != px &&
+      static_cast<long long>(dw) * dh <= kMaxCachedPixels && sp->bits.size() <= kMaxCachedSourceBytes) {
+    StretchKey key{sp->width, sp->height, sp->bitsPerPixel, sr, dw, dh, mirrorX, mirrorY, mode,
+                   monoSrc ? srcZero : 0, monoSrc ? srcOne : 0};
+    StretchCache& cache = stretchCache();
+    StretchEntry* hit = nullptr;
+    for (StretchEntry& e : cache.entries)
+      if (e.key == key && e.sourceBits == sp->bits) hit = &e;
+    if (!hit) {
+      hit = &cache.entries[0];
+      for (StretchEntry& e : cache.entries)
+        if (e.lastUse < hit->lastUse) hit = &e;
+      hit->key = key;
+      hit->sourceBits = sp->bits;
+      hit->stretched.reset(dw, dh, 32);  // all alpha 0: no source yet
+      BrushSampler none(dc, false);
+      fastStretchRows({&hit->stretched, sp, IRect{0, 0, dw, dh}, SRCCOPY, &none, true, false, mode == WHITEONBLACK,
+                       srcZero, srcOne},
+                      IRect{0, 0, dw, dh});
+      hit->holes = false;
+      for (size_t i = 3; i < hit->stretched.bits.size() && !hit->holes; i += 4) hit->holes = hit->stretched.bits[i] == 0;
+    }
+    hit->lastUse = ++cache.clock;
+    kept = hit;
+  }
+
   IRect touched{};
   for (const IRect& c : clip(dc)) {
     IRect a = intersect(c, dr);
     if (a.empty()) continue;
+    if (kept) {
+      copyStretched(*kept, dr, *px, a, rop, brush, usesPattern);
+      touched = unite(touched, a);
+      continue;
+    }
     if (sameSizeMonoCopy) {
       copyMonoRows(*sp, sr.left + (a.left - dr.left), sr.top + (a.top - dr.top), *px, a);
       touched = unite(touched, a);

@@ -8,6 +8,9 @@
 // dialog base units come from: 7 pixels average width, 16 pixels height.
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gdi/dc.h"
 #include "gdi/glyphs.h"
@@ -63,6 +66,58 @@ qt::FontRequest request(DC& dc, const Object& font) {
 
 int textLength(LPCSTR s, int n) {
   return (s == nullptr || n < 0) ? 0 : n;
+}
+
+// Blends n pixels of text colour `text` (0x00RRGGBB) onto dst by their coverage.
+// Each channel is text * c + destination * (255 - c), divided by 255 and rounded;
+// with v that sum + 128, (v + (v >> 8)) >> 8 is that division, exact over the
+// whole range, so coverage 255 gives the text colour and 0 leaves the pixel as it
+// was. A covered pixel becomes opaque.
+void blendSpan(uint8_t* dst, const uint8_t* cov, int n, uint32_t text) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time in 16-bit lanes: the sums stay below 65536.
+  const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+  const __m128i textLanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(text)), zero);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= n; i += 4) {
+    uint32_t four;
+    std::memcpy(&four, cov + i, 4);
+    if (four == 0) continue;
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + static_cast<size_t>(i) * 4));
+    // Each pixel's coverage in all four of its channels' lanes.
+    __m128i c8 = _mm_cvtsi32_si128(static_cast<int>(four));
+    c8 = _mm_unpacklo_epi8(c8, c8);
+    c8 = _mm_unpacklo_epi16(c8, c8);  // c0 c0 c0 c0 c1 ... as bytes
+    __m128i covered = _mm_andnot_si128(_mm_cmpeq_epi32(c8, zero), opaque);
+    __m128i out[2];
+    for (int h = 0; h < 2; ++h) {
+      __m128i c = h == 0 ? _mm_unpacklo_epi8(c8, zero) : _mm_unpackhi_epi8(c8, zero);
+      __m128i dl = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
+      __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(textLanes, c),
+                                              _mm_mullo_epi16(dl, _mm_sub_epi16(all, c))),
+                                half);
+      out[h] = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    }
+    __m128i r = _mm_or_si128(_mm_packus_epi16(out[0], out[1]), covered);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + static_cast<size_t>(i) * 4), r);
+  }
+#endif
+  unsigned tr = (text >> 16) & 0xFF, tg = (text >> 8) & 0xFF, tb = text & 0xFF;
+  for (; i < n; ++i) {
+    unsigned cv = cov[i];
+    if (cv == 0) continue;
+    uint8_t* p = dst + static_cast<size_t>(i) * 4;
+    uint32_t d;
+    std::memcpy(&d, p, 4);
+    unsigned inv = 255 - cv;
+    auto mix = [cv, inv](unsigned t, unsigned dv) {
+      unsigned v = t * cv + dv * inv + 128;
+      return (v + (v >> 8)) >> 8;
+    };
+    uint32_t out = 0xFF000000u | mix(tr, (d >> 16) & 0xFF) << 16 | mix(tg, (d >> 8) & 0xFF) << 8 | mix(tb, d & 0xFF);
+    std::memcpy(p, &out, 4);
+  }
 }
 
 }  // namespace
@@ -142,49 +197,22 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
     }
     IRect g{std::max(c.left, x), std::max(c.top, top), std::min(c.right, x + run.width),
             std::min(c.bottom, top + run.height)};
-    // Each channel is text * c + destination * (255 - c), divided by 255 and
-    // rounded; with v that sum + 128, (v + (v >> 8)) >> 8 is that division, exact
-    // over the whole range.
-    uint32_t textWord = 0xFF000000u | text;
-    unsigned tr = (text >> 16) & 0xFF, tg = (text >> 8) & 0xFF, tb = text & 0xFF;
-    auto blend = [tr, tg, tb](uint8_t* p, unsigned cv) {
-      uint32_t d;
-      std::memcpy(&d, p, 4);
-      unsigned inv = 255 - cv;
-      auto mix = [cv, inv](unsigned t, unsigned dv) {
-        unsigned v = t * cv + dv * inv + 128;
-        return (v + (v >> 8)) >> 8;
-      };
-      uint32_t out =
-          0xFF000000u | mix(tr, (d >> 16) & 0xFF) << 16 | mix(tg, (d >> 8) & 0xFF) << 8 | mix(tb, d & 0xFF);
-      std::memcpy(p, &out, 4);
-    };
+    // Only the spans of the run where it covers anything, cut to g.
     for (int yy = g.top; yy < g.bottom; ++yy) {
       const uint8_t* cov = run.coverage.data() + static_cast<size_t>(yy - top) * run.width;  // from x on
       uint8_t* row = bits + static_cast<size_t>(yy) * stride;
-      if (monoDst) {
-        for (int xx = g.left; xx < g.right; ++xx)
+      const qt::GlyphRun::Span* span = run.spans.data() + run.rowStart[yy - top];
+      const qt::GlyphRun::Span* end = run.spans.data() + run.rowStart[yy - top + 1];
+      for (; span != end; ++span) {
+        int from = std::max(g.left, x + span->left), to = std::min(g.right, x + span->right);
+        if (from >= to) continue;
+        if (!monoDst) {
+          blendSpan(row + static_cast<size_t>(from) * 4, cov + (from - x), to - from, text);
+          continue;
+        }
+        for (int xx = from; xx < to; ++xx)
           if (cov[xx - x] >= 128) px->set(xx, yy, text);
-        continue;
       }
-      int xx = g.left;
-      auto pixel = [&](int at) {
-        unsigned cv = cov[at - x];
-        if (cv == 0) return;
-        uint8_t* p = row + static_cast<size_t>(at) * 4;
-        if (cv == 255)
-          std::memcpy(p, &textWord, 4);
-        else
-          blend(p, cv);
-      };
-      // Most of a run is empty: blank stretches go eight pixels at a time.
-      for (; xx + 8 <= g.right; xx += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, cov + (xx - x), 8);
-        if (eight == 0) continue;
-        for (int k = 0; k < 8; ++k) pixel(xx + k);
-      }
-      for (; xx < g.right; ++xx) pixel(xx);
     }
     touch(g);
   }

@@ -102,6 +102,7 @@ Key keyOf(const FontRequest& r) {
 }
 
 constexpr size_t kMaxWidths = 4096;        // strings measured, per font
+constexpr int kSpanGap = 8;                // blank pixels a span of coverage bridges
 constexpr size_t kMaxRunBytes = 8u << 20;  // coverage kept, all fonts together
 size_t runBytes = 0;
 
@@ -161,14 +162,24 @@ GlyphRun rasterise(const CachedFont& cached, const QString& text, bool antialias
     p.drawText(0, run.ascent, text);
   }
   run.coverage.resize(static_cast<size_t>(run.width) * run.height);
+  run.rowStart.reserve(static_cast<size_t>(run.height) + 1);
   for (int y = 0; y < run.height; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    uint8_t* cov = run.coverage.data() + static_cast<size_t>(y) * run.width;
+    run.rowStart.push_back(static_cast<uint32_t>(run.spans.size()));
     for (int x = 0; x < run.width; ++x) {
       int a = qAlpha(line[x]);
-      run.coverage[static_cast<size_t>(y) * run.width + x] =
-          static_cast<uint8_t>(antialias ? a : (a >= 128 ? 255 : 0));
+      cov[x] = static_cast<uint8_t>(antialias ? a : (a >= 128 ? 255 : 0));
+      if (cov[x] == 0) continue;
+      // Gaps of a few pixels stay inside a span: drawing blank pixels changes nothing
+      // and costs less than starting another span.
+      if (run.rowStart.back() < run.spans.size() && x - run.spans.back().right < kSpanGap)
+        run.spans.back().right = x + 1;
+      else
+        run.spans.push_back({x, x + 1});
     }
   }
+  run.rowStart.push_back(static_cast<uint32_t>(run.spans.size()));
   return run;
 }
 
@@ -220,8 +231,9 @@ const GlyphRun& renderText(const FontRequest& request, const char* s, int n, boo
   auto it = runs.find(key);
   if (it != runs.end()) return it->second;
   GlyphRun run = rasterise(cached, QString::fromLatin1(s, n), antialias);
-  if (runBytes + run.coverage.size() > kMaxRunBytes) dropRuns();
-  runBytes += run.coverage.size();
+  size_t bytes = run.coverage.size() + run.spans.size() * sizeof(GlyphRun::Span) + run.rowStart.size() * 4;
+  if (runBytes + bytes > kMaxRunBytes) dropRuns();
+  runBytes += bytes;
   return runs.emplace(std::move(key), std::move(run)).first->second;
 }
 
