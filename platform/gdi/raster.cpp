@@ -527,7 +527,13 @@ void Device::patBlt(DC& dc, const IRect& r, DWORD rop) {
       for (int y = a.top; y < a.bottom; ++y) {
         RowAccess row(*px, y);
         if (uniform && !usesDest && !monoDst) {
-          for (int x = a.left; x < a.right; ++x) std::memcpy(row.row + static_cast<size_t>(x) * 4, &fill, 4);
+          // The first row pixel by pixel, every other one as a copy of it.
+          uint8_t* to = row.row + static_cast<size_t>(a.left) * 4;
+          size_t n = static_cast<size_t>(a.right - a.left) * 4;
+          if (y == a.top)
+            for (size_t i = 0; i < n; i += 4) std::memcpy(to + i, &fill, 4);
+          else
+            std::memcpy(to, px->bits.data() + static_cast<size_t>(a.top) * px->stride + static_cast<size_t>(a.left) * 4, n);
           continue;
         }
         for (int x = a.left; x < a.right; ++x) {

@@ -122,11 +122,25 @@ std::map<Key, CachedFont>& fonts() {
   return cache;
 }
 
+bool sameRequest(const FontRequest& a, const FontRequest& b) {
+  return a.height == b.height && a.width == b.width && a.weight == b.weight && a.italic == b.italic &&
+         a.underline == b.underline && a.strikeOut == b.strikeOut && a.pitchAndFamily == b.pitchAndFamily &&
+         a.face == b.face;
+}
+
+// One line of text asks for its font several times over (metrics, width, glyphs):
+// the last request answers those without a search. Entries of the map stay where
+// they are, so the pointer stays good.
 CachedFont& cachedEntry(const FontRequest& r) {
+  static FontRequest lastRequest;
+  static CachedFont* last = nullptr;
+  if (last && sameRequest(r, lastRequest)) return *last;
   std::map<Key, CachedFont>& cache = fonts();
   Key k = keyOf(r);
   auto it = cache.find(k);
   if (it == cache.end()) it = cache.emplace(k, makeFont(r)).first;
+  lastRequest = r;
+  last = &it->second;
   return it->second;
 }
 
@@ -161,22 +175,29 @@ GlyphRun rasterise(const CachedFont& cached, const QString& text, bool antialias
     p.setPen(Qt::white);
     p.drawText(0, run.ascent, text);
   }
-  run.coverage.resize(static_cast<size_t>(run.width) * run.height);
   run.rowStart.reserve(static_cast<size_t>(run.height) + 1);
+  std::vector<uint8_t> cov(static_cast<size_t>(run.width));
   for (int y = 0; y < run.height; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    uint8_t* cov = run.coverage.data() + static_cast<size_t>(y) * run.width;
-    run.rowStart.push_back(static_cast<uint32_t>(run.spans.size()));
     for (int x = 0; x < run.width; ++x) {
       int a = qAlpha(line[x]);
       cov[x] = static_cast<uint8_t>(antialias ? a : (a >= 128 ? 255 : 0));
-      if (cov[x] == 0) continue;
+    }
+    run.rowStart.push_back(static_cast<uint32_t>(run.spans.size()));
+    for (int x = 0; x < run.width;) {
+      if (cov[x] == 0) {
+        ++x;
+        continue;
+      }
       // Gaps of a few pixels stay inside a span: drawing blank pixels changes nothing
       // and costs less than starting another span.
-      if (run.rowStart.back() < run.spans.size() && x - run.spans.back().right < kSpanGap)
-        run.spans.back().right = x + 1;
-      else
-        run.spans.push_back({x, x + 1});
+      int right = x + 1;
+      for (int blank = 0; right < run.width && blank < kSpanGap; ++right)
+        blank = cov[right] == 0 ? blank + 1 : 0;
+      while (cov[right - 1] == 0) --right;
+      run.spans.push_back({x, right, static_cast<uint32_t>(run.coverage.size())});
+      run.coverage.insert(run.coverage.end(), cov.begin() + x, cov.begin() + right);
+      x = right;
     }
   }
   run.rowStart.push_back(static_cast<uint32_t>(run.spans.size()));
@@ -189,7 +210,7 @@ QFont fontFor(const FontRequest& request) {
   return cachedFont(request);
 }
 
-FontFacts matchFont(const FontRequest& request) {
+const FontFacts& matchFont(const FontRequest& request) {
   CachedFont& cached = cachedEntry(request);
   if (cached.hasFacts) return cached.facts;
   const QFont& f = cached.font;
@@ -207,7 +228,7 @@ FontFacts matchFont(const FontRequest& request) {
   facts.face = info.family().toStdString();
   cached.facts = facts;
   cached.hasFacts = true;
-  return facts;
+  return cached.facts;
 }
 
 int textWidth(const FontRequest& request, const char* s, int n) {
