@@ -42,9 +42,10 @@ constexpr UINT WM_BENCH_FULL = WM_USER + 0x300;
 // --- the child's side of the conversation -------------------------------------------------
 //
 // Commands arrive on stdin, one a line: "moves N", "full N", "check", "quit". Each
-// measurement goes back on stdout as "m INSIDE_US TOTAL_US" (a move) or
-// "f INSIDE_US TOTAL_US" (a full repaint), a batch ends with "done"; "check" is
-// answered "check MISMATCHED TOTAL RSS_KB".
+// measurement goes back on stdout as "m INSIDE_US TOTAL_US DELIVER_US" (a move) or
+// "f ..." (a full repaint): the handler's own time, input entry to pixels, input
+// entry to the handler. A batch ends with "done"; "check" is answered
+// "check MISMATCHED TOTAL RSS_KB".
 
 void reply(const char* fmt, double a = 0, double b = 0, double c = 0) {
   std::printf(fmt, a, b, c);
@@ -75,8 +76,9 @@ class Driver {
   void move(int x) { probe::mouse(client, {x, kPressY}, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton); }
 
   // The side reports how long its own handling of the step took.
-  void handled(double insideUs) {
-    inside_ = insideUs;
+  void handled(double fromUs, double toUs) {
+    inside_ = toUs - fromUs;
+    deliver_ = fromUs - start_;
     handled_ = true;
   }
 
@@ -145,8 +147,8 @@ class Driver {
   void finishStep(double us) {
     waiting_ = false;
     char line[64];
-    std::snprintf(line, sizeof line, "%c %%.1f %%.1f\n", kind_);
-    reply(line, inside_, us - start_);
+    std::snprintf(line, sizeof line, "%c %%.1f %%.1f %%.1f\n", kind_);
+    reply(line, inside_, us - start_, deliver_);
     if (--left_ > 0) {
       QTimer::singleShot(kGapMs, Qt::PreciseTimer, [this] { step(); });
       return;
@@ -180,7 +182,7 @@ class Driver {
   char kind_ = 'm';
   int left_ = 0, dx_ = 0, stepId_ = 0, drags_ = 0, pressX_ = kPressX;
   bool waiting_ = false, handled_ = false;
-  double start_ = 0, inside_ = 0;
+  double start_ = 0, inside_ = 0, deliver_ = 0;
 };
 
 // --- VELLUMAT ---------------------------------------------------------------------------------
@@ -197,13 +199,13 @@ class VellumatDriver : public Driver {
       double t = probe::nowUs();
       InvalidateRect(hWnd, NULL, TRUE);
       UpdateWindow(hWnd);
-      self->handled(probe::nowUs() - t);
+      self->handled(t, probe::nowUs());
       return 0;
     }
     if (msg != WM_MOUSEMOVE) return CallWindowProc(self->programProc, hWnd, msg, wParam, lParam);
     double t = probe::nowUs();
     LONG r = CallWindowProc(self->programProc, hWnd, msg, wParam, lParam);
-    self->handled(probe::nowUs() - t);
+    self->handled(t, probe::nowUs());
     return r;
   }
 
@@ -269,7 +271,7 @@ class PeerCanvas : public QWidget {
   QImage card;
   int dx = 0;      // how far the picture lies right of its place
   int pressX = 0;  // where the mouse held the picture
-  std::function<void(double)> moved;
+  std::function<void(double, double)> moved;
 
   explicit PeerCanvas(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -289,7 +291,7 @@ class PeerCanvas : public QWidget {
       dx = static_cast<int>(e->position().x()) - pressX;
       update();
     }
-    if (moved) moved(probe::nowUs() - t);
+    if (moved) moved(t, probe::nowUs());
   }
 };
 
@@ -313,7 +315,7 @@ class PeerDriver : public Driver {
       p.setPen(Qt::black);
       p.drawRect(0, 0, width - 1, height - 1);
     }
-    canvas->moved = [this](double us) { handled(us); };
+    canvas->moved = [this](double from, double to) { handled(from, to); };
     top->setGeometry(20, 40, width, height + barH);
     top->show();
     client = canvas;
@@ -325,7 +327,7 @@ class PeerDriver : public Driver {
   void repaintAll() override {
     double t = probe::nowUs();
     canvas->update();
-    handled(probe::nowUs() - t);
+    handled(t, probe::nowUs());
   }
   QImage expected() override {
     QImage img(canvas->size(), QImage::Format_RGB32);
@@ -387,6 +389,7 @@ struct Child {
 
 struct Samples {
   std::vector<double> inside, total;
+  std::vector<double> deliver, after;  // input entry to handler; handler's return to pixels
   int lost = 0;  // steps that painted nothing
 };
 
@@ -399,15 +402,17 @@ bool batch(Child& c, const char* command, Samples& into) {
       return false;
     }
     if (l.rfind("done", 0) == 0) return true;
-    double inside, total;
+    double inside, total, deliver;
     char kind;
-    if (std::sscanf(l.c_str(), "%c %lf %lf", &kind, &inside, &total) == 3) {
+    if (std::sscanf(l.c_str(), "%c %lf %lf %lf", &kind, &inside, &total, &deliver) == 4) {
       if (total < 0) {
         ++into.lost;
         continue;
       }
       into.inside.push_back(inside / 1000);
       into.total.push_back(total / 1000);
+      into.deliver.push_back(deliver / 1000);
+      into.after.push_back((total - deliver - inside) / 1000);
     }
   }
 }
@@ -472,6 +477,10 @@ int runParent(const char* self, int rounds, int moves) {
   std::printf("    VELLUMAT - plain Qt                                     %+6.3f ms   goal <= +0.300 ms: %s\n",
               oursTotal - peerTotal, verdict(oursTotal - peerTotal <= 0.3));
   std::printf("    VELLUMAT / plain Qt                                     %6.2f x\n", oursTotal / peerTotal);
+  std::printf("    input entry to handler, VELLUMAT / plain Qt             %6.3f / %.3f ms\n",
+              probe::median(oursMoves.deliver), probe::median(peerMoves.deliver));
+  std::printf("    handler's return to pixels, VELLUMAT / plain Qt         %6.3f / %.3f ms\n",
+              probe::median(oursMoves.after), probe::median(peerMoves.after));
   std::printf("  full repaint of the worst card inside VELLUMAT            %6.3f ms   goal <= 1.000 ms: %s\n",
               fullInside, verdict(fullInside <= 1.0));
   std::printf("  full repaint to pixels handed to X, VELLUMAT / plain Qt   %6.3f / %.3f ms\n", fullTotal,
