@@ -437,8 +437,13 @@ struct StretchKey {
 struct StretchEntry {
   StretchKey key;
   std::vector<uint8_t> sourceBits;  // the source's pixels it was made from
-  PixelBuffer stretched;            // dw x dh; a pixel of alpha 0 had no source
-  bool holes = false;               // some pixel had no source
+  // dw x dh. A monochrome source wholly inside the picture is kept at one bit a
+  // pixel (a fraction of the memory to read on every paint) and widened to its two
+  // colours through `expand`, which gives the eight pixels of each byte; anything
+  // else at 32 bits, where a pixel of alpha 0 had no source.
+  PixelBuffer stretched;
+  std::vector<uint32_t> expand;  // 256 x 8 pixels, for the one-bit form
+  bool holes = false;            // some pixel had no source
   unsigned lastUse = 0;
 };
 
@@ -694,6 +699,31 @@ static void copyStretched(const StretchEntry& kept, const IRect& dr, PixelBuffer
   if (usesPattern && uniform) brush.at(0, 0, uniformP);
   const PixelBuffer& st = kept.stretched;
   size_t n = static_cast<size_t>(a.right - a.left);
+  if (st.bitsPerPixel == 1) {
+    for (int y = a.top; y < a.bottom; ++y) {
+      const uint8_t* from = st.bits.data() + static_cast<size_t>(y - dr.top) * st.stride;
+      RowAccess out(dst, y);
+      int i = a.left - dr.left, end = a.right - dr.left;  // columns of the kept stretch
+      uint8_t* to = out.row + static_cast<size_t>(a.left) * 4;
+      auto one = [&](int col) {
+        bool white = (from[col >> 3] >> (7 - (col & 7))) & 1;
+        uint32_t v = kept.expand[white ? 255 * 8 : 0];  // the first pixel of an all-white or all-black byte
+        if (table == 0xCC) {
+          std::memcpy(to, &v, 4);
+        } else {
+          int x = dr.left + col;
+          uint32_t p = uniformP;
+          if (uniform || brush.at(x, y, p)) out.set(x, applyRop(table, rop, p, v & kWhite, out.get(x)));
+        }
+        to += 4;
+      };
+      for (; i < end && (i & 7) != 0; ++i) one(i);
+      if (table == 0xCC)
+        for (; i + 8 <= end; i += 8, to += 32) std::memcpy(to, &kept.expand[static_cast<size_t>(from[i >> 3]) * 8], 32);
+      for (; i < end; ++i) one(i);
+    }
+    return;
+  }
   for (int y = a.top; y < a.bottom; ++y) {
     const uint8_t* from = st.bits.data() + static_cast<size_t>(y - dr.top) * st.stride +
                           static_cast<size_t>(a.left - dr.left) * 4;
@@ -784,13 +814,23 @@ void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, con
         if (e.lastUse < hit->lastUse) hit = &e;
       hit->key = key;
       hit->sourceBits = sp->bits;
-      hit->stretched.reset(dw, dh, 32);  // all alpha 0: no source yet
+      bool oneBit = monoSrc && sr.left >= 0 && sr.top >= 0 && sr.right <= sp->width && sr.bottom <= sp->height;
+      hit->stretched.reset(dw, dh, oneBit ? 1 : 32);  // at 32 bits all alpha 0: no source yet
       BrushSampler none(dc, false);
       fastStretchRows({&hit->stretched, sp, IRect{0, 0, dw, dh}, SRCCOPY, &none, true, false, mode == WHITEONBLACK,
                        srcZero, srcOne},
                       IRect{0, 0, dw, dh});
       hit->holes = false;
-      for (size_t i = 3; i < hit->stretched.bits.size() && !hit->holes; i += 4) hit->holes = hit->stretched.bits[i] == 0;
+      hit->expand.clear();
+      if (oneBit) {
+        hit->expand.resize(256 * 8);
+        uint32_t one = 0xFF000000u | srcOne, zero = 0xFF000000u | srcZero;
+        for (int byte = 0; byte < 256; ++byte)
+          for (int k = 0; k < 8; ++k) hit->expand[static_cast<size_t>(byte) * 8 + k] = (byte & (0x80 >> k)) ? one : zero;
+      } else {
+        for (size_t i = 3; i < hit->stretched.bits.size() && !hit->holes; i += 4)
+          hit->holes = hit->stretched.bits[i] == 0;
+      }
     }
     hit->lastUse = ++cache.clock;
     kept = hit;
