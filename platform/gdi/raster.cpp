@@ -137,9 +137,15 @@ struct PenPlotter {
 
   void plot(int x, int y, uint32_t c) {
     if (!inClip(clip, x, y)) return;
-    uint32_t d = px->get(x, y);
-    px->set(x, y, rop2(rop, c, d));
-    touched = unite(touched, {x, y, x + 1, y + 1});
+    px->set(x, y, rop == R2_COPYPEN ? c & kWhite : rop2(rop, c, px->get(x, y)));
+    if (touched.empty()) {
+      touched = {x, y, x + 1, y + 1};
+      return;
+    }
+    touched.left = std::min(touched.left, x);
+    touched.top = std::min(touched.top, y);
+    touched.right = std::max(touched.right, x + 1);
+    touched.bottom = std::max(touched.bottom, y + 1);
   }
   void plot(int x, int y) { plot(x, y, color); }
 };

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <string_view>
 #include <unordered_map>
 
 #include "gdi/glyphs.h"
@@ -102,17 +103,25 @@ Key keyOf(const FontRequest& r) {
 }
 
 constexpr size_t kMaxWidths = 4096;        // strings measured, per font
-constexpr int kSpanGap = 8;                // blank pixels a span of coverage bridges
+constexpr int kSpanGap = 16;               // blank pixels a span of coverage bridges
 constexpr size_t kMaxRunBytes = 8u << 20;  // coverage kept, all fonts together
 size_t runBytes = 0;
+
+// Strings looked up as they come, without a copy.
+struct StringHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename T>
+using StringMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
 
 struct CachedFont {
   QFont font;
   QFontMetrics metrics;
   bool hasFacts = false;
   FontFacts facts;
-  std::unordered_map<std::string, int> widths;
-  std::unordered_map<std::string, GlyphRun> runs[2];  // by antialias
+  StringMap<int> widths;
+  StringMap<GlyphRun> runs[2];  // by antialias
 
   explicit CachedFont(const QFont& f) : font(f), metrics(f) {}
 };
@@ -195,6 +204,8 @@ GlyphRun rasterise(const CachedFont& cached, const QString& text, bool antialias
       for (int blank = 0; right < run.width && blank < kSpanGap; ++right)
         blank = cov[right] == 0 ? blank + 1 : 0;
       while (cov[right - 1] == 0) --right;
+      // Whole groups of eight where the run is wide enough: drawing goes eight at a time.
+      right = std::min(run.width, x + (right - x + 7) / 8 * 8);
       run.spans.push_back({x, right, static_cast<uint32_t>(run.coverage.size())});
       run.coverage.insert(run.coverage.end(), cov.begin() + x, cov.begin() + right);
       x = right;
@@ -234,12 +245,12 @@ const FontFacts& matchFont(const FontRequest& request) {
 int textWidth(const FontRequest& request, const char* s, int n) {
   if (s == nullptr || n <= 0) return 0;
   CachedFont& cached = cachedEntry(request);
-  std::string key(s, static_cast<size_t>(n));
+  std::string_view key(s, static_cast<size_t>(n));
   auto it = cached.widths.find(key);
   if (it != cached.widths.end()) return it->second;
   if (cached.widths.size() >= kMaxWidths) cached.widths.clear();
   int w = cached.metrics.horizontalAdvance(QString::fromLatin1(s, n));
-  cached.widths.emplace(std::move(key), w);
+  cached.widths.emplace(std::string(key), w);
   return w;
 }
 
@@ -247,15 +258,15 @@ const GlyphRun& renderText(const FontRequest& request, const char* s, int n, boo
   static const GlyphRun none;
   if (s == nullptr || n <= 0) return none;
   CachedFont& cached = cachedEntry(request);
-  std::unordered_map<std::string, GlyphRun>& runs = cached.runs[antialias ? 1 : 0];
-  std::string key(s, static_cast<size_t>(n));
+  StringMap<GlyphRun>& runs = cached.runs[antialias ? 1 : 0];
+  std::string_view key(s, static_cast<size_t>(n));
   auto it = runs.find(key);
   if (it != runs.end()) return it->second;
   GlyphRun run = rasterise(cached, QString::fromLatin1(s, n), antialias);
   size_t bytes = run.coverage.size() + run.spans.size() * sizeof(GlyphRun::Span) + run.rowStart.size() * 4;
   if (runBytes + bytes > kMaxRunBytes) dropRuns();
   runBytes += bytes;
-  return runs.emplace(std::move(key), std::move(run)).first->second;
+  return runs.emplace(std::string(key), std::move(run)).first->second;
 }
 
 }  // namespace platform::qt
