@@ -14,17 +14,18 @@
 // card. At the end each side checks that the X server shows what it painted.
 //
 //   drag_bench [--rounds R] [--moves N]
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QMenuBar>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "kernel/session.h"
 #include "probe.h"
@@ -67,12 +68,16 @@ class Driver {
   }
 
  protected:
-  virtual void repaintAll() = 0;     // ask for a full repaint of the card
-  virtual QImage expected() = 0;     // what the card should show now
+  virtual void repaintAll() = 0;  // ask for a full repaint of the card
+  virtual QImage expected() = 0;  // what the card should show now
   virtual void quit() = 0;
 
-  void press(int x) { probe::mouse(client, {x, kPressY}, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton); }
-  void release(int x) { probe::mouse(client, {x, kPressY}, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton); }
+  void press(int x) {
+    probe::mouse(client, {x, kPressY}, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+  }
+  void release(int x) {
+    probe::mouse(client, {x, kPressY}, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+  }
   void move(int x) { probe::mouse(client, {x, kPressY}, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton); }
 
   // The side reports how long its own handling of the step took.
@@ -172,9 +177,11 @@ class Driver {
     long bad = 0;
     for (int y = 0; y < want.height(); ++y)
       for (int x = 0; x < want.width(); ++x)
-        if (x >= got.width() || y >= got.height() || (got.pixel(x, y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF))
+        if (x >= got.width() || y >= got.height() ||
+            (got.pixel(x, y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF))
           ++bad;
-    reply("check %.0f %.0f %.0f\n", double(bad), double(want.width()) * want.height(), double(probe::residentKb()));
+    reply("check %.0f %.0f %.0f\n", double(bad), double(want.width()) * want.height(),
+          double(probe::residentKb()));
   }
 
   probe::FlushWatch watch_;
@@ -390,7 +397,7 @@ struct Child {
 struct Samples {
   std::vector<double> inside, total;
   std::vector<double> deliver, after;  // input entry to handler; handler's return to pixels
-  int lost = 0;  // steps that painted nothing
+  int lost = 0;                        // steps that painted nothing
 };
 
 bool batch(Child& c, const char* command, Samples& into) {
@@ -417,7 +424,9 @@ bool batch(Child& c, const char* command, Samples& into) {
   }
 }
 
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+const char* verdict(bool met) {
+  return met ? "met" : "MISSED";
+}
 
 int runParent(const char* self, int rounds, int moves) {
   if (!std::getenv("DISPLAY")) {
@@ -474,8 +483,9 @@ int runParent(const char* self, int rounds, int moves) {
               inside, verdict(inside <= 0.5));
   std::printf("  move to pixels handed to X, VELLUMAT                      %6.3f ms\n", oursTotal);
   std::printf("  move to pixels handed to X, plain Qt program              %6.3f ms\n", peerTotal);
-  std::printf("    VELLUMAT - plain Qt                                     %+6.3f ms   goal <= +0.300 ms: %s\n",
-              oursTotal - peerTotal, verdict(oursTotal - peerTotal <= 0.3));
+  std::printf(
+      "    VELLUMAT - plain Qt                                     %+6.3f ms   goal <= +0.300 ms: %s\n",
+      oursTotal - peerTotal, verdict(oursTotal - peerTotal <= 0.3));
   std::printf("    VELLUMAT / plain Qt                                     %6.2f x\n", oursTotal / peerTotal);
   std::printf("    input entry to handler, VELLUMAT / plain Qt             %6.3f / %.3f ms\n",
               probe::median(oursMoves.deliver), probe::median(peerMoves.deliver));
@@ -485,17 +495,20 @@ int runParent(const char* self, int rounds, int moves) {
               fullInside, verdict(fullInside <= 1.0));
   std::printf("  full repaint to pixels handed to X, VELLUMAT / plain Qt   %6.3f / %.3f ms\n", fullTotal,
               peerFullTotal);
-  std::printf("  resident memory, VELLUMAT / plain Qt                      %6.1f / %.1f MB (at start %.1f / %.1f)\n",
-              rss[0] / 1024, rss[1] / 1024, rssStart[0] / 1024, rssStart[1] / 1024);
-  std::printf("    VELLUMAT - plain Qt                                     %+6.1f MB    goal <= +10 MB: %s\n", extraMb,
-              verdict(extraMb <= 10));
+  std::printf(
+      "  resident memory, VELLUMAT / plain Qt                      %6.1f / %.1f MB (at start %.1f / %.1f)\n",
+      rss[0] / 1024, rss[1] / 1024, rssStart[0] / 1024, rssStart[1] / 1024);
+  std::printf("    VELLUMAT - plain Qt                                     %+6.1f MB    goal <= +10 MB: %s\n",
+              extraMb, verdict(extraMb <= 10));
   int lost = oursMoves.lost + oursFull.lost + peerMoves.lost + peerFull.lost;
   if (lost)
-    std::printf("  steps that showed no new pixels within %d ms: VELLUMAT %d moves, %d full; plain Qt %d, %d\n",
-                kLostMs, oursMoves.lost, oursFull.lost, peerMoves.lost, peerFull.lost);
+    std::printf(
+        "  steps that showed no new pixels within %d ms: VELLUMAT %d moves, %d full; plain Qt %d, %d\n",
+        kLostMs, oursMoves.lost, oursFull.lost, peerMoves.lost, peerFull.lost);
   bool shown = bad[0] == 0 && bad[1] == 0 && lost == 0;
-  std::printf("  the X server shows what was painted: VELLUMAT %.0f of %.0f pixels differ, plain Qt %.0f of %.0f\n",
-              bad[0], total[0], bad[1], total[1]);
+  std::printf(
+      "  the X server shows what was painted: VELLUMAT %.0f of %.0f pixels differ, plain Qt %.0f of %.0f\n",
+      bad[0], total[0], bad[1], total[1]);
   return shown ? 0 : 1;
 }
 

@@ -4,9 +4,10 @@
 // environment) on the descriptor it names, and end the process there.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "probe.h"
 

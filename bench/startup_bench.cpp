@@ -5,11 +5,12 @@
 // The runs alternate between the two, and the medians are compared as a ratio.
 //
 //   startup_bench [--runs N]
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "probe.h"

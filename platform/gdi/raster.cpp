@@ -423,8 +423,8 @@ void fastStretchRows(const StretchJob& j, const IRect& a) {
 // fraction of the stretch and cannot go stale, whoever changed the bitmap and how.
 // Only for colour destinations; the source is not the destination.
 
-constexpr long long kMaxCachedPixels = 2LL << 20;       // destination pixels kept, per entry
-constexpr size_t kMaxCachedSourceBytes = 8u << 20;       // source bytes compared, per entry
+constexpr long long kMaxCachedPixels = 2LL << 20;   // destination pixels kept, per entry
+constexpr size_t kMaxCachedSourceBytes = 8u << 20;  // source bytes compared, per entry
 
 struct StretchKey {
   int srcW = 0, srcH = 0, srcBpp = 0;
@@ -434,9 +434,10 @@ struct StretchKey {
   int mode = 0;
   uint32_t srcZero = 0, srcOne = 0;
   bool operator==(const StretchKey& o) const {
-    return srcW == o.srcW && srcH == o.srcH && srcBpp == o.srcBpp && sr.left == o.sr.left && sr.top == o.sr.top &&
-           sr.right == o.sr.right && sr.bottom == o.sr.bottom && dw == o.dw && dh == o.dh && mirrorX == o.mirrorX &&
-           mirrorY == o.mirrorY && mode == o.mode && srcZero == o.srcZero && srcOne == o.srcOne;
+    return srcW == o.srcW && srcH == o.srcH && srcBpp == o.srcBpp && sr.left == o.sr.left &&
+           sr.top == o.sr.top && sr.right == o.sr.right && sr.bottom == o.sr.bottom && dw == o.dw &&
+           dh == o.dh && mirrorX == o.mirrorX && mirrorY == o.mirrorY && mode == o.mode &&
+           srcZero == o.srcZero && srcOne == o.srcOne;
   }
 };
 
@@ -544,7 +545,10 @@ void Device::patBlt(DC& dc, const IRect& r, DWORD rop) {
           if (y == a.top)
             for (size_t i = 0; i < n; i += 4) std::memcpy(to + i, &fill, 4);
           else
-            std::memcpy(to, px->bits.data() + static_cast<size_t>(a.top) * px->stride + static_cast<size_t>(a.left) * 4, n);
+            std::memcpy(
+                to,
+                px->bits.data() + static_cast<size_t>(a.top) * px->stride + static_cast<size_t>(a.left) * 4,
+                n);
           continue;
         }
         for (int x = a.left; x < a.right; ++x) {
@@ -697,8 +701,8 @@ static void copyMonoRows(const PixelBuffer& src, int sx, int sy, PixelBuffer& ds
 
 // Rectangle a of the destination from a kept stretch of the source to dr: plain
 // copies row by row, other raster operations pixel by pixel as fastStretchRows does.
-static void copyStretched(const StretchEntry& kept, const IRect& dr, PixelBuffer& dst, const IRect& a, DWORD rop,
-                          const BrushSampler& brush, bool usesPattern) {
+static void copyStretched(const StretchEntry& kept, const IRect& dr, PixelBuffer& dst, const IRect& a,
+                          DWORD rop, const BrushSampler& brush, bool usesPattern) {
   unsigned table = (rop >> 16) & 0xFF;
   bool uniform = !usesPattern || brush.brush->brushStyle == BS_SOLID;
   uint32_t uniformP = 0;
@@ -725,7 +729,8 @@ static void copyStretched(const StretchEntry& kept, const IRect& dr, PixelBuffer
       };
       for (; i < end && (i & 7) != 0; ++i) one(i);
       if (table == 0xCC)
-        for (; i + 8 <= end; i += 8, to += 32) std::memcpy(to, &kept.expand[static_cast<size_t>(from[i >> 3]) * 8], 32);
+        for (; i + 8 <= end; i += 8, to += 32)
+          std::memcpy(to, &kept.expand[static_cast<size_t>(from[i >> 3]) * 8], 32);
       for (; i < end; ++i) one(i);
     }
     return;
@@ -808,8 +813,17 @@ void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, con
   const StretchEntry* kept = nullptr;
   if (fastPaths && usesSource && !sameSizeMonoCopy && !monoDst && sp != px &&
       static_cast<long long>(dw) * dh <= kMaxCachedPixels && sp->bits.size() <= kMaxCachedSourceBytes) {
-    StretchKey key{sp->width, sp->height, sp->bitsPerPixel, sr, dw, dh, mirrorX, mirrorY, mode,
-                   monoSrc ? srcZero : 0, monoSrc ? srcOne : 0};
+    StretchKey key{sp->width,
+                   sp->height,
+                   sp->bitsPerPixel,
+                   sr,
+                   dw,
+                   dh,
+                   mirrorX,
+                   mirrorY,
+                   mode,
+                   monoSrc ? srcZero : 0,
+                   monoSrc ? srcOne : 0};
     StretchCache& cache = stretchCache();
     StretchEntry* hit = nullptr;
     for (StretchEntry& e : cache.entries)
@@ -820,11 +834,12 @@ void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, con
         if (e.lastUse < hit->lastUse) hit = &e;
       hit->key = key;
       hit->sourceBits = sp->bits;
-      bool oneBit = monoSrc && sr.left >= 0 && sr.top >= 0 && sr.right <= sp->width && sr.bottom <= sp->height;
+      bool oneBit =
+          monoSrc && sr.left >= 0 && sr.top >= 0 && sr.right <= sp->width && sr.bottom <= sp->height;
       hit->stretched.reset(dw, dh, oneBit ? 1 : 32);  // at 32 bits all alpha 0: no source yet
       BrushSampler none(dc, false);
-      fastStretchRows({&hit->stretched, sp, IRect{0, 0, dw, dh}, SRCCOPY, &none, true, false, mode == WHITEONBLACK,
-                       srcZero, srcOne},
+      fastStretchRows({&hit->stretched, sp, IRect{0, 0, dw, dh}, SRCCOPY, &none, true, false,
+                       mode == WHITEONBLACK, srcZero, srcOne},
                       IRect{0, 0, dw, dh});
       hit->holes = false;
       hit->expand.clear();
@@ -832,7 +847,8 @@ void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, con
         hit->expand.resize(256 * 8);
         uint32_t one = 0xFF000000u | srcOne, zero = 0xFF000000u | srcZero;
         for (int byte = 0; byte < 256; ++byte)
-          for (int k = 0; k < 8; ++k) hit->expand[static_cast<size_t>(byte) * 8 + k] = (byte & (0x80 >> k)) ? one : zero;
+          for (int k = 0; k < 8; ++k)
+            hit->expand[static_cast<size_t>(byte) * 8 + k] = (byte & (0x80 >> k)) ? one : zero;
       } else {
         for (size_t i = 3; i < hit->stretched.bits.size() && !hit->holes; i += 4)
           hit->holes = hit->stretched.bits[i] == 0;

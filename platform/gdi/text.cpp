@@ -99,10 +99,12 @@ __attribute__((target("avx2"))) int blendEightsAvx2(uint8_t* dst, const uint8_t*
     __m256i covered = _mm256_andnot_si256(_mm256_cmpeq_epi32(c8, zero), opaque);
     __m256i cl = _mm256_unpacklo_epi8(c8, zero), ch = _mm256_unpackhi_epi8(c8, zero);
     __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
-    __m256i vl = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(textLanes, cl), _mm256_mullo_epi16(dl, _mm256_sub_epi16(all, cl))), half);
-    __m256i vh = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(textLanes, ch), _mm256_mullo_epi16(dh, _mm256_sub_epi16(all, ch))), half);
+    __m256i vl = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(textLanes, cl),
+                                                   _mm256_mullo_epi16(dl, _mm256_sub_epi16(all, cl))),
+                                  half);
+    __m256i vh = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(textLanes, ch),
+                                                   _mm256_mullo_epi16(dh, _mm256_sub_epi16(all, ch))),
+                                  half);
     vl = _mm256_srli_epi16(_mm256_add_epi16(vl, _mm256_srli_epi16(vl, 8)), 8);
     vh = _mm256_srli_epi16(_mm256_add_epi16(vh, _mm256_srli_epi16(vh, 8)), 8);
     _mm256_storeu_si256(at, _mm256_or_si256(_mm256_packus_epi16(vl, vh), covered));
@@ -141,9 +143,8 @@ void blendSpan(uint8_t* dst, const uint8_t* cov, int n, uint32_t text) {
     for (int h = 0; h < 2; ++h) {
       __m128i c = h == 0 ? _mm_unpacklo_epi8(c8, zero) : _mm_unpackhi_epi8(c8, zero);
       __m128i dl = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
-      __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(textLanes, c),
-                                              _mm_mullo_epi16(dl, _mm_sub_epi16(all, c))),
-                                half);
+      __m128i v = _mm_add_epi16(
+          _mm_add_epi16(_mm_mullo_epi16(textLanes, c), _mm_mullo_epi16(dl, _mm_sub_epi16(all, c))), half);
       out[h] = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
     }
     __m128i r = _mm_or_si128(_mm_packus_epi16(out[0], out[1]), covered);
@@ -162,7 +163,8 @@ void blendSpan(uint8_t* dst, const uint8_t* cov, int n, uint32_t text) {
       unsigned v = t * cv + dv * inv + 128;
       return (v + (v >> 8)) >> 8;
     };
-    uint32_t out = 0xFF000000u | mix(tr, (d >> 16) & 0xFF) << 16 | mix(tg, (d >> 8) & 0xFF) << 8 | mix(tb, d & 0xFF);
+    uint32_t out =
+        0xFF000000u | mix(tr, (d >> 16) & 0xFF) << 16 | mix(tg, (d >> 8) & 0xFF) << 8 | mix(tb, d & 0xFF);
     std::memcpy(p, &out, 4);
   }
 }

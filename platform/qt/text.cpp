@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "gdi/glyphs.h"

@@ -243,7 +243,8 @@ void speckle(Canvas& c, int w, int h, bool colour, unsigned seed) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       seed = seed * 1103515245u + 12345u;
-      COLORREF v = colour ? RGB(seed >> 8, seed >> 16, seed >> 24) : ((seed >> 16) & 1 ? RGB(255, 255, 255) : 0);
+      COLORREF v =
+          colour ? RGB(seed >> 8, seed >> 16, seed >> 24) : ((seed >> 16) & 1 ? RGB(255, 255, 255) : 0);
       SetPixel(c.dc, static_cast<int16_t>(x), static_cast<int16_t>(y), v);
     }
 }
