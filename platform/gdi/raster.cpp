@@ -423,8 +423,10 @@ void fastStretchRows(const StretchJob& j, const IRect& a) {
 // fraction of the stretch and cannot go stale, whoever changed the bitmap and how.
 // Only for colour destinations; the source is not the destination.
 
-constexpr long long kMaxCachedPixels = 2LL << 20;   // destination pixels kept, per entry
-constexpr size_t kMaxCachedSourceBytes = 8u << 20;  // source bytes compared, per entry
+// Bounds on what is kept, so a large picture costs at most some megabytes for as
+// long as the program runs; anything larger is stretched afresh every time.
+constexpr long long kMaxCachedPixels = 1LL << 20;   // destination pixels kept, per entry
+constexpr size_t kMaxCachedSourceBytes = 4u << 20;  // source bytes compared, per entry
 
 struct StretchKey {
   int srcW = 0, srcH = 0, srcBpp = 0;
