@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # run.sh BUILD_DIR [BENCH...] - runs the benchmarks that need a display (drag_bench,
 # startup_bench; both by default) on a private Xvfb with the openbox window manager,
-# as a desktop would have. Arguments after the names go to every benchmark.
+# as a desktop would have. Arguments after the names go to every benchmark. Figures
+# mean something only from an optimised build without sanitizers:
 #
-#   bench/run.sh build/release                 both, with their default rounds
-#   bench/run.sh build/release drag_bench -- --rounds 5
+#   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVELLUMATE_TESTS=OFF
+#   cmake --build build/bench -j8 --target drag_bench startup_bench
+#   bench/run.sh build/bench                   both, with their default rounds
+#   bench/run.sh build/bench drag_bench -- --rounds 5
 set -eu
 bin=$(cd "${1:?usage: run.sh BUILD_DIR [BENCH...] [-- ARGS]}" && pwd)/bin
 shift
@@ -37,6 +40,11 @@ if command -v openbox >/dev/null; then
   timeout 20 bash -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do :; done' ||
     echo "openbox did not start; running without a window manager"
 fi
+
+# A first run of VELLUMAT writes win.ini (asking CUPS for a default printer on the
+# way, which costs some megabytes of that run only); the figures are those of every
+# later start.
+"$bin/drag_bench" --rounds 1 --moves 2 >/dev/null 2>&1 || true
 
 status=0
 for b in "${benches[@]}"; do
