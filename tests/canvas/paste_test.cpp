@@ -1,6 +1,7 @@
 // paste_test.cpp - Edit > Paste: a picture from the clipboard fitted to the card,
 // the paste limit on the card bitmap it makes, colours to black and white, a
-// clipboard without a picture, and nothing left behind by many pastes.
+// clipboard without a picture, nothing left behind by many pastes, and a new
+// picture of the old one's size shown at once.
 #include <gtest/gtest.h>
 
 #include <string>
