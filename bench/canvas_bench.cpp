@@ -1,7 +1,7 @@
-// canvas_bench.cpp - the worst card to drag on: a 640 x 400 picture stretched over
-// the whole business card and 32 text lines in several faces and sizes. One drag
-// step (a mouse move, then the synchronous repaint of what it invalidated) and one
-// full paint of the card.
+// canvas_bench.cpp - the worst card (worst_card.h), headless and in a tight loop:
+// one drag step (the move handler called, then the synchronous repaint of what it
+// invalidated) and one full paint of the card. Warm caches and no event delivery
+// or copy to a display: what a user feels is measured by drag_bench.
 #include <benchmark/benchmark.h>
 
 #include "bench_session.h"
@@ -9,43 +9,7 @@
 #include "canvas/paint.h"
 #include "shell/vellumat.h"
 #include "text/text.h"
-
-namespace {
-
-const char* const kFaces[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
-
-void FillWorstCard() {
-  HDC hScreen = GetDC(0);
-  HDC hMem = CreateCompatibleDC(hScreen);
-  HBITMAP hBits = CreateCompatibleBitmap(hScreen, 640, 400);
-  HBITMAP hOld = SelectObject(hMem, hBits);
-  PatBlt(hMem, 0, 0, 640, 400, WHITENESS);
-  for (int16_t x = 0; x < 640; x += 40) PatBlt(hMem, x, 0, 20, 400, BLACKNESS);
-  SelectObject(hMem, hOld);
-  DeleteDC(hMem);
-  ReleaseDC(0, hScreen);
-  OpenClipboard(hWndMain);
-  EmptyClipboard();
-  SetClipboardData(CF_BITMAP, hBits);
-  CloseClipboard();
-  PasteCardBitmap(hWndMain);
-  SetRect(&imageRectLP, 0, 0, cardDimLP.x, cardDimLP.y);
-
-  for (int i = 0; i < MAX_TEXT_OBJECTS; i++) {
-    EditTextObject(hWndMain, -1, "The quick brown fox jumps over", 1, 0);
-    tagCARDTEXT& t = cardText[i];
-    lstrcpy(t.logFont.lfFaceName, kFaces[i % 3]);
-    t.logFont.lfHeight = int16_t(-(160 + 40 * (i % 8)));
-    t.logFont.lfWeight = i % 2 ? 700 : 400;
-    t.logFont.lfItalic = BYTE(i % 4 == 3);
-    t.textBaseLP.y = int16_t(-80 * i - 160);
-    t.textRectLP.left = int16_t(60 * (i % 5));
-  }
-  InvalidateRect(hWndMain, NULL, TRUE);
-  UpdateWindow(hWndMain);
-}
-
-}  // namespace
+#include "worst_card.h"
 
 static void BM_CanvasDragStep(benchmark::State& state) {
   platform::testing::Session& s = BenchSession();

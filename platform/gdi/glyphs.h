@@ -26,15 +26,26 @@ struct FontFacts {
   std::string face;  // the family that matched
 };
 
-FontFacts matchFont(const FontRequest& request);
+// The facts stay valid for the life of the process.
+const FontFacts& matchFont(const FontRequest& request);
 int textWidth(const FontRequest& request, const char* s, int n);
 
 // A string rasterised as coverage, one byte a pixel (0 nothing, 255 full), in a box
 // `width` wide from the pen position and the font's ascent + descent high; antialias
-// off gives only 0 and 255.
+// off gives only 0 and 255. Only the spans of each row that hold covered pixels
+// are kept (a span may bridge short blank gaps), so drawing touches nothing else:
+// the spans of row r are spans[rowStart[r]] up to spans[rowStart[r + 1]], left to
+// right, and the coverage of span s's pixels left to right starts at
+// coverage[s.offset].
 struct GlyphRun {
   int width = 0, height = 0;
   int ascent = 0;  // the baseline's row in the run
+  struct Span {
+    int left, right;  // [left, right) in the run's columns
+    uint32_t offset;  // of its first pixel's coverage
+  };
+  std::vector<Span> spans;
+  std::vector<uint32_t> rowStart;  // height + 1 entries
   std::vector<uint8_t> coverage;
 };
 // The run lives in the Qt side's cache and stays valid until the next call.

@@ -137,9 +137,15 @@ struct PenPlotter {
 
   void plot(int x, int y, uint32_t c) {
     if (!inClip(clip, x, y)) return;
-    uint32_t d = px->get(x, y);
-    px->set(x, y, rop2(rop, c, d));
-    touched = unite(touched, {x, y, x + 1, y + 1});
+    px->set(x, y, rop == R2_COPYPEN ? c & kWhite : rop2(rop, c, px->get(x, y)));
+    if (touched.empty()) {
+      touched = {x, y, x + 1, y + 1};
+      return;
+    }
+    touched.left = std::min(touched.left, x);
+    touched.top = std::min(touched.top, y);
+    touched.right = std::max(touched.right, x + 1);
+    touched.bottom = std::max(touched.bottom, y + 1);
   }
   void plot(int x, int y) { plot(x, y, color); }
 };
@@ -408,6 +414,57 @@ void fastStretchRows(const StretchJob& j, const IRect& a) {
   span.resize(base);
 }
 
+// --- the stretched picture, kept ------------------------------------------------------------
+//
+// A paint stretches the same picture to the same size again and again (every step
+// of a drag that moves it). The source sampled at the destination's size is kept
+// with a copy of the source's pixels; a later stretch of equal pixels with equal
+// parameters copies it instead of sampling again. Comparing the pixels costs a
+// fraction of the stretch and cannot go stale, whoever changed the bitmap and how.
+// Only for colour destinations; the source is not the destination.
+
+// Bounds on what is kept, so a large picture costs at most some megabytes for as
+// long as the program runs; anything larger is stretched afresh every time.
+constexpr long long kMaxCachedPixels = 1LL << 20;   // destination pixels kept, per entry
+constexpr size_t kMaxCachedSourceBytes = 4u << 20;  // source bytes compared, per entry
+
+struct StretchKey {
+  int srcW = 0, srcH = 0, srcBpp = 0;
+  IRect sr{};
+  int dw = 0, dh = 0;
+  bool mirrorX = false, mirrorY = false;
+  int mode = 0;
+  uint32_t srcZero = 0, srcOne = 0;
+  bool operator==(const StretchKey& o) const {
+    return srcW == o.srcW && srcH == o.srcH && srcBpp == o.srcBpp && sr.left == o.sr.left &&
+           sr.top == o.sr.top && sr.right == o.sr.right && sr.bottom == o.sr.bottom && dw == o.dw &&
+           dh == o.dh && mirrorX == o.mirrorX && mirrorY == o.mirrorY && mode == o.mode &&
+           srcZero == o.srcZero && srcOne == o.srcOne;
+  }
+};
+
+struct StretchEntry {
+  StretchKey key;
+  std::vector<uint8_t> sourceBits;  // the source's pixels it was made from
+  // dw x dh. A monochrome source wholly inside the picture is kept at one bit a
+  // pixel (a fraction of the memory to read on every paint) and widened to its two
+  // colours through `expand`, which gives the eight pixels of each byte; anything
+  // else at 32 bits, where a pixel of alpha 0 had no source.
+  PixelBuffer stretched;
+  std::vector<uint32_t> expand;  // 256 x 8 pixels, for the one-bit form
+  bool holes = false;            // some pixel had no source
+  unsigned lastUse = 0;
+};
+
+struct StretchCache {
+  StretchEntry entries[2];
+  unsigned clock = 0;
+};
+StretchCache& stretchCache() {
+  static StretchCache c;
+  return c;
+}
+
 }  // namespace
 
 void setRasterFastPaths(bool on) {
@@ -484,7 +541,16 @@ void Device::patBlt(DC& dc, const IRect& r, DWORD rop) {
       for (int y = a.top; y < a.bottom; ++y) {
         RowAccess row(*px, y);
         if (uniform && !usesDest && !monoDst) {
-          for (int x = a.left; x < a.right; ++x) std::memcpy(row.row + static_cast<size_t>(x) * 4, &fill, 4);
+          // The first row pixel by pixel, every other one as a copy of it.
+          uint8_t* to = row.row + static_cast<size_t>(a.left) * 4;
+          size_t n = static_cast<size_t>(a.right - a.left) * 4;
+          if (y == a.top)
+            for (size_t i = 0; i < n; i += 4) std::memcpy(to + i, &fill, 4);
+          else
+            std::memcpy(
+                to,
+                px->bits.data() + static_cast<size_t>(a.top) * px->stride + static_cast<size_t>(a.left) * 4,
+                n);
           continue;
         }
         for (int x = a.left; x < a.right; ++x) {
@@ -635,6 +701,67 @@ static void copyMonoRows(const PixelBuffer& src, int sx, int sy, PixelBuffer& ds
   }
 }
 
+// Rectangle a of the destination from a kept stretch of the source to dr: plain
+// copies row by row, other raster operations pixel by pixel as fastStretchRows does.
+static void copyStretched(const StretchEntry& kept, const IRect& dr, PixelBuffer& dst, const IRect& a,
+                          DWORD rop, const BrushSampler& brush, bool usesPattern) {
+  unsigned table = (rop >> 16) & 0xFF;
+  bool uniform = !usesPattern || brush.brush->brushStyle == BS_SOLID;
+  uint32_t uniformP = 0;
+  if (usesPattern && uniform) brush.at(0, 0, uniformP);
+  const PixelBuffer& st = kept.stretched;
+  size_t n = static_cast<size_t>(a.right - a.left);
+  if (st.bitsPerPixel == 1) {
+    for (int y = a.top; y < a.bottom; ++y) {
+      const uint8_t* from = st.bits.data() + static_cast<size_t>(y - dr.top) * st.stride;
+      RowAccess out(dst, y);
+      int i = a.left - dr.left, end = a.right - dr.left;  // columns of the kept stretch
+      uint8_t* to = out.row + static_cast<size_t>(a.left) * 4;
+      auto one = [&](int col) {
+        bool white = (from[col >> 3] >> (7 - (col & 7))) & 1;
+        uint32_t v = kept.expand[white ? 255 * 8 : 0];  // the first pixel of an all-white or all-black byte
+        if (table == 0xCC) {
+          std::memcpy(to, &v, 4);
+        } else {
+          int x = dr.left + col;
+          uint32_t p = uniformP;
+          if (uniform || brush.at(x, y, p)) out.set(x, applyRop(table, rop, p, v & kWhite, out.get(x)));
+        }
+        to += 4;
+      };
+      for (; i < end && (i & 7) != 0; ++i) one(i);
+      if (table == 0xCC)
+        for (; i + 8 <= end; i += 8, to += 32)
+          std::memcpy(to, &kept.expand[static_cast<size_t>(from[i >> 3]) * 8], 32);
+      for (; i < end; ++i) one(i);
+    }
+    return;
+  }
+  for (int y = a.top; y < a.bottom; ++y) {
+    const uint8_t* from = st.bits.data() + static_cast<size_t>(y - dr.top) * st.stride +
+                          static_cast<size_t>(a.left - dr.left) * 4;
+    RowAccess out(dst, y);
+    if (table == 0xCC && !kept.holes) {
+      std::memcpy(out.row + static_cast<size_t>(a.left) * 4, from, n * 4);
+      continue;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t v;
+      std::memcpy(&v, from + i * 4, 4);
+      if ((v >> 24) == 0) continue;  // nothing of the source falls here
+      int x = a.left + static_cast<int>(i);
+      uint32_t s = v & kWhite;
+      if (table == 0xCC) {
+        out.set(x, s);
+        continue;
+      }
+      uint32_t p = uniformP;
+      if (!uniform && !brush.at(x, y, p)) continue;
+      out.set(x, applyRop(table, rop, p, s, out.get(x)));
+    }
+  }
+}
+
 // Each destination pixel takes the source pixel under its centre; when the picture
 // shrinks, BLACKONWHITE and WHITEONBLACK merge all the source pixels that fall on
 // it (AND keeps black, OR keeps white) and COLORONCOLOR drops them.
@@ -684,10 +811,64 @@ void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, con
   bool sameSizeMonoCopy = fastPaths && rop == SRCCOPY && monoSrc && monoDst && !mirrorX && !mirrorY &&
                           sw == dw && sh == dh && sr.left >= 0 && sr.top >= 0 && sr.right <= sp->width &&
                           sr.bottom <= sp->height;
+  // The source stretched once to the destination's size, then copied.
+  const StretchEntry* kept = nullptr;
+  if (fastPaths && usesSource && !sameSizeMonoCopy && !monoDst && sp != px &&
+      static_cast<long long>(dw) * dh <= kMaxCachedPixels && sp->bits.size() <= kMaxCachedSourceBytes) {
+    StretchKey key{sp->width,
+                   sp->height,
+                   sp->bitsPerPixel,
+                   sr,
+                   dw,
+                   dh,
+                   mirrorX,
+                   mirrorY,
+                   mode,
+                   monoSrc ? srcZero : 0,
+                   monoSrc ? srcOne : 0};
+    StretchCache& cache = stretchCache();
+    StretchEntry* hit = nullptr;
+    for (StretchEntry& e : cache.entries)
+      if (e.key == key && e.sourceBits == sp->bits) hit = &e;
+    if (!hit) {
+      hit = &cache.entries[0];
+      for (StretchEntry& e : cache.entries)
+        if (e.lastUse < hit->lastUse) hit = &e;
+      hit->key = key;
+      hit->sourceBits = sp->bits;
+      bool oneBit =
+          monoSrc && sr.left >= 0 && sr.top >= 0 && sr.right <= sp->width && sr.bottom <= sp->height;
+      hit->stretched.reset(dw, dh, oneBit ? 1 : 32);  // at 32 bits all alpha 0: no source yet
+      BrushSampler none(dc, false);
+      fastStretchRows({&hit->stretched, sp, IRect{0, 0, dw, dh}, SRCCOPY, &none, true, false,
+                       mode == WHITEONBLACK, srcZero, srcOne},
+                      IRect{0, 0, dw, dh});
+      hit->holes = false;
+      hit->expand.clear();
+      if (oneBit) {
+        hit->expand.resize(256 * 8);
+        uint32_t one = 0xFF000000u | srcOne, zero = 0xFF000000u | srcZero;
+        for (int byte = 0; byte < 256; ++byte)
+          for (int k = 0; k < 8; ++k)
+            hit->expand[static_cast<size_t>(byte) * 8 + k] = (byte & (0x80 >> k)) ? one : zero;
+      } else {
+        for (size_t i = 3; i < hit->stretched.bits.size() && !hit->holes; i += 4)
+          hit->holes = hit->stretched.bits[i] == 0;
+      }
+    }
+    hit->lastUse = ++cache.clock;
+    kept = hit;
+  }
+
   IRect touched{};
   for (const IRect& c : clip(dc)) {
     IRect a = intersect(c, dr);
     if (a.empty()) continue;
+    if (kept) {
+      copyStretched(*kept, dr, *px, a, rop, brush, usesPattern);
+      touched = unite(touched, a);
+      continue;
+    }
     if (sameSizeMonoCopy) {
       copyMonoRows(*sp, sr.left + (a.left - dr.left), sr.top + (a.top - dr.top), *px, a);
       touched = unite(touched, a);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -114,16 +115,25 @@ Key keyOf(const FontRequest& r) {
 }
 
 constexpr size_t kMaxWidths = 4096;        // strings measured, per font
+constexpr int kSpanGap = 16;               // blank pixels a span of coverage bridges
 constexpr size_t kMaxRunBytes = 8u << 20;  // coverage kept, all fonts together
 size_t runBytes = 0;
+
+// Strings looked up as they come, without a copy.
+struct StringHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <typename T>
+using StringMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
 
 struct CachedFont {
   QFont font;
   QFontMetrics metrics;
   bool hasFacts = false;
   FontFacts facts;
-  std::unordered_map<std::string, int> widths;
-  std::unordered_map<std::string, GlyphRun> runs[2];  // by antialias
+  StringMap<int> widths;
+  StringMap<GlyphRun> runs[2];  // by antialias
 
   explicit CachedFont(const QFont& f) : font(f), metrics(f) {}
 };
@@ -133,11 +143,25 @@ std::map<Key, CachedFont>& fonts() {
   return cache;
 }
 
+bool sameRequest(const FontRequest& a, const FontRequest& b) {
+  return a.height == b.height && a.width == b.width && a.weight == b.weight && a.italic == b.italic &&
+         a.underline == b.underline && a.strikeOut == b.strikeOut && a.pitchAndFamily == b.pitchAndFamily &&
+         a.face == b.face;
+}
+
+// One line of text asks for its font several times over (metrics, width, glyphs):
+// the last request answers those without a search. Entries of the map stay where
+// they are, so the pointer stays good.
 CachedFont& cachedEntry(const FontRequest& r) {
+  static FontRequest lastRequest;
+  static CachedFont* last = nullptr;
+  if (last && sameRequest(r, lastRequest)) return *last;
   std::map<Key, CachedFont>& cache = fonts();
   Key k = keyOf(r);
   auto it = cache.find(k);
   if (it == cache.end()) it = cache.emplace(k, makeFont(r)).first;
+  lastRequest = r;
+  last = &it->second;
   return it->second;
 }
 
@@ -172,15 +196,34 @@ GlyphRun rasterise(const CachedFont& cached, const QString& text, bool antialias
     p.setPen(Qt::white);
     p.drawText(0, run.ascent, text);
   }
-  run.coverage.resize(static_cast<size_t>(run.width) * run.height);
+  run.rowStart.reserve(static_cast<size_t>(run.height) + 1);
+  std::vector<uint8_t> cov(static_cast<size_t>(run.width));
   for (int y = 0; y < run.height; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     for (int x = 0; x < run.width; ++x) {
       int a = qAlpha(line[x]);
-      run.coverage[static_cast<size_t>(y) * run.width + x] =
-          static_cast<uint8_t>(antialias ? a : (a >= 128 ? 255 : 0));
+      cov[x] = static_cast<uint8_t>(antialias ? a : (a >= 128 ? 255 : 0));
+    }
+    run.rowStart.push_back(static_cast<uint32_t>(run.spans.size()));
+    for (int x = 0; x < run.width;) {
+      if (cov[x] == 0) {
+        ++x;
+        continue;
+      }
+      // Gaps of a few pixels stay inside a span: drawing blank pixels changes nothing
+      // and costs less than starting another span.
+      int right = x + 1;
+      for (int blank = 0; right < run.width && blank < kSpanGap; ++right)
+        blank = cov[right] == 0 ? blank + 1 : 0;
+      while (cov[right - 1] == 0) --right;
+      // Whole groups of eight where the run is wide enough: drawing goes eight at a time.
+      right = std::min(run.width, x + (right - x + 7) / 8 * 8);
+      run.spans.push_back({x, right, static_cast<uint32_t>(run.coverage.size())});
+      run.coverage.insert(run.coverage.end(), cov.begin() + x, cov.begin() + right);
+      x = right;
     }
   }
+  run.rowStart.push_back(static_cast<uint32_t>(run.spans.size()));
   return run;
 }
 
@@ -190,7 +233,7 @@ QFont fontFor(const FontRequest& request) {
   return cachedFont(request);
 }
 
-FontFacts matchFont(const FontRequest& request) {
+const FontFacts& matchFont(const FontRequest& request) {
   CachedFont& cached = cachedEntry(request);
   if (cached.hasFacts) return cached.facts;
   const QFont& f = cached.font;
@@ -208,18 +251,18 @@ FontFacts matchFont(const FontRequest& request) {
   facts.face = info.family().toStdString();
   cached.facts = facts;
   cached.hasFacts = true;
-  return facts;
+  return cached.facts;
 }
 
 int textWidth(const FontRequest& request, const char* s, int n) {
   if (s == nullptr || n <= 0) return 0;
   CachedFont& cached = cachedEntry(request);
-  std::string key(s, static_cast<size_t>(n));
+  std::string_view key(s, static_cast<size_t>(n));
   auto it = cached.widths.find(key);
   if (it != cached.widths.end()) return it->second;
   if (cached.widths.size() >= kMaxWidths) cached.widths.clear();
   int w = cached.metrics.horizontalAdvance(fromProgramText(s, static_cast<size_t>(n)));
-  cached.widths.emplace(std::move(key), w);
+  cached.widths.emplace(std::string(key), w);
   return w;
 }
 
@@ -227,14 +270,15 @@ const GlyphRun& renderText(const FontRequest& request, const char* s, int n, boo
   static const GlyphRun none;
   if (s == nullptr || n <= 0) return none;
   CachedFont& cached = cachedEntry(request);
-  std::unordered_map<std::string, GlyphRun>& runs = cached.runs[antialias ? 1 : 0];
-  std::string key(s, static_cast<size_t>(n));
+  StringMap<GlyphRun>& runs = cached.runs[antialias ? 1 : 0];
+  std::string_view key(s, static_cast<size_t>(n));
   auto it = runs.find(key);
   if (it != runs.end()) return it->second;
   GlyphRun run = rasterise(cached, fromProgramText(s, static_cast<size_t>(n)), antialias);
-  if (runBytes + run.coverage.size() > kMaxRunBytes) dropRuns();
-  runBytes += run.coverage.size();
-  return runs.emplace(std::move(key), std::move(run)).first->second;
+  size_t bytes = run.coverage.size() + run.spans.size() * sizeof(GlyphRun::Span) + run.rowStart.size() * 4;
+  if (runBytes + bytes > kMaxRunBytes) dropRuns();
+  runBytes += bytes;
+  return runs.emplace(std::string(key), std::move(run)).first->second;
 }
 
 }  // namespace platform::qt

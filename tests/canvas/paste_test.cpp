@@ -1,6 +1,7 @@
 // paste_test.cpp - Edit > Paste: a picture from the clipboard fitted to the card,
 // the paste limit on the card bitmap it makes, colours to black and white, a
-// clipboard without a picture, and nothing left behind by many pastes.
+// clipboard without a picture, nothing left behind by many pastes, and a new
+// picture of the old one's size shown at once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -207,6 +208,35 @@ TEST(PasteCardBitmap, ManyPastesAndPaintsLeaveNothingBehind) {
   EXPECT_EQ(after.gdiObjects, before.gdiObjects);
   EXPECT_EQ(after.dcs, before.dcs);
   EXPECT_EQ(after.procInstances, before.procInstances);
+}
+
+// A card repaints the same picture at the same size on every step of a drag; a new
+// picture of that size pasted in its place shows at once, wherever it lies.
+TEST(PasteCardBitmap, ANewPictureOfTheSameSizeShowsOverTheOld) {
+  Session s;
+  std::vector<uint32_t> before, after;
+  auto look = [&](std::vector<uint32_t>& into) {
+    SetRect(&imageRectLP, 0, 0, cardDimLP.x, cardDimLP.y);  // stretched over the card
+    InvalidateRect(hWndMain, NULL, TRUE);
+    UpdateWindow(hWndMain);
+    for (int x : {40, 120, 200, 280}) into.push_back(s.pixel(hWndMain, x, 84));
+  };
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    card::putOnClipboard(hWndMain, card::makePicture(80, 40, {0, 0, 40, 40}));  // left half black
+    PasteCardBitmap(hWndMain);
+    look(before);
+    look(before);
+    card::putOnClipboard(hWndMain, card::makePicture(80, 40, {40, 0, 80, 40}));  // right half black
+    PasteCardBitmap(hWndMain);
+    look(after);
+    card::closeProgram(s);
+  });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  using card::kBlack, card::kWhite;
+  EXPECT_EQ(before, (std::vector<uint32_t>{kBlack, kBlack, kWhite, kWhite, kBlack, kBlack, kWhite, kWhite}));
+  EXPECT_EQ(after, (std::vector<uint32_t>{kWhite, kWhite, kBlack, kBlack}));
 }
 
 TEST(PasteCardBitmap, TransparencyIsPaperAndCtrlVPastesAsShiftInsDoes) {

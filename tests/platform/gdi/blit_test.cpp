@@ -3,9 +3,11 @@
 // the bits of bitmaps.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "canvas.h"
+#include "gdi/dc.h"
 #include "testing/harness.h"
 
 namespace {
@@ -232,4 +234,109 @@ TEST(Bitmaps, BitsRoundTripInTheMonochromeLayout) {
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(bm);
+}
+
+namespace {
+
+// Pixels of every colour and black and white, the same for the same seed.
+void speckle(Canvas& c, int w, int h, bool colour, unsigned seed) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      COLORREF v =
+          colour ? RGB(seed >> 8, seed >> 16, seed >> 24) : ((seed >> 16) & 1 ? RGB(255, 255, 255) : 0);
+      SetPixel(c.dc, static_cast<int16_t>(x), static_cast<int16_t>(y), v);
+    }
+}
+
+// Differing pixels of two canvases of one size.
+int differing(const Canvas& a, const Canvas& b) {
+  int n = 0;
+  for (int y = 0; y < a.pixels().height; ++y)
+    for (int x = 0; x < a.pixels().width; ++x) n += a.at(x, y) != b.at(x, y);
+  return n;
+}
+
+}  // namespace
+
+// A colour destination keeps a picture stretched to its size and copies it the
+// next time: the copy must give what stretching afresh would, whatever the mode,
+// mirroring, raster operation and clip.
+TEST(StretchBlt, AStretchDoneBeforeGivesThePixelsOfAFreshOne) {
+  platform::testing::Session s;
+  struct Case {
+    const char* name;
+    int srcBpp, mode;
+    int x, y, w, h;  // destination, on 40 x 30
+    DWORD rop;
+    bool clip;
+  } cases[] = {
+      {"monochrome shrunk", 1, BLACKONWHITE, 0, 0, 23, 17, SRCCOPY, false},
+      {"monochrome grown, WHITEONBLACK", 1, WHITEONBLACK, 3, 2, 37, 26, SRCCOPY, false},
+      {"colour shrunk, COLORONCOLOR", 32, COLORONCOLOR, 1, 1, 19, 13, SRCCOPY, false},
+      {"mirrored both ways", 1, BLACKONWHITE, 38, 28, -30, -20, SRCCOPY, false},
+      {"partly off the destination", 1, BLACKONWHITE, -7, -5, 30, 22, SRCCOPY, false},
+      {"SRCAND, clipped", 32, BLACKONWHITE, 2, 2, 33, 21, SRCAND, true},
+      {"MERGECOPY with the brush", 1, BLACKONWHITE, 0, 0, 40, 30, MERGECOPY, true},
+  };
+  for (const Case& c : cases) {
+    Canvas src(31, 23, c.srcBpp);
+    speckle(src, 31, 23, c.srcBpp == 32, 5);
+    Canvas fresh(40, 30, 32), twice(40, 30, 32);
+    HBRUSH brush = CreateSolidBrush(RGB(90, 160, 220));
+    auto draw = [&](Canvas& d) {
+      speckle(d, 40, 30, true, 11);
+      HGDIOBJ old = SelectObject(d.dc, brush);
+      SetStretchBltMode(d.dc, static_cast<int16_t>(c.mode));
+      SetTextColor(d.dc, RGB(200, 30, 0));
+      SetBkColor(d.dc, RGB(10, 20, 240));
+      if (c.clip) {
+        HRGN r = CreateRectRgn(5, 4, 31, 25);
+        SelectClipRgn(d.dc, r);
+        DeleteObject(r);
+      }
+      StretchBlt(d.dc, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), static_cast<int16_t>(c.w),
+                 static_cast<int16_t>(c.h), src.dc, 0, 0, 31, 23, c.rop);
+      SelectClipRgn(d.dc, 0);
+      SelectObject(d.dc, old);
+    };
+    platform::gdi::setRasterFastPaths(false);
+    draw(fresh);
+    platform::gdi::setRasterFastPaths(true);
+    draw(twice);
+    draw(twice);  // the second time from what the first one kept
+    DeleteObject(brush);
+    EXPECT_EQ(differing(fresh, twice), 0) << "case " << c.name;
+  }
+}
+
+// Whatever changes the picture or the colours a monochrome picture takes, the next
+// stretch to the same size shows the change.
+TEST(StretchBlt, AChangedPictureOrColourIsStretchedAfresh) {
+  platform::testing::Session s;
+  Canvas dst(16, 8, 32);
+  auto src = std::make_unique<Canvas>(8, 4, 1);
+  paintRow(src->dc, 0, "#.......");
+  auto stretch = [&] { StretchBlt(dst.dc, 0, 0, 16, 8, src->dc, 0, 0, 8, 4, SRCCOPY); };
+  stretch();
+  EXPECT_EQ(dst.row(0), "##..............");
+
+  SetPixel(src->dc, 7, 0, 0);  // a pixel of the picture
+  stretch();
+  EXPECT_EQ(dst.row(0), "##............##") << "a pixel drawn into the picture";
+
+  PatBlt(src->dc, 0, 0, 8, 4, BLACKNESS);
+  stretch();
+  EXPECT_EQ(dst.row(7), "################") << "the picture filled";
+
+  SetTextColor(dst.dc, RGB(255, 0, 0));
+  stretch();
+  EXPECT_EQ(dst.at(0, 0), 0xFF0000u) << "black takes the destination's text colour";
+
+  src = std::make_unique<Canvas>(8, 4, 1);  // another picture of the same size
+  paintRow(src->dc, 3, "...#....");
+  SetTextColor(dst.dc, 0);
+  stretch();
+  EXPECT_EQ(dst.row(0), "................") << "another picture";
+  EXPECT_EQ(dst.row(7), "......##........") << "another picture";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "canvas.h"
 #include "testing/harness.h"
@@ -176,4 +177,118 @@ TEST(Text, MonochromeTextIsCrispAndUpright) {
   EXPECT_GE(ink.top, 34 - tm.tmAscent / 15);
   SelectObject(c.dc, old);
   DeleteObject(font);
+}
+
+namespace {
+
+// A background of every shade, so blended glyph edges differ from pixel to pixel.
+void shade(Canvas& c) {
+  const platform::PixelBuffer& p = c.pixels();
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      SetPixel(c.dc, static_cast<int16_t>(x), static_cast<int16_t>(y), RGB(x * 7, y * 11, (x + y) * 5));
+}
+
+HFONT makeFont(const char* face, int height, int weight, bool italic, bool underline) {
+  LOGFONT lf{};
+  lf.lfHeight = static_cast<int16_t>(height);
+  lf.lfWeight = static_cast<int16_t>(weight);
+  lf.lfItalic = italic;
+  lf.lfUnderline = underline;
+  std::strcpy(lf.lfFaceName, face);
+  return CreateFontIndirect(&lf);
+}
+
+// The pixels of rows [top, top + h) of a canvas.
+std::vector<uint32_t> band(const Canvas& c, int top, int h) {
+  std::vector<uint32_t> v;
+  for (int y = top; y < top + h; ++y)
+    for (int x = 0; x < c.pixels().width; ++x) v.push_back(c.at(x, y));
+  return v;
+}
+
+}  // namespace
+
+// Glyph edges blend onto colour pixels by their coverage, each channel
+// (text * c + background * (255 - c)) / 255 rounded, several pixels at a time;
+// wherever a clip cuts the line, every pixel it lets through follows that rule.
+// White on black shows the coverage itself.
+TEST(Text, GlyphEdgesBlendByCoverageWhereverAClipCutsThem) {
+  platform::testing::Session s;
+  HFONT font = makeFont("DejaVu Serif", -19, FW_NORMAL, true, false);
+  const char kLine[] = "Quick brown fox, jumping";
+  const COLORREF kText = RGB(20, 90, 200);
+  auto draw = [&](Canvas& c, COLORREF colour) {
+    SetBkMode(c.dc, TRANSPARENT);
+    SetTextColor(c.dc, colour);
+    HGDIOBJ old = SelectObject(c.dc, font);
+    TextOut(c.dc, 3, 4, kLine, sizeof kLine - 1);
+    SelectObject(c.dc, old);
+  };
+  Canvas coverage(260, 30, 32), background(260, 30, 32);
+  PatBlt(coverage.dc, 0, 0, 260, 30, BLACKNESS);
+  draw(coverage, RGB(255, 255, 255));
+  shade(background);
+  auto mix = [](unsigned t, unsigned d, unsigned c) { return (t * c + d * (255 - c) + 127) / 255; };
+  for (int left = 0; left < 24; left += 3) {
+    Canvas cut(260, 30, 32);
+    shade(cut);
+    HRGN r = CreateRectRgn(static_cast<int16_t>(left), 0, static_cast<int16_t>(left + 97 + left % 5), 30);
+    SelectClipRgn(cut.dc, r);
+    DeleteObject(r);
+    draw(cut, kText);
+    int wrong = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 260; ++x) {
+        uint32_t d = background.at(x, y), want = d;
+        unsigned c = coverage.at(x, y) & 0xFF;
+        if (x >= left && x < left + 97 + left % 5 && c != 0)
+          want = mix(GetRValue(kText), d >> 16, c) << 16 | mix(GetGValue(kText), (d >> 8) & 0xFF, c) << 8 |
+                 mix(GetBValue(kText), d & 0xFF, c);
+        if (cut.at(x, y) != want && wrong++ == 0)
+          ADD_FAILURE() << "case clip from x = " << left << ": pixel (" << x << ", " << y << ") " << std::hex
+                        << cut.at(x, y) << " instead of " << want;
+      }
+    EXPECT_EQ(wrong, 0) << "case clip from x = " << left;
+  }
+  DeleteObject(font);
+}
+
+// Lines in different fonts follow one another as a card paints them; each is drawn
+// in its own font, however little that font differs from the one before.
+TEST(Text, EachLineIsDrawnInItsOwnFontWhenFontsAlternate) {
+  platform::testing::Session s;
+  struct Case {
+    const char* name;
+    const char* face;
+    int height, weight;
+    bool italic, underline;
+  } cases[] = {
+      {"bold", "DejaVu Sans", -18, FW_BOLD, false, false},
+      {"italic", "DejaVu Sans", -18, FW_NORMAL, true, false},
+      {"underlined", "DejaVu Sans", -18, FW_NORMAL, false, true},
+      {"one pixel taller", "DejaVu Sans", -19, FW_NORMAL, false, false},
+      {"another face", "DejaVu Serif", -18, FW_NORMAL, false, false},
+  };
+  const char kLine[] = "Hamburgefonstiv";
+  for (const Case& c : cases) {
+    HFONT a = makeFont("DejaVu Sans", -18, FW_NORMAL, false, false);
+    HFONT b = makeFont(c.face, c.height, c.weight, c.italic, c.underline);
+    Canvas alone(200, 30, 32), lines(200, 90, 32);
+    HGDIOBJ old = SelectObject(alone.dc, b);
+    TextOut(alone.dc, 2, 2, kLine, sizeof kLine - 1);
+    SelectObject(alone.dc, old);
+    old = SelectObject(lines.dc, a);
+    TextOut(lines.dc, 2, 2, kLine, sizeof kLine - 1);
+    SelectObject(lines.dc, b);
+    TextOut(lines.dc, 2, 32, kLine, sizeof kLine - 1);
+    SelectObject(lines.dc, a);
+    TextOut(lines.dc, 2, 62, kLine, sizeof kLine - 1);
+    SelectObject(lines.dc, old);
+    EXPECT_NE(band(lines, 30, 30), band(lines, 0, 30)) << "case " << c.name << ": drawn in the first font";
+    EXPECT_EQ(band(lines, 30, 30), band(alone, 0, 30)) << "case " << c.name;
+    EXPECT_EQ(band(lines, 60, 30), band(lines, 0, 30)) << "case " << c.name << ": the first font again";
+    DeleteObject(a);
+    DeleteObject(b);
+  }
 }
