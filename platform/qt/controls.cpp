@@ -101,8 +101,10 @@ Qt::Alignment alignmentOf(TextAlign a) {
   }
 }
 
+// A label with a mnemonic is rich text (the letter underlined); any other is plain
+// text, which is much cheaper to lay out and paint.
 void setLabelText(QLabel* label, const std::string& text) {
-  if (label->property("prefix").toBool()) {
+  if (label->property("prefix").toBool() && text.find('&') != std::string::npos) {
     label->setTextFormat(Qt::RichText);
     label->setText(mnemonicHtml(text));
   } else {

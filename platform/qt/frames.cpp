@@ -132,7 +132,14 @@ class FrameWidget : public QWidget {
     // late: a confirmation of a state the layer has since left is not the user's.
     if (!requestedStates_.empty() && requestedStates_.front() == minimized) {
       requestedStates_.pop_front();
-      if (!requestedStates_.empty()) return;
+      if (!requestedStates_.empty()) {
+        // The window manager may have carried out the older request after the
+        // newer one (a restore of a window it had not yet minimised does
+        // nothing): ask again for the state the layer wants.
+        bool want = requestedStates_.back();
+        if (want != minimized) QTimer::singleShot(0, this, [this, want] { want ? showMinimized() : showNormal(); });
+        return;
+      }
     } else {
       requestedStates_.clear();
     }

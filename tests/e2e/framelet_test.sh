@@ -31,8 +31,7 @@ import -window root -crop "${w}x$h+$x1+$y1" +repage "PNG24:$e2e_tmp/screen.png"
 [ "$(compare -metric AE "$e2e_tmp/screen.png" "$e2e_tmp/want.png" null: 2>&1)" = "0" ] \
   || fail "the desktop does not show the pattern"
 
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key --window "$main" alt+s
+press_keys "$main" alt+s
 overlay=$(wait_window "win16 frozen screen")
 [ -n "$overlay" ] || fail "Start Capture did not freeze the screen"
 

@@ -39,10 +39,17 @@ start_xvfb() {
   read -t 20 -r n < "$e2e_tmp/displayfd" || { echo "Xvfb did not start"; cat "$e2e_tmp/xvfb.log"; exit 1; }
   export DISPLAY=":$n"
   # A private configuration: openbox's own defaults, whatever the machine's user set up.
-  openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$e2e_tmp/openbox.log" 2>&1 &
-  wm_pid=$!
-  timeout 20 bash -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do :; done' ||
-    { echo "the window manager did not start"; cat "$e2e_tmp/openbox.log"; exit 1; }
+  timeout 20 bash -c 'until xprop -root >/dev/null 2>&1; do :; done' || { echo "Xvfb takes no clients"; exit 1; }
+  local try
+  for try in 1 2 3; do
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$e2e_tmp/openbox.log" 2>&1 &
+    wm_pid=$!
+    timeout 20 bash -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+      kill -0 "$1" 2>/dev/null || exit 1; done' _ "$wm_pid" && return 0
+  done
+  echo "the window manager did not start"
+  cat "$e2e_tmp/openbox.log"
+  exit 1
 }
 
 # xdotool search gives up with BadWindow when a window goes away while it walks the
