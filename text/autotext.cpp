@@ -12,7 +12,10 @@
 // whenever an element reaches its end. An element of 255 characters or more does
 // not fit; it is handed out cut to its first 255 characters and the rest of it, up
 // to its separator, is skipped at the next call. NUL bytes in the file are dropped
-// as they are read. Start reading at GetAutoText.
+// as they are read. Long runs that hand out nothing (NUL bytes, the rest of a cut
+// element) are passed over in large pieces straight from the file, so even a
+// file of gigabytes costs no more than reading it once. Start reading at
+// GetAutoText.
 #include "text/autotext.h"
 
 #include "files/save.h"
@@ -28,6 +31,8 @@
 #define CHAR_QUOTE '"'
 #define CHAR_COMMA ','
 #define TEXT_EXT ".txt"
+#define SCAN_CHUNK 16384  // bytes read at a time while passing over a run
+#define FROM_HERE 1       // _llseek origin: the current position
 
 char textFilename[TEXT_FILENAME_SIZE] = "*.txt";
 
@@ -45,6 +50,7 @@ static int16_t skipQuoted = 0;      // the cut element was quoted
 static int16_t IsElementEnd(char c, int16_t quoted);
 static WORD RefillTokenBuffer(void);
 static int16_t SkipCutElement(void);
+static int16_t ScanFile(int16_t wantEnd, int16_t quoted);
 
 void AutoTextFile(HWND hWnd) {
   FARPROC lpProc;
@@ -130,13 +136,14 @@ static WORD RefillTokenBuffer(void) {
   room = (WORD)(TOKEN_TEXT_MAX - keep);
   if (room == 0) return 0;
 
-  // A run of NUL bytes is no text: read on until text comes or the file ends.
+  // A run of NUL bytes is no text: pass over it until text comes or the file ends.
   kept = 0;
-  while (kept == 0) {
+  for (;;) {
     got = _lread(hFile, ptokenBuff + keep, room);
     if (got == 0 || got == READ_FAILED || got > room) break;
     for (i = 0; i < (int16_t)got; i++)
       if (ptokenBuff[keep + i] != '\0') ptokenBuff[keep + kept++] = ptokenBuff[keep + i];
+    if (kept != 0 || !ScanFile(0, 0)) break;
   }
   ptokenBuff[keep + kept] = '\0';
   return kept;
@@ -145,12 +152,35 @@ static WORD RefillTokenBuffer(void) {
 // Passes over the rest of a cut element and the separator or quote that ends it.
 // 0 when the file ends first.
 static int16_t SkipCutElement(void) {
+  char end;
+
+  while (*autoTokenPtr != '\0' && !IsElementEnd(*autoTokenPtr, skipQuoted)) autoTokenPtr++;
+  if (*autoTokenPtr != '\0') {
+    autoTokenPtr++;
+    return 1;
+  }
+  // The buffer holds nothing more of it: the rest is passed over in the file.
+  ptokenBuff[0] = '\0';
+  autoTokenPtr = ptokenBuff;
+  if (!ScanFile(1, skipQuoted)) return 0;
+  return _lread(hFile, &end, 1) == 1;
+}
+
+// Reads on from the file's position, in large pieces, to the first byte that is
+// no NUL (wantEnd 0) or that ends an element (wantEnd 1), and leaves the file
+// standing on that byte. 0 when the file ends first.
+static int16_t ScanFile(int16_t wantEnd, int16_t quoted) {
+  char chunk[SCAN_CHUNK];
+  WORD got, i;
+
   for (;;) {
-    while (*autoTokenPtr != '\0' && !IsElementEnd(*autoTokenPtr, skipQuoted)) autoTokenPtr++;
-    if (*autoTokenPtr != '\0') {
-      autoTokenPtr++;
-      return 1;
+    got = _lread(hFile, chunk, SCAN_CHUNK);
+    if (got == 0 || got == READ_FAILED) return 0;
+    for (i = 0; i < got; i++) {
+      if (wantEnd ? IsElementEnd(chunk[i], quoted) : chunk[i] != '\0') {
+        _llseek(hFile, (LONG)i - (LONG)got, FROM_HERE);
+        return 1;
+      }
     }
-    if (RefillTokenBuffer() == 0) return 0;
   }
 }

@@ -88,6 +88,7 @@ bool clipboardImage(PixelBuffer& out) {
   if (!c) return false;
   QImage img = c->image(QClipboard::Clipboard);
   if (img.isNull() || img.width() <= 0 || img.height() <= 0) return false;
+  if (img.width() > kMaxImageSide || img.height() > kMaxImageSide) return false;
   img = img.convertToFormat(QImage::Format_RGB32);
   out.reset(img.width(), img.height(), 32);
   for (int y = 0; y < img.height(); ++y) {

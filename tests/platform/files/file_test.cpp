@@ -318,7 +318,9 @@ TEST(OpenFile, CreateReplacesTheFileOnlyWhenClosedAndKeepsWhatItWas) {
     EXPECT_EQ(contentOf(c.readBack), std::string("new ") + c.name) << "case " << c.name;
     struct stat st;
     ASSERT_EQ(stat(c.readBack, &st), 0) << "case " << c.name;
-    if (c.mode != 0) EXPECT_EQ(st.st_mode & 07777, c.mode) << "case " << c.name;
+    if (c.mode != 0) {
+      EXPECT_EQ(st.st_mode & 07777, c.mode) << "case " << c.name;
+    }
   }
   struct stat st;
   ASSERT_EQ(lstat("link.vmd", &st), 0);
