@@ -17,8 +17,8 @@ cd "$here"
 total=${TOTAL:-10000000}
 jobs=${JOBS:-3}
 build=${BUILD:-build/fuzz-long}
-targets=(winini_fuzz autotext_fuzz card_file_fuzz clipboard_image_fuzz)
-shares=(50 42 7 1)  # per cent of the inputs
+targets=(autotext_fuzz winini_fuzz card_file_fuzz clipboard_image_fuzz)
+shares=(55 38 6 1)  # per cent of the inputs
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELLUMATE_SANITIZE=ON -DVELLUMATE_TESTS=ON -DVELLUMATE_BENCH=OFF >/dev/null

@@ -57,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   value("windows", nullptr, 200);
   GetProfileInt("windows", "device", 7);
 
+  // A write syncs the file to disk: one input in four tries one.
+  if (size % 4 != 0) return 0;
   std::string before = contentOf(path);
   if (WriteProfileString("fuzz", "key", "a value")) {
     if (value("fuzz", "key", 160) != "a value") abort();
