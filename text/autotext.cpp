@@ -31,8 +31,10 @@
 #define CHAR_QUOTE '"'
 #define CHAR_COMMA ','
 #define TEXT_EXT ".txt"
-#define SCAN_CHUNK 16384  // bytes read at a time while passing over a run
-#define FROM_HERE 1       // _llseek origin: the current position
+#define SCAN_CHUNK 16384    // bytes read at a time while passing over a run
+#define CHUNKS_PER_PAINT 64 // pieces passed over between two looks for windows to repaint
+#define PAINTS_PER_LOOK 16  // windows repainted at one look, at most
+#define FROM_HERE 1         // _llseek origin: the current position
 
 char textFilename[TEXT_FILENAME_SIZE] = "*.txt";
 
@@ -168,12 +170,20 @@ static int16_t SkipCutElement(void) {
 
 // Reads on from the file's position, in large pieces, to the first byte that is
 // no NUL (wantEnd 0) or that ends an element (wantEnd 1), and leaves the file
-// standing on that byte. 0 when the file ends first.
+// standing on that byte. 0 when the file ends first. A long run keeps the windows
+// painted meanwhile; nothing else is dispatched, so no command can start inside it.
 static int16_t ScanFile(int16_t wantEnd, int16_t quoted) {
   char chunk[SCAN_CHUNK];
   WORD got, i;
+  WORD pieces;
+  int16_t paints;
+  MSG msg;
 
-  for (;;) {
+  for (pieces = 1;; pieces++) {
+    if (pieces % CHUNKS_PER_PAINT == 0) {
+      for (paints = 0; paints < PAINTS_PER_LOOK && PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE); paints++)
+        DispatchMessage(&msg);
+    }
     got = _lread(hFile, chunk, SCAN_CHUNK);
     if (got == 0 || got == READ_FAILED) return 0;
     for (i = 0; i < got; i++) {

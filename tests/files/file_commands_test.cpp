@@ -402,8 +402,8 @@ TEST(SaveCard, KeepsWhatTheFileWasAndRefusesAReadOnlyFile) {
   }
 }
 
-// A FIFO named like a card would hold the program until somebody writes to it; it
-// is refused at once, and the card stays as it was.
+// A FIFO named like a card would hold the program until somebody writes to it or
+// reads from it; Open and Save refuse it at once, and the card stays as it was.
 TEST(FileOpen, AFifoIsRefusedAtOnce) {
   Session s;
   EnterWorkDir(s);
@@ -420,9 +420,20 @@ TEST(FileOpen, AFifoIsRefusedAtOnce) {
   s.then([&] { s.key(VK_RETURN); });  // the message
   s.then([&] {
     lines = sys.textObjectCount;
+    lstrcpy(cardFilename, "fifo.vmd");
+    untitled = 0;
+    sys.cardChanged = 1;
+    Command(IDM_FILE_SAVE);
+  });
+  s.then([&] { s.key(VK_RETURN); });  // the message
+  s.then([&] {
+    sys.cardChanged = 0;
     s.menuKeys("FX");
   });
   EXPECT_EQ(s.runProgram(WinMain), 0);
-  EXPECT_EQ(BoxTexts(s), (std::vector<std::string>{"Error 5 opening fifo.vmd."}));
+  EXPECT_EQ(BoxTexts(s), (std::vector<std::string>{"Error 5 opening fifo.vmd.", "Cannot write to fifo.vmd."}));
   EXPECT_EQ(lines, 1);
+  struct stat st;
+  ASSERT_EQ(lstat("fifo.vmd", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "Save leaves the FIFO as it was";
 }
