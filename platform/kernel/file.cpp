@@ -35,8 +35,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <ctime>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,10 +201,8 @@ std::string randomSuffix() {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   unsigned char bytes[8];
   if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    static unsigned counter = 0;
-    unsigned v = static_cast<unsigned>(getpid()) * 2654435761u + ++counter * 40503u +
-                 static_cast<unsigned>(time(nullptr));
-    for (unsigned char& b : bytes) b = static_cast<unsigned char>(v >>= 3);
+    std::random_device rd;
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(rd());
   }
   std::string out;
   for (unsigned char b : bytes) out += kChars[b % (sizeof kChars - 1)];
