@@ -18,6 +18,8 @@
 // GetAutoText.
 #include "text/autotext.h"
 
+#include <cstring>
+
 #include "files/save.h"
 #include "shell/vellumat.h"
 
@@ -53,6 +55,8 @@ static int16_t IsElementEnd(char c, int16_t quoted);
 static WORD RefillTokenBuffer(void);
 static int16_t SkipCutElement(void);
 static int16_t ScanFile(int16_t wantEnd, int16_t quoted);
+static WORD FindText(LPCSTR lpPiece, WORD n);
+static WORD FindElementEnd(LPCSTR lpPiece, WORD n, int16_t quoted);
 
 void AutoTextFile(HWND hWnd) {
   FARPROC lpProc;
@@ -186,11 +190,41 @@ static int16_t ScanFile(int16_t wantEnd, int16_t quoted) {
     }
     got = _lread(hFile, chunk, SCAN_CHUNK);
     if (got == 0 || got == READ_FAILED) return 0;
-    for (i = 0; i < got; i++) {
-      if (wantEnd ? IsElementEnd(chunk[i], quoted) : chunk[i] != '\0') {
-        _llseek(hFile, (LONG)i - (LONG)got, FROM_HERE);
-        return 1;
-      }
+    i = wantEnd ? FindElementEnd(chunk, got, quoted) : FindText(chunk, got);
+    if (i < got) {
+      _llseek(hFile, (LONG)i - (LONG)got, FROM_HERE);
+      return 1;
     }
   }
+}
+
+// Where the first byte that is no NUL lies in a piece, or n: eight bytes at a time.
+static WORD FindText(LPCSTR lpPiece, WORD n) {
+  WORD i;
+  uint64_t eight;
+
+  for (i = 0; i + sizeof(eight) <= n; i += sizeof(eight)) {
+    std::memcpy(&eight, lpPiece + i, sizeof(eight));
+    if (eight != 0) break;
+  }
+  while (i < n && lpPiece[i] == '\0') i++;
+  return i;
+}
+
+// Where the first byte that ends an element lies in a piece, or n.
+static WORD FindElementEnd(LPCSTR lpPiece, WORD n, int16_t quoted) {
+  static const char ends[] = {CHAR_COMMA, CHAR_CR, CHAR_LF};
+  const void* lpEnd;
+  WORD first, k;
+
+  if (quoted) {
+    lpEnd = std::memchr(lpPiece, CHAR_QUOTE, n);
+    return lpEnd != NULL ? (WORD)((LPCSTR)lpEnd - lpPiece) : n;
+  }
+  first = n;
+  for (k = 0; k < sizeof(ends); k++) {
+    lpEnd = std::memchr(lpPiece, ends[k], first);
+    if (lpEnd != NULL) first = (WORD)((LPCSTR)lpEnd - lpPiece);
+  }
+  return first;
 }
