@@ -2,9 +2,11 @@
 // ReadCardData, painted into a memory DC as the window paints it, and printed as a
 // final sheet on the recording printer (auto text included). It must never crash,
 // never leave a file open or a block allocated, leave a card the program can hold,
-// never print a line longer than its 80 characters, and cost little: each input is
-// timed, and libFuzzer's malloc limit (set by the tests) catches a big allocation.
-#include <chrono>
+// never print a line longer than its 80 characters, and cost little: the CPU time
+// of each input is bounded, and libFuzzer's malloc limit (set by the tests) catches
+// a big allocation.
+#include <time.h>
+
 #include <string>
 
 #include "files/save.h"
@@ -17,9 +19,16 @@
 
 namespace {
 
-// Far above what a card costs, even instrumented; a card that once took 20 s
-// of CPU to print is caught.
-constexpr double kSecondsPerCard = 1.0;
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Far above what a card costs, even instrumented and with the first use of a face
+// loading it; a card that once took 20 s of CPU to print is caught. CPU time, so a
+// busy machine does not count against the card.
+constexpr double kSecondsPerCard = 2.0;
 
 HDC hPaintDC;
 HBITMAP hPaintBits;
@@ -86,7 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::testing::Session& s = FuzzSession();
   platform::testing::RecordingPrinter& rec = platform::testing::recordingPrinter();
-  auto start = std::chrono::steady_clock::now();
+  double start = CpuSeconds();
   WriteInput("input.vmd", data, size);
   int memoryBefore = s.counters().memoryBlocks;
   hFile = OpenFile("input.vmd", &ofStruct, OF_READ);
@@ -113,8 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rec.calls.clear();
     rec.pages.clear();
   }
-  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  if (took.count() > kSecondsPerCard) abort();
+  if (CpuSeconds() - start > kSecondsPerCard) abort();
   sys.cardChanged = 0;
   return 0;
 }
