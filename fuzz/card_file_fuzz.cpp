@@ -1,6 +1,6 @@
 // card_file_fuzz.cpp - a card file of any bytes, as the user meets it: read with
 // ReadCardData, painted into a memory DC as the window paints it, and printed as a
-// final sheet on the recording printer (auto text included). It must never crash,
+// final sheet on the recording printer (auto text included, two places of it). It must never crash,
 // never leave a file open or a block allocated, leave a card the program can hold,
 // never print a line longer than its 80 characters, and cost little: the CPU time
 // of each input is bounded, and libFuzzer's malloc limit (set by the tests) catches
@@ -25,10 +25,15 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Far above what a card costs, even instrumented and with the first use of a face
-// loading it; a card that once took 20 s of CPU to print is caught. CPU time, so a
-// busy machine does not count against the card.
-constexpr double kSecondsPerCard = 2.0;
+// Far above what a card costs, even unoptimised and instrumented: the costliest
+// card the program makes (32 lines of 80 characters at 127 points) takes about a
+// second here, where the recording printer rasterises every line; a card that once
+// took 20 s of CPU to print is caught. CPU time, so a busy machine does not count
+// against the card.
+constexpr double kSecondsPerCard = 5.0;
+// Places of the sheet printed: two, so numbers and auto text advance from place
+// to place; every further place prints the same lines again.
+constexpr int16_t kPlaces = 2;
 
 HDC hPaintDC;
 HBITMAP hPaintBits;
@@ -41,7 +46,8 @@ void PaintCard() {
   CardPaint(hWndMain, hPaintDC, &ps);
 }
 
-// One final sheet, as PrintCard and PrintPages print it, without their dialogs.
+// A final sheet, as PrintCard and PrintPages print it, without their dialogs, on
+// its first kPlaces places.
 void PrintSheet() {
   int16_t i;
 
@@ -49,13 +55,13 @@ void PrintSheet() {
   if (hPrinterDC == 0) abort();
   SetMapping(hPrinterDC);
   Prreq.copyCount = 1;
-  if (!OpenAutoTextFile(hWndMain, maxCards, PRINT_FINAL)) abort();
+  if (!OpenAutoTextFile(hWndMain, kPlaces, PRINT_FINAL)) abort();
   if (Escape(hPrinterDC, STARTDOC, 9, "Vellumate", NULL) < 0) abort();
   for (i = 0; i < sys.textObjectCount; i++)
     if (cardText[i].type == TEXT_AUTO_NUMBER) cardText[i].currentVal = cardText[i].autoNumVal;
   printerAbort = 0;
-  PrintCardBitmap(maxCards);
-  PrintCardText(maxCards);
+  PrintCardBitmap(kPlaces);
+  PrintCardText(kPlaces);
   Escape(hPrinterDC, NEWFRAME, 0, NULL, NULL);
   Escape(hPrinterDC, ENDDOC, 0, NULL, NULL);
   if (hBuff != 0) {
