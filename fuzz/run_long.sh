@@ -20,6 +20,9 @@ jobs=${JOBS:-3}
 build=${BUILD:-build/fuzz-long}
 targets=(autotext_fuzz winini_fuzz card_file_fuzz clipboard_image_fuzz)
 shares=(55 38 6 1)  # per cent of the inputs
+# Card files stay small: a picture of up to 8 KB of bits reaches every road, and a
+# run of the largest ones would spend the inputs on copying bits.
+declare -A extra=([card_file_fuzz]=-max_len=8192)
 only=${ONLY:-}
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -36,7 +39,7 @@ run() {
   mkdir -p "$corpus"
   rm -f "$logs/$t.rc"
   local rc=0
-  "$here/$build/bin/$t" -runs="$runs" -rss_limit_mb=2048 -malloc_limit_mb=64 -timeout=10 \
+  "$here/$build/bin/$t" -runs="$runs" -rss_limit_mb=2048 -malloc_limit_mb=64 -timeout=10 ${extra[$t]:-} \
     -print_final_stats=1 -artifact_prefix="$here/$logs/$t-" "$corpus" "$here/fuzz/seeds/$t" \
     >"$logs/$t.log" 2>&1 || rc=$?
   echo "$rc" >"$logs/$t.rc"
