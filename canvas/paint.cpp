@@ -356,20 +356,23 @@ void CardRepaint(HWND hWnd, BOOL repaint) {
 
 // Copies the clipboard's bitmap into a new monochrome card bitmap of the same pixel
 // size and shows it at the card's top-left corner, scaled down with its proportions
-// until it fits the card. A clipboard without a bitmap leaves the card as it is.
+// until it fits the card. A clipboard without a bitmap leaves the card as it is; a
+// picture the clipboard holds but cannot hand out (more than the system can hold
+// as a bitmap) is too large.
 void PasteCardBitmap(HWND hWnd) {
   HBITMAP hClipBits, hOldTempBits;
   HDC hTempDC;
   BITMAP bm;
   POINT size;
-  LONG cbCard, cxTwips, cyTwips;
+  BOOL bOpened;
   int16_t height;
 
   if (hMemDC == 0) return;
   SetMapping(hMemDC);
-  OpenClipboard(hWnd);
+  bOpened = OpenClipboard(hWnd);
   hClipBits = GetClipboardData(CF_BITMAP);
   if (hClipBits == 0) {
+    if (bOpened && IsClipboardFormatAvailable(CF_BITMAP)) Alert(hWnd, "Paste Image too large");
     CloseClipboard();
     return;
   }
@@ -384,14 +387,7 @@ void PasteCardBitmap(HWND hWnd) {
   hOldTempBits = SelectObject(hTempDC, hClipBits);
   GetObject(hClipBits, sizeof(BITMAP), &bm);
 
-  // The limit is on the card bitmap the paste makes: one bit a pixel, rows padded
-  // to 16 bits, whatever colour depth the clipboard's bitmap has. It is checked
-  // before anything is made for the picture. A picture whose size in twips does
-  // not fit a card coordinate is too large as well.
-  cbCard = (LONG)bm.bmHeight * ((((LONG)bm.bmWidth + 15) / 16) * 2);
-  cxTwips = (LONG)bm.bmWidth * TWIPS_PER_INCH / GetDeviceCaps(hTempDC, LOGPIXELSX);
-  cyTwips = (LONG)bm.bmHeight * TWIPS_PER_INCH / GetDeviceCaps(hTempDC, LOGPIXELSY);
-  if (cbCard > PASTE_LIMIT || cxTwips > MAX_TWIPS || cyTwips > MAX_TWIPS) {
+  if (!PictureFitsCard(bm.bmWidth, bm.bmHeight)) {
     Alert(hWnd, "Paste Image too large");
     CloseClipboard();
     SelectObject(hTempDC, hOldTempBits);
@@ -429,6 +425,20 @@ void PasteCardBitmap(HWND hWnd) {
   InvalidateRect(hWnd, NULL, TRUE);
   UpdateWindow(hWnd);
   CloseClipboard();
+}
+
+// The limit is on the card bitmap a paste makes: one bit a pixel, rows padded to
+// 16 bits, whatever colour depth the picture has. A picture whose size in twips
+// on this display does not fit a card coordinate is too large as well. The card
+// reader holds every picture in a file to the same limit.
+BOOL PictureFitsCard(int16_t width, int16_t height) {
+  LONG cbCard, cxTwips, cyTwips;
+
+  if (hMemDC == 0 || width <= 0 || height <= 0) return FALSE;
+  cbCard = (LONG)height * ((((LONG)width + 15) / 16) * 2);
+  cxTwips = (LONG)width * TWIPS_PER_INCH / GetDeviceCaps(hMemDC, LOGPIXELSX);
+  cyTwips = (LONG)height * TWIPS_PER_INCH / GetDeviceCaps(hMemDC, LOGPIXELSY);
+  return cbCard <= PASTE_LIMIT && cxTwips <= MAX_TWIPS && cyTwips <= MAX_TWIPS;
 }
 
 // Which edges of the selected object follow the mouse: all four to move it, the

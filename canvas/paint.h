@@ -85,5 +85,6 @@ void CardRepaint(HWND hWnd, BOOL repaint);
 #define PASTE_LIMIT 65000L  // bytes: rows x bytes per row of the card bitmap a paste makes
 
 void PasteCardBitmap(HWND hWnd);
+BOOL PictureFitsCard(int16_t width, int16_t height);
 void SetStretch(void);
 void OrderRect(LPRECT lpRect, int16_t mode);

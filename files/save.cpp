@@ -6,24 +6,30 @@
 // writes it to hFile, ReadCardData replaces the card by it; both answer a code
 // that indexes fileErrMsgs and close hFile on every path.
 //
-// SaveCard never writes over the card's file directly: it writes a new file in
-// the same directory and puts it in the old one's place only once every byte is
-// written, so a save that fails half-way leaves the previous file as it was.
+// SaveCard creates the card's file with OpenFile, which puts the new bytes in the
+// old file's place only when the handle is closed after every write went well,
+// keeping the old file's mode and owner (and following a link to the file it
+// names); a save that fails half-way leaves the previous file as it was, and a
+// read-only file is not written at all.
 //
 // ReadCardData trusts nothing it reads: a text count outside 0 to 32, an unknown
-// card type, or a picture whose size does not make sense or is larger than a
-// paste can make is refused as a read error before anything is allocated, and
-// every failure leaves an empty card.
+// card type, a picture whose size does not make sense or that a paste would
+// refuse, or a text record the program could never have written (an unknown
+// kind, a font larger than Select Font makes, stretched or turned) is refused as a
+// read error before anything is allocated or drawn, and every failure leaves an
+// empty card. A text or face name that fills its field without a zero is ended
+// at the field's last byte, so nothing reads past it.
 //
 // The name state (untitled, cardFilename) says whether Save must ask for a name
 // first; SetTitle shows it. Every warning goes through Alert and every question
 // through Question, both captioned "Vellumate". Start reading at SaveCard.
 #include "files/save.h"
 
-#include <cstdio>
+#include <cstring>
 
 #include "canvas/menu.h"
 #include "canvas/paint.h"
+#include "fonts/selfont.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
@@ -45,8 +51,8 @@
 #define DIR_LIST_FLAGS 0xC010  // DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY
 #define FILE_LIST_FLAGS 0      // plain read-write files
 #define ALL_ENTRIES "*.*"
-#define TEMP_NAME_FORMAT "%s~vmd%04d.tmp"
-#define TEMP_NAME_TRIES 10000
+#define MAX_FONT_HEIGHT (MAX_POINT_SIZE * 20 + 9)  // twips: the largest size Select Font gives
+#define MAX_FONT_WEIGHT 1000
 
 #define MSG_WILDCARDS "Wildcards not allowed."
 #define MSG_REPLACE "Replace existing %s?"
@@ -87,8 +93,8 @@ static int16_t WriteCardParts(void);
 static int16_t ReadCardParts(HWND hWnd, tFILEHEADER* pHeader);
 static int16_t ReadPicture(void);
 static int16_t IsPictureSound(const BITMAP* pBm);
+static int16_t IsTextSound(tagCARDTEXT* pText);
 static void FreeBitBuffer(void);
-static int16_t MakeTempName(LPSTR szTemp, LPCSTR szName);
 static int16_t WriteCardFile(HWND hWnd);
 static void InitFileDialog(HWND hDlg, int16_t listFiles);
 static void ListDirectories(HWND hDlg);
@@ -120,14 +126,15 @@ void SetTitle(HWND hWnd) {
 // ---------------------------------------------------------------------------
 
 // Writes the card to hFile, which the caller has created. FILE_OK, FILE_ERR_MEMORY
-// or FILE_ERR_WRITE; hFile is closed and 0 afterwards.
+// or FILE_ERR_WRITE; hFile is closed and 0 afterwards. The bytes are in the file
+// only once the close succeeds, so a close that fails is a write error too.
 int16_t SaveCardData(void) {
   int16_t result;
 
   hSaveCursor = SetCursor(hHourGlass);
   result = WriteCardParts();
   FreeBitBuffer();
-  close(hFile);
+  if (close(hFile) != 0 && result == FILE_OK) result = FILE_ERR_WRITE;
   hFile = 0;
   SetCursor(hSaveCursor);
   return result;
@@ -191,7 +198,7 @@ static int16_t WriteCardParts(void) {
 // Every read stops the reading with a read error at once when it yields less.
 static int16_t ReadCardParts(HWND hWnd, tFILEHEADER* pHeader) {
   tFILEHEADER header;
-  int16_t result;
+  int16_t result, i;
   WORD recordBytes;
 
   if (_lread(hFile, &header, sizeof(header)) != sizeof(header)) return FILE_ERR_READ;
@@ -210,6 +217,8 @@ static int16_t ReadCardParts(HWND hWnd, tFILEHEADER* pHeader) {
 
   recordBytes = (WORD)(header.textObjectCount * sizeof(tagCARDTEXT));
   if (recordBytes != 0 && _lread(hFile, cardText, recordBytes) != recordBytes) return FILE_ERR_READ;
+  for (i = 0; i < header.textObjectCount; i++)
+    if (!IsTextSound(&cardText[i])) return FILE_ERR_READ;
   sys.textObjectCount = header.textObjectCount;
   return FILE_OK;
 }
@@ -224,7 +233,7 @@ static int16_t ReadPicture(void) {
   POINT bmSize;
 
   if (_lread(hFile, &bm, sizeof(bm)) != sizeof(bm)) return FILE_ERR_READ;
-  if (!IsPictureSound(&bm)) return FILE_ERR_READ;
+  if (!IsPictureSound(&bm) || !PictureFitsCard(bm.bmWidth, bm.bmHeight)) return FILE_ERR_READ;
 
   bytesToRead = (DWORD)bm.bmHeight * (DWORD)bm.bmWidthBytes;
   hBitBuffer = GlobalAlloc(GMEM_FIXED, bytesToRead + 1);
@@ -276,6 +285,22 @@ static int16_t IsPictureSound(const BITMAP* pBm) {
   if (pBm->bmWidth <= 0 || pBm->bmHeight <= 0) return 0;
   if (pBm->bmWidthBytes != ((pBm->bmWidth + 15) / 16) * 2) return 0;
   return (LONG)pBm->bmHeight * pBm->bmWidthBytes <= PASTE_LIMIT;
+}
+
+// A line the program could have made: a known kind, and a font that Select Font
+// gives (upright, unstretched, no higher than its largest size). The text and the
+// face name are ended inside their fields.
+static int16_t IsTextSound(tagCARDTEXT* pText) {
+  const LOGFONT* lf = &pText->logFont;
+
+  if (pText->type != TEXT_PLAIN && pText->type != TEXT_AUTO_TEXT && pText->type != TEXT_AUTO_NUMBER) return 0;
+  if (lf->lfHeight < -MAX_FONT_HEIGHT || lf->lfHeight > MAX_FONT_HEIGHT) return 0;
+  if (lf->lfWidth != 0 || lf->lfEscapement != 0 || lf->lfOrientation != 0) return 0;
+  if (lf->lfWeight < 0 || lf->lfWeight > MAX_FONT_WEIGHT) return 0;
+  if (std::memchr(pText->text, '\0', sizeof(pText->text)) == NULL) pText->text[TEXT_LEN] = '\0';
+  if (std::memchr(lf->lfFaceName, '\0', sizeof(lf->lfFaceName)) == NULL)
+    pText->logFont.lfFaceName[sizeof(lf->lfFaceName) - 1] = '\0';
+  return 1;
 }
 
 static void FreeBitBuffer(void) {
@@ -506,55 +531,25 @@ int16_t SaveCard(HWND hWnd) {
   return IDYES;
 }
 
-// Writes the card into a new file beside cardFilename and puts that in its place.
-// 1 when saved; otherwise the user has been told and the old file is as it was.
+// Creates cardFilename and writes the card into it. 1 when saved; otherwise the
+// user has been told, and the file is as it was before the save.
 static int16_t WriteCardFile(HWND hWnd) {
-  char szTemp[EDIT_FILENAME_SIZE + 16];
-  OFSTRUCT ofTemp;
   int16_t result;
 
-  hFile = HFILE_ERROR;
-  if (MakeTempName(szTemp, cardFilename)) hFile = OpenFile(szTemp, &ofStruct, OF_CREATE | OF_CANCEL);
+  hFile = OpenFile(cardFilename, &ofStruct, OF_CREATE | OF_PROMPT | OF_CANCEL);
   if (hFile == HFILE_ERROR) {
     wsprintf(str, MSG_CANNOT_WRITE, cardFilename);
     Alert(hWnd, str);
     hFile = 0;
     return 0;
   }
-
   result = SaveCardData();
   if (result != FILE_OK) {
-    OpenFile(szTemp, &ofTemp, OF_DELETE);
     wsprintf(str, MSG_FILE_ERROR, cardFilename, fileErrMsgs[result]);
     Alert(hWnd, str);
     return 0;
   }
-  if (std::rename(szTemp, cardFilename) != 0) {
-    OpenFile(szTemp, &ofTemp, OF_DELETE);
-    wsprintf(str, MSG_CANNOT_WRITE, cardFilename);
-    Alert(hWnd, str);
-    return 0;
-  }
   return 1;
-}
-
-// A name in the directory of szName that no file has yet; 0 when none is free.
-static int16_t MakeTempName(LPSTR szTemp, LPCSTR szName) {
-  char szDir[EDIT_FILENAME_SIZE];
-  OFSTRUCT ofTemp;
-  int16_t i, cut;
-
-  CopyName(szDir, szName, sizeof(szDir));
-  cut = 0;
-  for (i = 0; szDir[i] != '\0'; i++)
-    if (szDir[i] == '/') cut = i + 1;
-  szDir[cut] = '\0';
-
-  for (i = 0; i < TEMP_NAME_TRIES; i++) {
-    wsprintf(szTemp, TEMP_NAME_FORMAT, (LPSTR)szDir, i);
-    if (OpenFile(szTemp, &ofTemp, OF_EXIST) == HFILE_ERROR && ofTemp.nErrCode == 2) return 1;
-  }
-  return 0;
 }
 
 // IDYES or IDNO to go on (saved, or not to be saved), IDCANCEL to stop.

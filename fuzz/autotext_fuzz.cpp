@@ -14,16 +14,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-// Every answer until the file is used up: each call that is not at the end
-// consumes at least one byte.
+// Every answer until the file is used up, and two more that must be none: each
+// call that is not at the end consumes at least one byte.
 static std::vector<std::string> ReadAll(size_t size) {
   std::vector<std::string> out;
-  for (size_t i = 0; i < size + 2; i++) {
+  size_t after = 0;
+  for (size_t i = 0; i < size + 2 && after < 2; i++) {
+    if (_llseek(hFile, 0, 1) == static_cast<LONG>(size) && *autoTokenPtr == '\0') after++;
     LPSTR p = GetAutoText();
     if (p == NULL) {
       out.push_back("<none>");
       continue;
     }
+    if (after != 0) abort();  // an element after the end
     if (p < ptokenBuff || p >= ptokenBuff + TOKEN_BUFF_SIZE) abort();
     size_t n = strnlen(p, TOKEN_BUFF_SIZE);
     if (p + n >= ptokenBuff + TOKEN_BUFF_SIZE) abort();

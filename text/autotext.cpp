@@ -12,8 +12,13 @@
 // whenever an element reaches its end. An element of 255 characters or more does
 // not fit; it is handed out cut to its first 255 characters and the rest of it, up
 // to its separator, is skipped at the next call. NUL bytes in the file are dropped
-// as they are read. Start reading at GetAutoText.
+// as they are read. Long runs that hand out nothing (NUL bytes, the rest of a cut
+// element) are passed over in large pieces straight from the file, so even a
+// file of gigabytes costs no more than reading it once. Start reading at
+// GetAutoText.
 #include "text/autotext.h"
+
+#include <cstring>
 
 #include "files/save.h"
 #include "shell/vellumat.h"
@@ -28,6 +33,10 @@
 #define CHAR_QUOTE '"'
 #define CHAR_COMMA ','
 #define TEXT_EXT ".txt"
+#define SCAN_CHUNK 16384    // bytes read at a time while passing over a run
+#define CHUNKS_PER_PAINT 64 // pieces passed over between two looks for windows to repaint
+#define PAINTS_PER_LOOK 16  // windows repainted at one look, at most
+#define FROM_HERE 1         // _llseek origin: the current position
 
 char textFilename[TEXT_FILENAME_SIZE] = "*.txt";
 
@@ -45,6 +54,9 @@ static int16_t skipQuoted = 0;      // the cut element was quoted
 static int16_t IsElementEnd(char c, int16_t quoted);
 static WORD RefillTokenBuffer(void);
 static int16_t SkipCutElement(void);
+static int16_t ScanFile(int16_t wantEnd, int16_t quoted);
+static WORD FindText(LPCSTR lpPiece, WORD n);
+static WORD FindElementEnd(LPCSTR lpPiece, WORD n, int16_t quoted);
 
 void AutoTextFile(HWND hWnd) {
   FARPROC lpProc;
@@ -130,13 +142,14 @@ static WORD RefillTokenBuffer(void) {
   room = (WORD)(TOKEN_TEXT_MAX - keep);
   if (room == 0) return 0;
 
-  // A run of NUL bytes is no text: read on until text comes or the file ends.
+  // A run of NUL bytes is no text: pass over it until text comes or the file ends.
   kept = 0;
-  while (kept == 0) {
+  for (;;) {
     got = _lread(hFile, ptokenBuff + keep, room);
     if (got == 0 || got == READ_FAILED || got > room) break;
     for (i = 0; i < (int16_t)got; i++)
       if (ptokenBuff[keep + i] != '\0') ptokenBuff[keep + kept++] = ptokenBuff[keep + i];
+    if (kept != 0 || !ScanFile(0, 0)) break;
   }
   ptokenBuff[keep + kept] = '\0';
   return kept;
@@ -145,12 +158,73 @@ static WORD RefillTokenBuffer(void) {
 // Passes over the rest of a cut element and the separator or quote that ends it.
 // 0 when the file ends first.
 static int16_t SkipCutElement(void) {
-  for (;;) {
-    while (*autoTokenPtr != '\0' && !IsElementEnd(*autoTokenPtr, skipQuoted)) autoTokenPtr++;
-    if (*autoTokenPtr != '\0') {
-      autoTokenPtr++;
+  char end;
+
+  while (*autoTokenPtr != '\0' && !IsElementEnd(*autoTokenPtr, skipQuoted)) autoTokenPtr++;
+  if (*autoTokenPtr != '\0') {
+    autoTokenPtr++;
+    return 1;
+  }
+  // The buffer holds nothing more of it: the rest is passed over in the file.
+  ptokenBuff[0] = '\0';
+  autoTokenPtr = ptokenBuff;
+  if (!ScanFile(1, skipQuoted)) return 0;
+  return _lread(hFile, &end, 1) == 1;
+}
+
+// Reads on from the file's position, in large pieces, to the first byte that is
+// no NUL (wantEnd 0) or that ends an element (wantEnd 1), and leaves the file
+// standing on that byte. 0 when the file ends first. A long run keeps the windows
+// painted meanwhile; nothing else is dispatched, so no command can start inside it.
+static int16_t ScanFile(int16_t wantEnd, int16_t quoted) {
+  char chunk[SCAN_CHUNK];
+  WORD got, i;
+  WORD pieces;
+  int16_t paints;
+  MSG msg;
+
+  for (pieces = 1;; pieces++) {
+    if (pieces % CHUNKS_PER_PAINT == 0) {
+      for (paints = 0; paints < PAINTS_PER_LOOK && PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE); paints++)
+        DispatchMessage(&msg);
+    }
+    got = _lread(hFile, chunk, SCAN_CHUNK);
+    if (got == 0 || got == READ_FAILED) return 0;
+    i = wantEnd ? FindElementEnd(chunk, got, quoted) : FindText(chunk, got);
+    if (i < got) {
+      _llseek(hFile, (LONG)i - (LONG)got, FROM_HERE);
       return 1;
     }
-    if (RefillTokenBuffer() == 0) return 0;
   }
+}
+
+// Where the first byte that is no NUL lies in a piece, or n: eight bytes at a time.
+static WORD FindText(LPCSTR lpPiece, WORD n) {
+  WORD i;
+  uint64_t eight;
+
+  for (i = 0; i + sizeof(eight) <= n; i += sizeof(eight)) {
+    std::memcpy(&eight, lpPiece + i, sizeof(eight));
+    if (eight != 0) break;
+  }
+  while (i < n && lpPiece[i] == '\0') i++;
+  return i;
+}
+
+// Where the first byte that ends an element lies in a piece, or n.
+static WORD FindElementEnd(LPCSTR lpPiece, WORD n, int16_t quoted) {
+  static const char ends[] = {CHAR_COMMA, CHAR_CR, CHAR_LF};
+  const void* lpEnd;
+  WORD first, k;
+
+  if (quoted) {
+    lpEnd = std::memchr(lpPiece, CHAR_QUOTE, n);
+    return lpEnd != NULL ? (WORD)((LPCSTR)lpEnd - lpPiece) : n;
+  }
+  first = n;
+  for (k = 0; k < sizeof(ends); k++) {
+    lpEnd = std::memchr(lpPiece, ends[k], first);
+    if (lpEnd != NULL) first = (WORD)((LPCSTR)lpEnd - lpPiece);
+  }
+  return first;
 }

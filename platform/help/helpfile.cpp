@@ -45,7 +45,12 @@
 // a link to every topic of the file, in the order of their titles.
 #include "help/helpfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -372,13 +377,24 @@ std::optional<HelpFile> parseHelpFile(const std::string& text) {
   return file;
 }
 
+// Only a regular file is read; a FIFO or a device is refused at once, without
+// waiting in open() or read().
 std::optional<HelpFile> loadHelpFile(const std::string& path, bool* readable) {
-  std::ifstream in(path, std::ios::binary);
-  if (readable) *readable = static_cast<bool>(in);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseHelpFile(ss.str());
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  struct stat st;
+  bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (readable) *readable = regular;
+  if (!regular) {
+    if (fd >= 0) ::close(fd);
+    return std::nullopt;
+  }
+  std::string text;
+  char buf[16384];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) text.append(buf, static_cast<size_t>(n));
+  ::close(fd);
+  return parseHelpFile(text);
 }
 
 const HelpTopic* HelpFile::byContext(uint32_t context) const {

@@ -10,16 +10,36 @@
 // numbers in OFSTRUCT.nErrCode (2 file not found, 3 path not found, 4 too many open
 // files, 5 access denied, 80 file exists). With OF_PROMPT a missing file is reported
 // in a message box; OK tries once more, Cancel (with OF_CANCEL) gives up at once.
+//
+// Only regular files open. Every open is made without blocking and checked with
+// fstat before the handle is used, so a FIFO, a device or a directory is refused at
+// once (5, access denied) instead of freezing the program in open() or read().
+//
+// Creating (OF_CREATE, _lcreat) never writes over a file directly. The new bytes
+// go to a temporary file beside the real one (a symlink is followed to the file it
+// names), made exclusively under a random name that no planted link can redirect,
+// with the mode and owner of the file it replaces. Closing the handle syncs it,
+// renames it over the old file and syncs the directory; when a write on the handle
+// failed, closing throws it away and the old file stays byte for byte, and the
+// close answers HFILE_ERROR. A file without any write permission is read-only and
+// is not replaced (5). Where a replacement cannot keep what the old file was (its
+// owner, its other hard links, a directory the user cannot write in) the file is
+// emptied and written in place, as it always was. A temporary that a killed
+// program left behind is never reused and matches no program's file pattern.
 // Start with OpenFile.
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "win16.h"
 
@@ -33,7 +53,20 @@ constexpr WORD kErrAccessDenied = 5;
 constexpr WORD kErrFileExists = 80;
 constexpr WORD kReadError = 0xFFFF;  // (WORD)-1 from _lread and _lwrite
 
+constexpr int kLinkHops = 40;      // symlinks followed before a name counts as a loop
+constexpr int kTempTries = 100;    // random temporary names tried before giving up
+constexpr size_t kTempBase = 200;  // characters of the file's name kept in its temporary's
+
 std::set<int> openHandles;
+
+// A created file on its way: the handle writes into temp, which replaces target
+// when the handle is closed. temp is empty for a file written in place.
+struct Replacement {
+  std::string target;
+  std::string temp;
+  bool failed = false;  // a write stored less than asked
+};
+std::map<int, Replacement> replacements;
 
 bool isHandle(int16_t h) {
   return h >= kFirstHandle && openHandles.count(h) != 0;
@@ -105,21 +138,18 @@ void fillRecord(OFSTRUCT& ofs, const std::string& path, WORD err) {
   ofs.szPathName[n] = '\0';
 }
 
-// Opens a file as a handle; on failure returns -1 with the error number in err.
-int16_t openHandle(const std::string& name, int flags, mode_t mode, WORD& err) {
-  err = 0;
-  int fd = open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
-  if (fd < 0) {
-    err = dosError(errno, name);
-    return HFILE_ERROR;
-  }
+// Makes an open descriptor of a regular file a handle, or closes it. The open
+// was made with O_NONBLOCK, which a regular file does not need any more.
+int16_t adoptDescriptor(int fd, WORD& err) {
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     // A directory, a pipe or a device is not a file a program opens here.
-    close(fd);
+    ::close(fd);
     err = kErrAccessDenied;
     return HFILE_ERROR;
   }
+  int fl = fcntl(fd, F_GETFL);
+  if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   if (fd < kFirstHandle || fd > INT16_MAX) {
     int moved = fcntl(fd, F_DUPFD_CLOEXEC, kFirstHandle);
     close(fd);
@@ -132,6 +162,146 @@ int16_t openHandle(const std::string& name, int flags, mode_t mode, WORD& err) {
   }
   openHandles.insert(fd);
   return static_cast<int16_t>(fd);
+}
+
+// Opens a file as a handle; on failure returns -1 with the error number in err.
+// The open never waits: a FIFO without a writer or a device opens (or fails) at
+// once and is then refused.
+int16_t openHandle(const std::string& name, int flags, mode_t mode, WORD& err) {
+  err = 0;
+  int fd = open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+  if (fd < 0) {
+    err = errno == ENXIO ? kErrAccessDenied : dosError(errno, name);
+    return HFILE_ERROR;
+  }
+  return adoptDescriptor(fd, err);
+}
+
+// The file a name stands for once the symlinks at its end are followed: writing
+// "through" a link updates the file it names.
+std::string followLinks(const std::string& name) {
+  std::string path = name;
+  for (int hop = 0; hop < kLinkHops; ++hop) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    ssize_t n = readlink(path.c_str(), buf.data(), buf.size() - 1);
+    if (n < 0) return path;
+    std::string link(buf.data(), static_cast<size_t>(n));
+    if (link.empty() || link[0] != '/') {
+      std::string dir = directoryPart(path);
+      link = (dir == "/" ? "" : dir) + "/" + link;
+    }
+    path = link;
+  }
+  return path;
+}
+
+std::string randomSuffix() {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[8];
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    std::random_device rd;
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(rd());
+  }
+  std::string out;
+  for (unsigned char b : bytes) out += kChars[b % (sizeof kChars - 1)];
+  return out;
+}
+
+// A new file beside target, made exclusively, never through a link; -1 with errno.
+int createTemp(const std::string& target, int access, mode_t mode, std::string& temp) {
+  std::string dir = directoryPart(target);
+  size_t slash = target.rfind('/');
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (base.size() > kTempBase) base.resize(kTempBase);
+  for (int i = 0; i < kTempTries; ++i) {
+    temp = (dir == "." ? "" : dir == "/" ? "/" : dir + "/") + "." + base + "." + randomSuffix() + ".tmp";
+    int fd = open(temp.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// OF_CREATE and _lcreat: a handle whose bytes replace the file when it is closed.
+int16_t createHandle(const std::string& name, int access, mode_t mode, WORD& err) {
+  err = 0;
+  std::string target = followLinks(name);
+  struct stat st;
+  bool exists = stat(target.c_str(), &st) == 0;
+  if (exists) {
+    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+      err = kErrAccessDenied;
+      return HFILE_ERROR;
+    }
+  } else if (errno != ENOENT) {
+    err = dosError(errno, target);
+    return HFILE_ERROR;
+  }
+
+  bool inPlace = exists && st.st_nlink > 1;
+  std::string temp;
+  int fd = -1;
+  if (!inPlace) {
+    fd = createTemp(target, access, exists ? (st.st_mode & 07777) : mode, temp);
+    if (fd < 0) {
+      if (!exists || (errno != EACCES && errno != EPERM && errno != EROFS)) {
+        err = dosError(errno, target);
+        return HFILE_ERROR;
+      }
+      inPlace = true;
+    }
+  }
+  if (fd >= 0 && exists) {
+    struct stat made;
+    bool kept = fchmod(fd, st.st_mode & 07777) == 0 && fstat(fd, &made) == 0;
+    if (kept && (made.st_uid != st.st_uid || made.st_gid != st.st_gid))
+      kept = fchown(fd, st.st_uid, st.st_gid) == 0;
+    if (!kept) {
+      ::close(fd);
+      unlink(temp.c_str());
+      fd = -1;
+      inPlace = true;
+    }
+  }
+  if (inPlace) {
+    temp.clear();
+    fd = open(target.c_str(), access | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+      err = dosError(errno, target);
+      return HFILE_ERROR;
+    }
+  }
+  int16_t h = adoptDescriptor(fd, err);
+  if (h == HFILE_ERROR) {
+    if (!temp.empty()) unlink(temp.c_str());
+    return HFILE_ERROR;
+  }
+  replacements[h] = Replacement{target, temp, false};
+  return h;
+}
+
+bool syncDirectory(const std::string& path) {
+  int dfd = open(directoryPart(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return false;
+  bool ok = fsync(dfd) == 0 || errno == EINVAL;
+  ::close(dfd);
+  return ok;
+}
+
+// Closes a created file's handle: its bytes take the old file's place, or, after
+// a failed write, go away. False when the new bytes are not in place.
+bool finishReplacement(int fd, const Replacement& r) {
+  bool ok = !r.failed && fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (r.temp.empty()) return ok;
+  if (ok) ok = rename(r.temp.c_str(), r.target.c_str()) == 0;
+  if (!ok) {
+    unlink(r.temp.c_str());
+    return false;
+  }
+  return syncDirectory(r.target);
 }
 
 int accessFlags(WORD style) {
@@ -152,7 +322,7 @@ bool notFound(WORD err) {
 int16_t openByStyle(const std::string& name, WORD style, WORD& err) {
   if (style & OF_CREATE) {
     int access = (style & 0x03) == OF_WRITE ? O_WRONLY : O_RDWR;
-    return openHandle(name, access | O_CREAT | O_TRUNC, 0666, err);
+    return createHandle(name, access, 0666, err);
   }
   return openHandle(name, (style & OF_EXIST) ? O_RDONLY : accessFlags(style), 0, err);
 }
@@ -216,7 +386,7 @@ int16_t FAR PASCAL _lcreat(LPCSTR lpPathName, int16_t iAttribute) {
   if (lpPathName == nullptr) return HFILE_ERROR;
   WORD err;
   mode_t mode = (iAttribute & 1) ? 0444 : 0666;
-  return openHandle(lpPathName, O_RDWR | O_CREAT | O_TRUNC, mode, err);
+  return createHandle(lpPathName, O_RDWR, mode, err);
 }
 
 WORD FAR PASCAL _lread(int16_t hFile, LPVOID lpBuffer, WORD wBytes) {
@@ -246,10 +416,14 @@ WORD FAR PASCAL _lwrite(int16_t hFile, const void FAR* lpBuffer, WORD wBytes) {
   while (done < wBytes) {
     ssize_t n = write(hFile, p + done, wBytes - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return done > 0 ? static_cast<WORD>(done) : kReadError;
-    if (n == 0) break;
+    if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
+  if (done < wBytes) {
+    auto r = replacements.find(hFile);
+    if (r != replacements.end()) r->second.failed = true;
+  }
+  if (done == 0 && wBytes != 0) return kReadError;
   return static_cast<WORD>(done);
 }
 
@@ -265,6 +439,12 @@ LONG FAR PASCAL _llseek(int16_t hFile, LONG lOffset, int16_t nOrigin) {
 int16_t FAR PASCAL _lclose(int16_t hFile) {
   if (!isHandle(hFile)) return HFILE_ERROR;
   openHandles.erase(hFile);
+  auto r = replacements.find(hFile);
+  if (r != replacements.end()) {
+    Replacement pending = std::move(r->second);
+    replacements.erase(r);
+    return finishReplacement(hFile, pending) ? 0 : HFILE_ERROR;
+  }
   return ::close(static_cast<int>(hFile)) == 0 ? 0 : HFILE_ERROR;
 }
 

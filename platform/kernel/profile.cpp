@@ -8,13 +8,20 @@
 // touch it rather than lose what the user wrote. Section and key names match
 // without regard to case; values are trimmed, and a value in matching quotes loses
 // them. A write replaces the file in one step (temporary file, then rename).
+//
+// Only a regular file of at most kMaxFileBytes counts: a FIFO or a device named
+// win.ini is opened without blocking and refused at once, and a larger file is
+// not read at all (reads give the defaults, writes leave it alone), so a runaway
+// win.ini costs neither time nor memory.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -32,6 +39,8 @@ void watchProfile();  // qt/inifile_watch.cpp
 }
 
 namespace {
+
+constexpr off_t kMaxFileBytes = 1 << 20;  // a win.ini larger than this is not read
 
 // A new win.ini names the CUPS default destination as the printer when a CUPS
 // server answers, else a PDF printer that asks for its file: every machine has one.
@@ -107,6 +116,29 @@ bool writeFile(const std::string& path, const std::string& text) {
   return true;
 }
 
+// The bytes of a regular file of at most kMaxFileBytes; nothing for anything else.
+std::optional<std::string> readWhole(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string all;
+  char buf[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || all.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxFileBytes)) {
+      ::close(fd);
+      if (n == 0) return all;
+      return std::nullopt;
+    }
+    all.append(buf, static_cast<size_t>(n));
+  }
+}
+
 // The lines of win.ini, creating the file first when it is missing; nothing when it
 // cannot be read or is malformed.
 std::optional<std::vector<Line>> load() {
@@ -118,12 +150,9 @@ std::optional<std::vector<Line>> load() {
     if (!writeFile(path, defaults())) return std::nullopt;
   }
   platform::qt::watchProfile();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  std::string all = ss.str();
+  std::optional<std::string> read = readWhole(path);
+  if (!read) return std::nullopt;
+  const std::string& all = *read;
   if (all.find('\0') != std::string::npos) return std::nullopt;
 
   std::vector<Line> lines;

@@ -89,6 +89,7 @@ bool clipboardImage(PixelBuffer& out) {
   if (!c) return false;
   QImage img = c->image(QClipboard::Clipboard);
   if (img.isNull() || img.width() <= 0 || img.height() <= 0) return false;
+  if (img.width() > kMaxImageSide || img.height() > kMaxImageSide) return false;
   // Transparent and half-transparent pixels are the paper the picture lies on:
   // the picture is laid over white before it becomes the program's bitmap.
   if (img.hasAlphaChannel()) {

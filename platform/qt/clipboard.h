@@ -11,6 +11,10 @@
 
 namespace platform::qt {
 
+// The largest side of a picture the clipboard hands out: BITMAP records have
+// 16-bit sizes.
+constexpr int kMaxImageSide = 32767;
+
 // Replaces the clipboard's content with this picture (1 or 32 bits a pixel).
 void clipboardPutImage(const PixelBuffer& pixels);
 // Replaces the clipboard's content with nothing at all, also when another program
@@ -22,7 +26,10 @@ bool clipboardOurs();
 uint32_t clipboardGeneration();
 bool clipboardHasImage();
 bool clipboardHasText();
-// The clipboard's picture at 32 bits a pixel; false when it holds none.
+// The clipboard's picture at 32 bits a pixel; false when it holds none, and when
+// its picture is too large to hold (a side over kMaxImageSide, or more than Qt's
+// image allocation limit lets it decode), which is found before any pixel of it
+// is copied.
 bool clipboardImage(PixelBuffer& out);
 
 // At the end of the program: a picture this process owns on the clipboard is

@@ -6,7 +6,13 @@
 // program puts there can be pasted by any other, and one that any other program
 // offers reads here as a CF_BITMAP. Opening is exclusive: within the process one
 // window at a time, and between the programs of this layer through a lock held on
-// a file in $XDG_RUNTIME_DIR for as long as the clipboard is open.
+// a file for as long as the clipboard is open. The lock file lives in a directory
+// only this user can write in: $XDG_RUNTIME_DIR, else ~/.cache/win16 (made 0700),
+// each used only when it is a real directory of this user's that nobody else may
+// write in, so no other user can take the lock first. A picture too large to hold
+// as a bitmap (a side over 32767 pixels, or more than Qt will decode) is on the
+// clipboard but cannot be had: GetClipboardData answers 0 while
+// IsClipboardFormatAvailable says there is a bitmap.
 //
 // Bitmaps: a bitmap handed over with SetClipboardData belongs to the clipboard,
 // which deletes it when the clipboard is emptied or its content replaced, also by
@@ -17,6 +23,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -46,17 +53,46 @@ struct ClipboardState {
 
 ClipboardState clip;
 
+// A directory for the lock: this user's own, and writable by nobody else.
+bool privateDirectory(const std::string& dir) {
+  struct stat st;
+  return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+// Empty when there is no private place for the lock.
 std::string lockPath() {
-  const char* dir = std::getenv("XDG_RUNTIME_DIR");
-  std::string d = dir && *dir ? dir : "/tmp";
-  return d + "/win16-clipboard.lock";
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime == '/' && privateDirectory(runtime)) return std::string(runtime) + "/win16-clipboard.lock";
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::string base;
+  if (cache && *cache == '/')
+    base = cache;
+  else if (home && *home == '/')
+    base = std::string(home) + "/.cache";
+  else
+    return "";
+  ::mkdir(base.c_str(), 0700);
+  std::string dir = base + "/win16";
+  ::mkdir(dir.c_str(), 0700);
+  if (!privateDirectory(dir)) return "";
+  return dir + "/clipboard.lock";
 }
 
 // Another program of this layer holds the lock while it has the clipboard open.
+// Without a private place for it, the clipboard is exclusive within this program
+// only.
 bool takeLock() {
-  int fd = ::open(lockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  std::string path = lockPath();
+  if (path.empty()) {
+    trace("clipboard: no private directory for the lock; exclusive within this program only");
+    return true;
+  }
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return false;
   }
@@ -111,16 +147,13 @@ void followOtherPrograms() {
   if (!qt::clipboardOurs()) clip.owner = 0;
 }
 
-// BITMAP records have 16-bit sizes.
-constexpr int kMaxSide = 32767;
-
 HBITMAP bitmapFromSystem() {
   uint32_t generation = qt::clipboardGeneration();
   if (clip.read != 0 && clip.readGeneration == generation) return clip.read;
   deleteBitmap(clip.read);
   clip.read = 0;
   PixelBuffer pixels;
-  if (!qt::clipboardImage(pixels) || pixels.width > kMaxSide || pixels.height > kMaxSide) return 0;
+  if (!qt::clipboardImage(pixels)) return 0;
   clip.read = gdi::createBitmapObject(std::move(pixels));
   clip.readGeneration = generation;
   return clip.read;

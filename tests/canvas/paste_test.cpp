@@ -1,9 +1,16 @@
 // paste_test.cpp - Edit > Paste: a picture from the clipboard fitted to the card,
 // the paste limit on the card bitmap it makes, colours to black and white, a
-// clipboard without a picture, nothing left behind by many pastes, and a new
-// picture of the old one's size shown at once.
+// clipboard without a picture, a picture no bitmap can hold, nothing left
+// behind by many pastes, and a new picture of the old one's size shown at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -275,4 +282,40 @@ TEST(PasteCardBitmap, TransparencyIsPaperAndCtrlVPastesAsShiftInsDoes) {
   EXPECT_EQ(pictureAfterCtrlC, 0);
   ASSERT_EQ(got.size(), std::size(probes));
   for (size_t i = 0; i < got.size(); i++) EXPECT_EQ(got[i], probes[i].shown) << "case " << probes[i].name;
+}
+
+// A picture another program offers that no bitmap can hold (wider than 32767
+// pixels) is too large as well, and says so; while another program holds the
+// clipboard open, Paste says nothing.
+TEST(PasteCardBitmap, APictureNoBitmapCanHoldIsTooLarge) {
+  Session s;
+  int16_t present = -1, presentWhileHeld = -1;
+  size_t boxesWhileHeld = 99;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    ClearBits();
+    QImage wide(40000, 2, QImage::Format_RGB32);
+    wide.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(wide);
+    s.key(VK_INSERT, Session::Shift);
+  });
+  s.then([&] { s.key(VK_RETURN); });  // the message
+  s.then([&] {
+    present = sys.imagePresent;
+    std::string lock = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/win16-clipboard.lock";
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    size_t before = s.records().messageBoxes.size();
+    PasteCardBitmap(hWndMain);
+    boxesWhileHeld = s.records().messageBoxes.size() - before;
+    presentWhileHeld = sys.imagePresent;
+    ::close(fd);
+    card::closeProgram(s);
+  });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  ASSERT_GE(s.records().messageBoxes.size(), 1u);
+  EXPECT_EQ(s.records().messageBoxes[0].text, "Paste Image too large");
+  EXPECT_EQ(present, 0);
+  EXPECT_EQ(boxesWhileHeld, 0u);
+  EXPECT_EQ(presentWhileHeld, 0);
 }

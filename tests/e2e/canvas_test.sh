@@ -103,10 +103,18 @@ near "$x2" $((x + 150)) && near "$y2" $((y + 60)) ||
 xdotool mousemove $((X + 50)) $((Y + top + 80)) mousedown 1
 xdotool mousemove $((X + 50 + 5)) $((Y + top + 80 + 5))
 xdotool mousemove $((X + 700)) $((Y + top + 600))
-eval "$(xdotool getmouselocation --shell | sed 's/^/ptr_/')"
+# The move reaches the program first, which then pulls the pointer back: wait for
+# the pointer to be inside the card, for at most 10 seconds.
+pointer_inside() {
+  eval "$(xdotool getmouselocation --shell | sed 's/^/ptr_/')"
+  [ "$ptr_X" -lt $((X + 312)) ] && [ "$ptr_Y" -lt $((Y + top + 168)) ]
+}
+deadline=$((SECONDS + 10))
+until pointer_inside || [ "$SECONDS" -ge "$deadline" ]; do :; done
+held=0
+pointer_inside && held=1
 xdotool mouseup 1
-[ "$ptr_X" -lt $((X + 312)) ] && [ "$ptr_Y" -lt $((Y + top + 168)) ] ||
-  fail "the pointer left the card while the picture was held (at $ptr_X, $ptr_Y)"
+[ "$held" = 1 ] || fail "the pointer left the card while the picture was held (at $ptr_X, $ptr_Y)"
 
 # Unsaved changes may ask before closing; the test ends the program itself.
 kill "$pid" 2>/dev/null

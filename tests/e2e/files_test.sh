@@ -5,6 +5,11 @@
 #      shows the name.
 #   2. File > New gives an untitled card; File > Open with that name and a click on
 #      OK reads it back and the title follows.
+#   3. File > Open of a FIFO named like a card says why at once (a message box)
+#      instead of freezing in open(), and the card stays as it was.
+#   4. A picture from another program that Qt will not decode (9000 x 9000 RGB, past
+#      its allocation limit) and one wider than a bitmap holds: Paste says so in a
+#      message box each time.
 bin=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
@@ -63,9 +68,39 @@ xdotool key o
 type_into "^Vellumate Open$" "card1" 72 204
 wait_title "Vellumate - \(card1\.vmd\)"
 
+# A message box of the program ("Vellumate") comes up, and Return closes it.
+answer_box() {
+  local box
+  box=$(wait_window "^Vellumate$")
+  [ -n "$box" ] || fail "$1: no message box came up"
+  press_keys "$box" Return
+  wait_no_window "^Vellumate$" || fail "$1: the message box did not close"
+}
+
+mkfifo fifo.vmd
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+f
+xdotool key o
+type_into "^Vellumate Open$" "fifo" Return
+answer_box "File > Open of a FIFO"
+wait_title "Vellumate - \(card1\.vmd\)"
+
+# 185 bytes of PNG that claim 9000 x 9000 pixels of colour.
+echo "iVBORw0KGgoAAAANSUhEUgAAIygAACMoCAIAAADit+XtAAAAgElEQVR42u3BMQEAAADCoPVPbQ0PoAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA4NsApfMAAWTGDBsAAAAASUVORK5CYII=" |
+  base64 -d >"$e2e_tmp/huge.png"
+# 89 bytes of PNG: 40000 x 2 black pixels.
+echo "iVBORw0KGgoAAAANSUhEUgAAnEAAAAACAQAAAAATj4SHAAAAIElEQVR42u3BAQ0AAADCoPdPbQ8HFAAAAAAAAAAAADwYJxIAAUx7L00AAAAASUVORK5CYII=" |
+  base64 -d >"$e2e_tmp/wide.png"
+for pic in huge wide; do
+  xclip -selection clipboard -t image/png -i "$e2e_tmp/$pic.png"
+  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  press_keys "$main" shift+Insert
+  answer_box "Paste of the $pic picture"
+done
+
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key alt+f
 xdotool key x
 wait_exit "$pid" 20
 [ "$exit_code" = 0 ] || fail "File > Exit ended with $exit_code, expected 0 (log: $(cat "$e2e_tmp/run.log"))"
-echo "e2e files: 2 passed, 0 failed"
+echo "e2e files: 4 passed, 0 failed"

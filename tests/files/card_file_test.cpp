@@ -17,6 +17,8 @@
 #include "files/save.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
+#include "print/print.h"
+#include "tests/print/job_fixture.h"
 #include "text/text.h"
 
 using platform::testing::Session;
@@ -245,6 +247,24 @@ TEST(CardFile, RefusedFilesLeaveAnEmptyCard) {
          PutShort(b, 41, 512);
        },
        FILE_ERR_READ},
+      {"a picture taller than a card coordinate, all its bits there",
+       [](Bytes& b) {
+         b.resize(35 + 14);
+         PutShort(b, 33, 0);
+         PutShort(b, 37, 16);
+         PutShort(b, 39, 32500);
+         PutShort(b, 41, 2);
+         b.resize(b.size() + 65000 + 8, 0xFF);
+       },
+       FILE_ERR_READ},
+      // The records start at 2657; their font at 95 bytes into each.
+      {"a font 32767 twips high", [](Bytes& b) { PutShort(b, 2657 + 95, 32767); }, FILE_ERR_READ},
+      {"a font above the largest size", [](Bytes& b) { PutShort(b, 2657 + 153 + 95, -2550); }, FILE_ERR_READ},
+      {"a stretched font", [](Bytes& b) { PutShort(b, 2657 + 97, 32767); }, FILE_ERR_READ},
+      {"a font turned by 45 degrees", [](Bytes& b) { PutShort(b, 2657 + 2 * 153 + 99, 450); }, FILE_ERR_READ},
+      {"a font with turned letters", [](Bytes& b) { PutShort(b, 2657 + 101, 900); }, FILE_ERR_READ},
+      {"a weight past the heaviest", [](Bytes& b) { PutShort(b, 2657 + 103, 32000); }, FILE_ERR_READ},
+      {"a line of kind 3", [](Bytes& b) { PutShort(b, 2657 + 153, 3); }, FILE_ERR_READ},
   };
   for (const Case& c : cases) {
     Session s;
@@ -382,4 +402,40 @@ TEST(SaveCard, AFailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(before.size(), 35u + 153u);
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(left, (std::vector<std::string>{"card1.vmd"}));
+}
+
+// Records the program makes at its limits read; a text or face name that fills its
+// field without a zero is ended in the field, and prints as the screen shows it.
+TEST(CardFile, RecordsAtTheLimitsReadAndFullFieldsAreEnded) {
+  Session s;
+  int16_t result = -1;
+  size_t textLength = 0, faceLength = 0;
+  std::string printed;
+  WithCard(s, [&] {
+    GiveLines(2);
+    cardText[0].type = TEXT_PLAIN;
+    cardText[0].logFont.lfHeight = -2549;  // 127 points, the largest size
+    cardText[1].type = TEXT_PLAIN;
+    std::memset(cardText[1].text, 'W', sizeof cardText[1].text);
+    std::memset(cardText[1].logFont.lfFaceName, 'F', sizeof cardText[1].logFont.lfFaceName);
+    ASSERT_EQ(SaveTo("full.vmd"), FILE_OK);
+    NewCard(hWndMain);
+    result = ReadFrom("full.vmd");
+    textLength = strnlen(cardText[1].text, sizeof cardText[1].text);
+    faceLength = strnlen(cardText[1].logFont.lfFaceName, sizeof cardText[1].logFont.lfFaceName);
+    auto& rec = printjob::useRecorder();
+    hPrinterDC = GetPrinter(0);
+    ASSERT_NE(hPrinterDC, 0);
+    SetMapping(hPrinterDC);
+    PrintCardText(1);
+    DeleteDC(hPrinterDC);
+    hPrinterDC = 0;
+    for (const std::string& call : rec.calls)
+      if (call.rfind("TEXT ", 0) == 0 && call.find("WWW") != std::string::npos) printed = call;
+  });
+  EXPECT_EQ(result, FILE_OK);
+  EXPECT_EQ(textLength, 80u);
+  EXPECT_EQ(faceLength, 31u);
+  EXPECT_NE(printed.find(" " + std::string(80, 'W')), std::string::npos) << printed;
+  EXPECT_EQ(printed.find(std::string(81, 'W')), std::string::npos) << printed;
 }

@@ -1,6 +1,7 @@
 // file_commands_test.cpp - New, Open, Save and Save As as the user meets them: the
 // dialogs, the save prompt and every message, through VELLUMAT's own menus and keys.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -345,4 +346,94 @@ TEST(Close, CancelInTheSavePromptKeepsTheProgramRunning) {
     EXPECT_EQ(lines, 1) << "case " << c.name;
     EXPECT_EQ(endSession, 0) << "case " << c.name;
   }
+}
+
+// A save writes the card where the name leads and leaves the file what it was: its
+// mode, the link that names it; a read-only file is not written.
+TEST(SaveCard, KeepsWhatTheFileWasAndRefusesAReadOnlyFile) {
+  struct Case {
+    const char* name;
+    const char* saveAs;    // cardFilename
+    const char* readBack;  // where the card must land
+    mode_t mode;           // mode before, and after
+    bool saved;
+    std::string message;
+  } cases[] = {
+      {"a private card stays private", "private.vmd", "private.vmd", 0600, true, ""},
+      {"a link leads to its card", "link.vmd", "real/card.vmd", 0640, true, ""},
+      {"a read-only card is refused", "readonly.vmd", "readonly.vmd", 0444, false, "Cannot write to readonly.vmd."},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    EnterWorkDir(s);
+    std::filesystem::create_directory("real");
+    std::ofstream(c.readBack) << "old";
+    chmod(c.readBack, c.mode);
+    if (std::string(c.saveAs) != c.readBack) {
+      ASSERT_EQ(symlink(c.readBack, c.saveAs), 0);
+    }
+    int16_t result = -1;
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      FreshCard();
+      ChangeCard();
+      lstrcpy(cardFilename, c.saveAs);
+      untitled = 0;
+      PostMessage(hWndMain, WM_COMMAND, IDM_FILE_SAVE, 0);
+    });
+    if (!c.saved) {
+      s.then([&] { s.key(VK_RETURN); });  // the message
+    }
+    s.then([&] {
+      result = sys.cardChanged;
+      sys.cardChanged = 0;
+      s.menuKeys("FX");
+    });
+    EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+    EXPECT_EQ(result, c.saved ? 0 : 1) << "case " << c.name << ": still marked changed when not saved";
+    EXPECT_EQ(std::filesystem::file_size(c.readBack), c.saved ? 35u + 153u : 3u) << "case " << c.name;
+    struct stat st;
+    ASSERT_EQ(stat(c.readBack, &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << "case " << c.name;
+    EXPECT_EQ(BoxTexts(s), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+        << "case " << c.name;
+    ASSERT_EQ(lstat(c.saveAs, &st), 0);
+    EXPECT_EQ(S_ISLNK(st.st_mode), std::string(c.saveAs) != c.readBack) << "case " << c.name;
+  }
+}
+
+// A FIFO named like a card would hold the program until somebody writes to it or
+// reads from it; Open and Save refuse it at once, and the card stays as it was.
+TEST(FileOpen, AFifoIsRefusedAtOnce) {
+  Session s;
+  EnterWorkDir(s);
+  ASSERT_EQ(mkfifo("fifo.vmd", 0600), 0);
+  int16_t lines = -1;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    ChangeCard();
+    sys.cardChanged = 0;
+    Command(IDM_FILE_OPEN);
+  });
+  s.then([&] { s.type("fifo"); });
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { s.key(VK_RETURN); });  // the message
+  s.then([&] {
+    lines = sys.textObjectCount;
+    lstrcpy(cardFilename, "fifo.vmd");
+    untitled = 0;
+    sys.cardChanged = 1;
+    Command(IDM_FILE_SAVE);
+  });
+  s.then([&] { s.key(VK_RETURN); });  // the message
+  s.then([&] {
+    sys.cardChanged = 0;
+    s.menuKeys("FX");
+  });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(BoxTexts(s), (std::vector<std::string>{"Error 5 opening fifo.vmd.", "Cannot write to fifo.vmd."}));
+  EXPECT_EQ(lines, 1);
+  struct stat st;
+  ASSERT_EQ(lstat("fifo.vmd", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "Save leaves the FIFO as it was";
 }

@@ -180,6 +180,36 @@ TEST(GetAutoText, LongElementsAreCutToWhatTheBufferHolds) {
   }
 }
 
+// Runs that hand out nothing are passed over straight in the file: a run of NUL
+// bytes much longer than the buffer, wherever it starts, and the rest of a cut
+// element, with the elements around them as they would be without them.
+TEST(GetAutoText, LongRunsOfNothingArePassedOverWithTheElementsAroundThem) {
+  Session s;
+  const std::string nuls(100000, '\0'), cut(100000, 'c');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Elements want;
+  } cases[] = {
+      {"NULs between two elements", "Ann," + nuls + "Bob", {"Ann", "Bob"}},
+      {"NULs inside an element", "An" + nuls + "n,Bob", {"Ann", "Bob"}},
+      {"NULs after a refill", std::string(250, 'a') + "," + nuls + "\nBob", {std::string(250, 'a'), "Bob"}},
+      {"NULs to the end", "Ann\n" + nuls, {"Ann"}},
+      {"NULs only", nuls, {}},
+      {"a cut element far longer than the buffer", cut + "\r\nnext", {cut.substr(0, 255), "next"}},
+      {"a cut quoted element", "\"" + cut + ",\n\"\nnext", {cut.substr(0, 255), "next"}},
+      {"a cut element to the end", "a," + cut, {"a", cut.substr(0, 255)}},
+  };
+  for (const Case& c : cases) {
+    TokenFile f(s, c.bytes);
+    Elements want = c.want;
+    want.push_back(none);
+    want.push_back(none);
+    Elements got = f.Read(want.size());
+    EXPECT_EQ(got, want) << "case " << c.name << ": got " << Show(got);
+  }
+}
+
 // The print job counts the elements, rewinds, then prints them: the second pass must
 // start at the first element even when the first pass stopped right after a cut.
 TEST(GetAutoText, ARewindAfterACutElementReadsFromTheStart) {

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QClipboard>
@@ -273,4 +274,87 @@ TEST_F(ClipboardFixture, BitmapStillSelectedIsDeletedLater) {
   CloseClipboard();
   EXPECT_FALSE(isBitmap(bm));
   EXPECT_EQ(s.counters().gdiObjects, base);
+}
+
+// The lock lives where no other user can write: $XDG_RUNTIME_DIR when it is this
+// user's own and closed to others, else ~/.cache/win16 (made 0700). A lock file in
+// any shared or planted place is never the one taken. Which file is the lock shows
+// in whether holding it keeps OpenClipboard from opening.
+TEST_F(ClipboardFixture, TheLockLivesOnlyInAPrivateDirectory) {
+  std::string base = s.tempDir() + "/lockplaces";
+  std::string cache = base + "/cache";
+  mkdir(base.c_str(), 0700);
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  std::string open = base + "/open", planted = cache + "/win16";
+  mkdir(open.c_str(), 0700);
+  chmod(open.c_str(), 0777);
+  struct Case {
+    const char* name;
+    const char* runtime;  // XDG_RUNTIME_DIR, nullptr: unset
+    std::string lock;     // the file that must be the lock, empty: none but in the program
+  } cases[] = {
+      {"no runtime directory", nullptr, cache + "/win16/clipboard.lock"},
+      {"a runtime directory anyone may write in", open.c_str(), cache + "/win16/clipboard.lock"},
+  };
+  for (const Case& c : cases) {
+    if (c.runtime)
+      setenv("XDG_RUNTIME_DIR", c.runtime, 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
+    // Somebody holds the names a shared place would use.
+    int shared = ::open((open + "/win16-clipboard.lock").c_str(), O_RDWR | O_CREAT, 0666);
+    ASSERT_EQ(::flock(shared, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(OpenClipboard(hwndA)) << "case " << c.name;
+    CloseClipboard();
+    ::close(shared);
+    struct stat st;
+    ASSERT_EQ(stat((cache + "/win16").c_str(), &st), 0) << "case " << c.name;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "case " << c.name;
+    int fd = ::open(c.lock.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0) << "case " << c.name;
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(OpenClipboard(hwndA)) << "case " << c.name << ": this file is the lock";
+    ::close(fd);
+  }
+
+  // A directory of the fallback's name that others may write in is not used: the
+  // clipboard is then exclusive within the program only, and a lock held there
+  // keeps nothing closed.
+  unsetenv("XDG_RUNTIME_DIR");
+  chmod(planted.c_str(), 0777);
+  int fd = ::open((planted + "/clipboard.lock").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_TRUE(OpenClipboard(hwndA));
+  EXPECT_FALSE(OpenClipboard(hwndB)) << "still one window at a time";
+  CloseClipboard();
+  ::close(fd);
+}
+
+// A picture larger than a BITMAP holds is on the clipboard, but cannot be had.
+TEST_F(ClipboardFixture, APictureTooLargeForABitmapIsThereButCannotBeHad) {
+  struct Case {
+    const char* name;
+    int w, h;
+    bool had;
+  } cases[] = {
+      {"as wide as a bitmap may be", 32767, 1, true},
+      {"one pixel wider", 32768, 1, false},
+      {"one pixel taller", 2, 32768, false},
+  };
+  for (const Case& c : cases) {
+    QImage img(c.w, c.h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QGuiApplication::clipboard()->setImage(img);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP)) << "case " << c.name;
+    ASSERT_TRUE(OpenClipboard(hwndA));
+    HBITMAP bm = GetClipboardData(CF_BITMAP);
+    EXPECT_EQ(bm != 0, c.had) << "case " << c.name;
+    if (bm != 0) {
+      BITMAP info{};
+      GetObject(bm, sizeof info, &info);
+      EXPECT_EQ(info.bmWidth, c.w) << "case " << c.name;
+    }
+    CloseClipboard();
+  }
 }

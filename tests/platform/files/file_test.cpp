@@ -3,9 +3,13 @@
 // file, and bytes written, moved over and read back.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -124,7 +128,7 @@ TEST(OpenFile, ExistTestsAndClosesCreateEmptiesDeleteRemoves) {
 
   h = OpenFile("card.vmd", &ofs, OF_CREATE);
   ASSERT_NE(h, HFILE_ERROR);
-  EXPECT_EQ(FileDir::sizeOf("card.vmd"), 0) << "an existing file is emptied";
+  EXPECT_EQ(FileDir::sizeOf("card.vmd"), 11) << "the old file stays until the new one is closed";
   EXPECT_EQ(_lwrite(h, "abc", 3), 3);
   EXPECT_EQ(_llseek(h, 0, 0), 0);
   EXPECT_EQ(_lread(h, buf, 3), 3) << "a created file is open for reading too";
@@ -227,4 +231,169 @@ TEST(OpenFile, PromptsForAMissingFileAndCancelGivesUp) {
   EXPECT_GE(h = OpenFile("card.vmd", &ofs, OF_READ | OF_PROMPT | OF_CANCEL), 5);
   _lclose(h);
   EXPECT_EQ(s.records().messageBoxes.size(), 2u) << "a file that is there needs no prompt";
+}
+
+namespace {
+
+std::string contentOf(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names in the current directory, sorted.
+std::vector<std::string> entries() {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(".")) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Creates name with OpenFile's OF_CREATE, writes bytes, closes: the close's answer.
+int16_t createAndWrite(const char* name, const std::string& bytes, WORD* err = nullptr) {
+  OFSTRUCT ofs{};
+  int16_t h = OpenFile(name, &ofs, OF_CREATE);
+  if (err) *err = ofs.nErrCode;
+  if (h == HFILE_ERROR) return HFILE_ERROR;
+  if (_lwrite(h, bytes.data(), static_cast<WORD>(bytes.size())) != bytes.size()) ADD_FAILURE() << name;
+  return _lclose(h);
+}
+
+}  // namespace
+
+// A FIFO that nobody writes to would hold open() or read() for ever; a device or a
+// directory is no file either. Each is refused at once with 5.
+TEST(OpenFile, RefusesWhatIsNoRegularFileWithoutWaiting) {
+  FileDir d;
+  ASSERT_EQ(mkfifo("fifo.vmd", 0600), 0);
+  symlink("fifo.vmd", "tofifo.vmd");
+  struct Case {
+    const char* name;
+    WORD style;
+  } cases[] = {
+      {"fifo.vmd", OF_READ},   {"fifo.vmd", OF_WRITE},     {"fifo.vmd", OF_READWRITE}, {"fifo.vmd", OF_EXIST},
+      {"fifo.vmd", OF_CREATE}, {"tofifo.vmd", OF_READ},    {"tofifo.vmd", OF_CREATE},  {"/dev/null", OF_READ},
+      {"/dev/zero", OF_CREATE}, {"sub", OF_CREATE},
+  };
+  for (const Case& c : cases) {
+    OFSTRUCT ofs{};
+    EXPECT_EQ(OpenFile(c.name, &ofs, c.style), HFILE_ERROR) << "case " << c.name << " " << c.style;
+    EXPECT_EQ(ofs.nErrCode, 5) << "case " << c.name << " " << c.style;
+  }
+  EXPECT_EQ(_lopen("fifo.vmd", OF_READ), HFILE_ERROR);
+  EXPECT_EQ(_lcreat("fifo.vmd", 0), HFILE_ERROR);
+  struct stat st;
+  ASSERT_EQ(lstat("fifo.vmd", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is left as it was";
+}
+
+// A created file takes the old one's place only when it is closed complete, and
+// keeps what the old file was: its mode, its owner, the link that named it.
+TEST(OpenFile, CreateReplacesTheFileOnlyWhenClosedAndKeepsWhatItWas) {
+  FileDir d;
+  mkdir("real", 0700);
+  FileDir::write("real/target.vmd", "old target");
+  symlink("real/target.vmd", "link.vmd");
+  symlink("real/absent.vmd", "dangling.vmd");
+  FileDir::write("private.vmd", "old private");
+  chmod("private.vmd", 0600);
+  FileDir::write("shared.vmd", "old shared");
+  chmod("shared.vmd", 0664);
+  FileDir::write("linked.vmd", "old linked");
+  link("linked.vmd", "second.vmd");
+
+  struct Case {
+    const char* name;
+    const char* readBack;  // where the new bytes must be
+    mode_t mode;           // the mode it keeps (0: not checked)
+  } cases[] = {
+      {"private.vmd", "private.vmd", 0600},
+      {"shared.vmd", "shared.vmd", 0664},
+      {"link.vmd", "real/target.vmd", 0},
+      {"dangling.vmd", "real/absent.vmd", 0},
+      {"linked.vmd", "second.vmd", 0},
+      {"brand-new.vmd", "brand-new.vmd", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(createAndWrite(c.name, std::string("new ") + c.name), 0) << "case " << c.name;
+    EXPECT_EQ(contentOf(c.readBack), std::string("new ") + c.name) << "case " << c.name;
+    struct stat st;
+    ASSERT_EQ(stat(c.readBack, &st), 0) << "case " << c.name;
+    if (c.mode != 0) {
+      EXPECT_EQ(st.st_mode & 07777, c.mode) << "case " << c.name;
+    }
+  }
+  struct stat st;
+  ASSERT_EQ(lstat("link.vmd", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+  EXPECT_EQ(contentOf("linked.vmd"), "new linked.vmd") << "both names of a hard-linked file see the new bytes";
+
+  if (geteuid() == 0) {
+    FileDir::write("theirs.vmd", "old theirs");
+    ASSERT_EQ(chown("theirs.vmd", 4321, 4321), 0);
+    EXPECT_EQ(createAndWrite("theirs.vmd", "new theirs"), 0);
+    ASSERT_EQ(stat("theirs.vmd", &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u) << "the owner is kept";
+    EXPECT_EQ(st.st_gid, 4321u);
+    EXPECT_EQ(contentOf("theirs.vmd"), "new theirs");
+  }
+
+  // Read-only is read-only for everybody here, the superuser too.
+  FileDir::write("readonly.vmd", "old readonly");
+  chmod("readonly.vmd", 0444);
+  WORD err = 0;
+  EXPECT_EQ(createAndWrite("readonly.vmd", "new"), HFILE_ERROR);
+  createAndWrite("readonly.vmd", "new", &err);
+  EXPECT_EQ(err, 5);
+  EXPECT_EQ(contentOf("readonly.vmd"), "old readonly");
+
+  std::vector<std::string> left = entries();
+  for (const std::string& n : left) EXPECT_EQ(n.find(".tmp"), std::string::npos) << "left behind: " << n;
+}
+
+TEST(OpenFile, AFailedWriteLeavesTheOldFileByteForByte) {
+  FileDir d;
+  FileDir::write("card.vmd", "the card as it was");
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit small{8, 8}, old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  OFSTRUCT ofs{};
+  int16_t h = OpenFile("card.vmd", &ofs, OF_CREATE);
+  ASSERT_NE(h, HFILE_ERROR);
+  setrlimit(RLIMIT_FSIZE, &small);  // the disk is full after 8 bytes
+  WORD wrote = _lwrite(h, "0123456789abcdef", 16);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(wrote, 8);
+  EXPECT_EQ(_lclose(h), HFILE_ERROR) << "the close says the file was not written";
+  EXPECT_EQ(contentOf("card.vmd"), "the card as it was");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"card.vmd", "sub"})) << "no temporary is left";
+}
+
+// A save killed half-way leaves its temporary behind; the next save neither trips
+// over it nor takes it for a card.
+TEST(OpenFile, ATemporaryLeftByAKilledSaveIsNoObstacle) {
+  FileDir d;
+  FileDir::write("card.vmd", "first");
+  for (int round = 0; round < 2; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      OFSTRUCT ofs{};
+      int16_t h = OpenFile("card.vmd", &ofs, OF_CREATE);
+      _lwrite(h, "half", 4);
+      _exit(0);  // killed before the close
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+  }
+  EXPECT_EQ(contentOf("card.vmd"), "first") << "a save that never closed changed nothing";
+  std::vector<std::string> left = entries();
+  EXPECT_EQ(left.size(), 4u) << "two temporaries left behind";
+  for (const std::string& n : left) {
+    if (n == "card.vmd" || n == "sub") continue;
+    EXPECT_EQ(n[0], '.') << n;
+    EXPECT_EQ(n.substr(n.size() - 4), ".tmp") << n << " does not look like a card";
+  }
+  EXPECT_EQ(createAndWrite("card.vmd", "second"), 0);
+  EXPECT_EQ(contentOf("card.vmd"), "second");
+  EXPECT_EQ(entries().size(), 4u);
 }

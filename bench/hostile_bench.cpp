@@ -1,0 +1,163 @@
+// hostile_bench.cpp - what the worst files cost a user, headless and in-process:
+// opening, painting and printing the costliest card the program itself can make
+// (32 lines of 80 characters at 127 points, a picture at the paste limit), a
+// 188-byte card file with a 32767-twip font turned by 45 degrees (refused at
+// once), and a print whose auto-text file is 2 GB of NUL bytes before its one
+// element. Printing goes to the PDF driver with its paper prompt answered; each
+// iteration is timed from the open or the print to its end, and the process's
+// peak memory is reported as peak_rss_mb.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_session.h"
+#include "canvas/paint.h"
+#include "files/save.h"
+#include "print/print.h"
+#include "shell/vellumat.h"
+#include "text/autotext.h"
+#include "text/text.h"
+
+namespace {
+
+double PeakMegabytes() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return static_cast<double>(ru.ru_maxrss) / 1024.0;
+}
+
+void WriteCostliestCard(const std::string& path) {
+  std::vector<unsigned char> bits(1000 * 64);
+  for (size_t i = 0; i < bits.size(); i++) bits[i] = static_cast<unsigned char>(i * 7);
+  NewCardBitmap(512, 1000);
+  SetBitmapBits(hCardBits, static_cast<LONG>(bits.size()), bits.data());
+  sys.imagePresent = 1;
+  SetRect(&imageRectLP, 0, 0, 4680, -2520);
+  for (int i = 0; i < MAX_TEXT_OBJECTS; i++) {
+    tagCARDTEXT& t = cardText[i];
+    t = tagCARDTEXT{};
+    std::memset(t.text, 'W', TEXT_LEN);
+    SetRect(&t.textRectLP, 0, -70 * i, 4680, -70 * i - 2549);
+    t.textBaseLP = {0, static_cast<int16_t>(-70 * i - 2000)};
+    t.logFont.lfHeight = -2549;
+    t.logFont.lfWeight = FW_BOLD;
+    lstrcpy(t.logFont.lfFaceName, "DejaVu Sans");
+    t.fontSize = 2549;
+  }
+  sys.textObjectCount = MAX_TEXT_OBJECTS;
+  hFile = OpenFile(path.c_str(), &ofStruct, OF_CREATE);
+  SaveCardData();
+}
+
+void WriteHostileCard(const std::string& path) {
+  tFILEHEADER header = fileHeader;
+  header.textObjectCount = 1;
+  tagCARDTEXT t{};
+  lstrcpy(t.text, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+  t.logFont.lfHeight = 32767;
+  t.logFont.lfWidth = 32767;
+  t.logFont.lfEscapement = t.logFont.lfOrientation = 450;
+  lstrcpy(t.logFont.lfFaceName, "DejaVu Sans");
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (write(fd, &header, sizeof header) != sizeof header || write(fd, &t, sizeof t) != sizeof t) abort();
+  close(fd);
+}
+
+// Opens the card as File > Open does after its dialog, paints the window and prints
+// one final sheet; the seconds it took.
+double OpenPaintPrint(platform::testing::Session& s, const std::string& card) {
+  double seconds = 0;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    auto start = std::chrono::steady_clock::now();
+    hFile = OpenFile(card.c_str(), &ofStruct, OF_READ);
+    if (ReadCardData(hWndMain) == FILE_OK) {
+      InvalidateRect(hWndMain, NULL, TRUE);
+      UpdateWindow(hWndMain);
+      Prreq.copyCount = 1;
+      PrintCard(hWndMain, PRINT_FINAL);
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    sys.cardChanged = 0;
+    s.menuKeys("FX");
+  });
+  s.then([&] { s.key(VK_RETURN); });  // the paper prompt, when a sheet is printed
+  RunVellumat(s);
+  return seconds;
+}
+
+}  // namespace
+
+// 0: the costliest card the program makes; 1: the hostile 188-byte card.
+static void BM_OpenPaintPrintCard(benchmark::State& state) {
+  platform::testing::Session& s = BenchSession();
+  std::string card = s.tempDir() + (state.range(0) == 0 ? "/costliest.vmd" : "/hostile.vmd");
+  std::string pdf = s.tempDir() + "/cards.pdf";
+  WriteProfileString("windows", "device", ("Bench,PDF," + pdf).c_str());
+  if (state.range(0) == 0) {
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      WriteCostliestCard(card);
+      NewCard(hWndMain);
+      sys.cardChanged = 0;
+      s.menuKeys("FX");
+    });
+    RunVellumat(s);
+  } else {
+    WriteHostileCard(card);
+  }
+  for (auto _ : state) state.SetIterationTime(OpenPaintPrint(s, card));
+  state.counters["peak_rss_mb"] = PeakMegabytes();
+}
+BENCHMARK(BM_OpenPaintPrintCard)
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+// A sample print of a card with one auto-text line from a file of 2 GB of NUL bytes
+// (a sparse file, so it costs no disk) and then its one element.
+static void BM_PrintWith2GBAutoTextFile(benchmark::State& state) {
+  platform::testing::Session& s = BenchSession();
+  std::string pdf = s.tempDir() + "/cards.pdf", text = s.tempDir() + "/nuls.txt";
+  WriteProfileString("windows", "device", ("Bench,PDF," + pdf).c_str());
+  int fd = open(text.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const off_t nuls = 0x7FFFFFF0;
+  if (ftruncate(fd, nuls) != 0 || pwrite(fd, "Ann", 3, nuls) != 3) abort();
+  close(fd);
+  for (auto _ : state) {
+    double seconds = 0;
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      NewCard(hWndMain);
+      EditTextObject(hWndMain, -1, "AUTO TEXT Line #1", 1, 0);
+      cardText[0].type = TEXT_AUTO_TEXT;
+      lstrcpy(textFilename, text.c_str());
+      auto start = std::chrono::steady_clock::now();
+      PrintCard(hWndMain, PRINT_SAMPLE);
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      sys.cardChanged = 0;
+      s.menuKeys("FX");
+    });
+    s.then([&] { s.key(VK_RETURN); });  // the paper prompt
+    RunVellumat(s);
+    state.SetIterationTime(seconds);
+  }
+  state.counters["peak_rss_mb"] = PeakMegabytes();
+}
+BENCHMARK(BM_PrintWith2GBAutoTextFile)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+BENCHMARK_MAIN();
