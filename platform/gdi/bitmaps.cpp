@@ -4,7 +4,10 @@
 // A bitmap is monochrome (1 plane, 1 bit a pixel: rows padded to 16 bits, the most
 // significant bit leftmost, a set bit white) or colour, which this layer keeps at 32
 // bits a pixel (0xFFRRGGBB). GetBitmapBits and SetBitmapBits move those bytes as
-// they are.
+// they are. A colour bitmap made for a HiDPI window or screen holds the screen's
+// physical pixels (see PixelBuffer::scale); the programs see, read and write it in
+// device pixels all the same.
+#include <cmath>
 #include <cstring>
 
 #include "gdi/dc.h"
@@ -19,11 +22,21 @@ namespace {
 constexpr long long kMaxBytes = 256LL * 1024 * 1024;
 long long byteLimit = kMaxBytes;
 
-HBITMAP newBitmap(int w, int h, int bpp) {
+HBITMAP newBitmap(int w, int h, int bpp, double scale = 1.0) {
   if (w <= 0 || h <= 0) return 0;
   long long stride = bpp == 1 ? ((w + 15) / 16) * 2LL : w * 4LL;
-  if (stride * h > byteLimit) return 0;
-  return createBitmapObject(PixelBuffer(w, h, bpp));
+  if (stride * h * static_cast<long long>(std::ceil(scale * scale)) > byteLimit) return 0;
+  PixelBuffer px;
+  px.reset(w, h, bpp, bpp == 1 ? 1.0 : scale);
+  return createBitmapObject(std::move(px));
+}
+
+// The device pixels of a HiDPI bitmap, one pixel each.
+PixelBuffer devicePixels(const PixelBuffer& p) {
+  PixelBuffer out(p.deviceWidth, p.deviceHeight, p.bitsPerPixel);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) out.set(x, y, p.getDevice(x, y));
+  return out;
 }
 
 }  // namespace
@@ -61,14 +74,26 @@ HBITMAP FAR PASCAL CreateCompatibleBitmap(HDC hDC, int16_t nWidth, int16_t nHeig
   DC* dc = findDC(hDC);
   if (dc == nullptr) return 0;
   int bpp = 32;
-  if (dc->kind == DcKind::Memory)
-    if (const PixelBuffer* p = bitmapPixels(dc->st.bitmap)) bpp = p->bitsPerPixel;
-  return newBitmap(nWidth, nHeight, bpp);
+  double scale = 1.0;
+  if (dc->kind == DcKind::Memory) {
+    if (const PixelBuffer* p = bitmapPixels(dc->st.bitmap)) {
+      bpp = p->bitsPerPixel;
+      scale = p->scale;
+    }
+  } else if (const PixelBuffer* p = dc->device->raster(*dc)) {
+    scale = p->scale;  // the window's surface or the frozen screen
+  }
+  return newBitmap(nWidth, nHeight, bpp, scale);
 }
 
 LONG FAR PASCAL GetBitmapBits(HBITMAP hBitmap, LONG dwCount, LPVOID lpBits) {
   PixelBuffer* p = bitmapPixels(hBitmap);
   if (p == nullptr || lpBits == nullptr || dwCount <= 0) return 0;
+  PixelBuffer device;
+  if (p->scaled()) {
+    device = devicePixels(*p);
+    p = &device;
+  }
   size_t n = std::min(static_cast<size_t>(dwCount), p->bits.size());
   std::memcpy(lpBits, p->bits.data(), n);
   return static_cast<LONG>(n);
@@ -77,9 +102,18 @@ LONG FAR PASCAL GetBitmapBits(HBITMAP hBitmap, LONG dwCount, LPVOID lpBits) {
 LONG FAR PASCAL SetBitmapBits(HBITMAP hBitmap, DWORD dwCount, const void FAR* lpBits) {
   PixelBuffer* p = bitmapPixels(hBitmap);
   if (p == nullptr || lpBits == nullptr) return 0;
-  size_t n = std::min(static_cast<size_t>(dwCount), p->bits.size());
-  std::memcpy(p->bits.data(), lpBits, n);
-  if (p->bitsPerPixel == 32)
-    for (size_t i = 3; i < n; i += 4) p->bits[i] = 0xFF;
+  PixelBuffer* target = p;
+  PixelBuffer device;
+  if (p->scaled()) {
+    device = devicePixels(*p);
+    target = &device;
+  }
+  size_t n = std::min(static_cast<size_t>(dwCount), target->bits.size());
+  std::memcpy(target->bits.data(), lpBits, n);
+  if (target->bitsPerPixel == 32)
+    for (size_t i = 3; i < n; i += 4) target->bits[i] = 0xFF;
+  if (target != p)
+    for (int y = 0; y < p->height; ++y)
+      for (int x = 0; x < p->width; ++x) p->set(x, y, device.get(p->deviceOf(x), p->deviceOf(y)));
   return static_cast<LONG>(n);
 }

@@ -207,6 +207,11 @@ std::shared_ptr<Device> makeWindowDevice();
 std::shared_ptr<Device> makeInfoDevice();
 std::shared_ptr<Device> makeDisplayDevice();
 
+// The physical pixels of a rectangle of device pixels of px, and the device pixels
+// that a rectangle of physical ones touches (see PixelBuffer::scale).
+IRect physical(const PixelBuffer& px, const IRect& r);
+IRect deviceRect(const PixelBuffer& px, const IRect& r);
+
 // --- raster operations ---------------------------------------------------------------------
 
 // Binary raster operation (R2_ code) on pen P and destination D, all 24 bits.

@@ -48,7 +48,10 @@ struct GlyphRun {
   std::vector<uint32_t> rowStart;  // height + 1 entries
   std::vector<uint8_t> coverage;
 };
-// The run lives in the Qt side's cache and stays valid until the next call.
-const GlyphRun& renderText(const FontRequest& request, const char* s, int n, bool antialias);
+// The run lives in the Qt side's cache and stays valid until the next call. With a
+// scale other than 1 the run is for a raster of that many physical pixels a device
+// pixel: its pixels are physical, its characters where the device-pixel run has them.
+const GlyphRun& renderText(const FontRequest& request, const char* s, int n, bool antialias,
+                           double scale = 1.0);
 
 }  // namespace platform::qt

@@ -325,9 +325,10 @@ int16_t FAR PASCAL GetObject(HGDIOBJ hObject, int16_t nCount, LPVOID lpObject) {
     case Kind::Bitmap: {
       BITMAP bm{};
       bm.bmType = 0;
-      bm.bmWidth = static_cast<int16_t>(o->pixels.width);
-      bm.bmHeight = static_cast<int16_t>(o->pixels.height);
-      bm.bmWidthBytes = static_cast<int16_t>(o->pixels.stride);
+      const PixelBuffer& px = o->pixels;
+      bm.bmWidth = static_cast<int16_t>(px.deviceWidth);
+      bm.bmHeight = static_cast<int16_t>(px.deviceHeight);
+      bm.bmWidthBytes = static_cast<int16_t>(px.bitsPerPixel == 1 ? px.stride : px.deviceWidth * 4);
       bm.bmPlanes = 1;
       bm.bmBitsPixel = static_cast<BYTE>(o->pixels.bitsPerPixel);
       bm.bmBits = 0;
@@ -356,7 +357,14 @@ HBRUSH FAR PASCAL CreatePatternBrush(HBITMAP hBitmap) {
   Object* bm = findObject(hBitmap, Kind::Bitmap);
   if (bm == nullptr || bm->pixels.width == 0 || bm->pixels.height == 0) return 0;
   auto o = makeBrush(BS_PATTERN, 0);
-  o->pattern = bm->pixels;  // the brush keeps its own copy
+  // The brush keeps its own copy, one pixel a device pixel.
+  const PixelBuffer& from = bm->pixels;
+  o->pattern = from;
+  if (from.scaled()) {
+    o->pattern.reset(from.deviceWidth, from.deviceHeight, from.bitsPerPixel);
+    for (int y = 0; y < from.deviceHeight; ++y)
+      for (int x = 0; x < from.deviceWidth; ++x) o->pattern.set(x, y, from.getDevice(x, y));
+  }
   o->hatch = static_cast<int16_t>(hBitmap);
   return addObject(std::move(o));
 }

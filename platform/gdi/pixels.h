@@ -6,8 +6,16 @@
 // bytes, which is QImage::Format_RGB32 so a surface can be shown without a copy.
 // 1 bit a pixel: rows padded to 16 bits, most significant bit leftmost, a set bit
 // white, exactly the layout of GetBitmapBits.
+//
+// On a screen of more than one physical pixel per device pixel (a HiDPI screen) a
+// window's surface, the frozen screen and bitmaps made for them hold the screen's
+// own pixels: `scale` physical pixels a device pixel. The programs still see
+// device pixels (deviceWidth x deviceHeight); the rasteriser draws the physical
+// ones, so text and pictures are as sharp as the screen allows. Device pixel x
+// covers the physical columns edge(x) up to edge(x + 1).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,17 +28,39 @@ struct PixelBuffer {
   int bitsPerPixel = 32;  // 1 or 32
   int stride = 0;         // bytes per row
   std::vector<uint8_t> bits;
+  double scale = 1.0;                     // physical pixels a device pixel
+  int deviceWidth = 0, deviceHeight = 0;  // the size the programs see
 
   PixelBuffer() = default;
   PixelBuffer(int w, int h, int bpp) { reset(w, h, bpp); }
 
-  void reset(int w, int h, int bpp) {
-    width = w < 0 ? 0 : w;
-    height = h < 0 ? 0 : h;
+  void reset(int w, int h, int bpp) { reset(w, h, bpp, 1.0); }
+  // A raster of w x h device pixels at `factor` physical pixels each.
+  void reset(int w, int h, int bpp, double factor) {
+    scale = factor > 0 ? factor : 1.0;
+    deviceWidth = w < 0 ? 0 : w;
+    deviceHeight = h < 0 ? 0 : h;
+    width = edge(deviceWidth);
+    height = edge(deviceHeight);
     bitsPerPixel = bpp;
     stride = bpp == 1 ? ((width + 15) / 16) * 2 : width * 4;
     bits.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
   }
+
+  bool scaled() const { return scale != 1.0; }
+  // The first physical row or column of device pixel v (v may lie outside).
+  int edge(int v) const { return scale == 1.0 ? v : static_cast<int>(std::floor(v * scale + 0.5)); }
+  // The device pixel physical pixel p belongs to.
+  int deviceOf(int p) const {
+    if (scale == 1.0) return p;
+    int v = static_cast<int>(std::floor((p + 0.5) / scale));
+    while (edge(v + 1) <= p) ++v;
+    while (edge(v) > p) --v;
+    return v;
+  }
+  bool containsDevice(int x, int y) const { return x >= 0 && y >= 0 && x < deviceWidth && y < deviceHeight; }
+  // A device pixel reads as the first physical pixel it covers.
+  uint32_t getDevice(int x, int y) const { return get(edge(x), edge(y)); }
 
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 

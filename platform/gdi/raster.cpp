@@ -66,8 +66,10 @@ struct BrushSampler {
   const Object* brush = nullptr;
   uint32_t solid = 0, text = 0, bk = 0;
   bool opaque = true, monoTarget = false;
+  const PixelBuffer* target = nullptr;  // set when at() is asked for physical pixels of it
 
-  BrushSampler(DC& dc, bool monoDst) : monoTarget(monoDst) {
+  BrushSampler(DC& dc, bool monoDst, const PixelBuffer* physicalOf = nullptr)
+      : monoTarget(monoDst), target(physicalOf && physicalOf->scaled() ? physicalOf : nullptr) {
     brush = findObject(dc.st.brush, Kind::Brush);
     if (brush) solid = swapRB(brush->color);
     text = swapRB(dc.st.textColor);
@@ -81,6 +83,10 @@ struct BrushSampler {
   bool at(int x, int y, uint32_t& out) const {
     if (hollow()) return false;
     uint32_t v = solid;
+    if (target && brush->brushStyle != BS_SOLID) {
+      x = target->deviceOf(x);  // a pattern keeps its device pixels' size
+      y = target->deviceOf(y);
+    }
     if (brush->brushStyle == BS_HATCHED) {
       if (!hatchPixel(brush->hatch, x, y)) {
         if (!opaque) return false;
@@ -137,7 +143,12 @@ struct PenPlotter {
 
   void plot(int x, int y, uint32_t c) {
     if (!inClip(clip, x, y)) return;
-    px->set(x, y, rop == R2_COPYPEN ? c & kWhite : rop2(rop, c, px->get(x, y)));
+    if (px->scaled()) {
+      for (int yy = px->edge(y); yy < px->edge(y + 1); ++yy)
+        for (int xx = px->edge(x); xx < px->edge(x + 1); ++xx) put(xx, yy, c);
+    } else {
+      put(x, y, c);
+    }
     if (touched.empty()) {
       touched = {x, y, x + 1, y + 1};
       return;
@@ -148,6 +159,9 @@ struct PenPlotter {
     touched.bottom = std::max(touched.bottom, y + 1);
   }
   void plot(int x, int y) { plot(x, y, color); }
+  void put(int x, int y, uint32_t c) {
+    px->set(x, y, rop == R2_COPYPEN ? c & kWhite : rop2(rop, c, px->get(x, y)));
+  }
 };
 
 int penWidth(DC& dc, const Object* pen) {
@@ -503,12 +517,25 @@ bool ropUsesPattern(DWORD rop) {
   return (((t >> 4) ^ t) & 0x0F) != 0;
 }
 
+// --- physical pixels -----------------------------------------------------------------------
+
+IRect physical(const PixelBuffer& px, const IRect& r) {
+  if (!px.scaled()) return r;
+  return {px.edge(r.left), px.edge(r.top), px.edge(r.right), px.edge(r.bottom)};
+}
+
+IRect deviceRect(const PixelBuffer& px, const IRect& r) {
+  if (!px.scaled() || r.empty()) return r;
+  return {px.deviceOf(r.left), px.deviceOf(r.top), px.deviceOf(r.right - 1) + 1,
+          px.deviceOf(r.bottom - 1) + 1};
+}
+
 // --- the rasterising device ------------------------------------------------------------------
 
 std::vector<IRect> Device::clip(DC& dc) {
   IRect bounds{};
   if (PixelBuffer* px = raster(dc)) {
-    bounds = {0, 0, px->width, px->height};
+    bounds = {0, 0, px->deviceWidth, px->deviceHeight};
   } else {
     DeviceCaps c = caps(dc);
     bounds = {0, 0, c.horzRes, c.vertRes};
@@ -523,7 +550,7 @@ void Device::patBlt(DC& dc, const IRect& r, DWORD rop) {
   PixelBuffer* px = raster(dc);
   if (px == nullptr || r.empty()) return;
   bool monoDst = px->bitsPerPixel == 1;
-  BrushSampler brush(dc, monoDst);
+  BrushSampler brush(dc, monoDst, px);
   bool usesPattern = ropUsesPattern(rop);
   if (usesPattern && brush.hollow()) return;
   unsigned table = (rop >> 16) & 0xFF;
@@ -534,8 +561,9 @@ void Device::patBlt(DC& dc, const IRect& r, DWORD rop) {
   bool usesDest = (((table >> 1) ^ table) & 0x55) != 0;
   IRect touched{};
   for (const IRect& c : clip(dc)) {
-    IRect a = intersect(c, r);
-    if (a.empty()) continue;
+    IRect deviceArea = intersect(c, r);
+    if (deviceArea.empty()) continue;
+    IRect a = physical(*px, deviceArea);
     if (fastPaths) {
       uint32_t fill = 0xFF000000u | applyRop(table, rop, uniformP, 0, 0);
       for (int y = a.top; y < a.bottom; ++y) {
@@ -567,7 +595,7 @@ void Device::patBlt(DC& dc, const IRect& r, DWORD rop) {
           px->set(x, y, rop3(rop, p, 0, px->get(x, y)));
         }
     }
-    touched = unite(touched, a);
+    touched = unite(touched, deviceArea);
   }
   if (!touched.empty()) drawn(dc, touched);
 }
@@ -670,7 +698,10 @@ void Device::ellipse(DC& dc, const IRect& r) {
         plotter.plot(x, y);
       } else if (!brush.hollow() && inClip(rects, x, y)) {
         uint32_t p;
-        if (brush.at(x, y, p)) px->set(x, y, rop2(dc.st.rop2, p, px->get(x, y)));
+        if (brush.at(x, y, p))
+          for (int yy = px->edge(y); yy < px->edge(y + 1); ++yy)
+            for (int xx = px->edge(x); xx < px->edge(x + 1); ++xx)
+              px->set(xx, yy, rop2(dc.st.rop2, p, px->get(xx, yy)));
         plotter.touched = unite(plotter.touched, {x, y, x + 1, y + 1});
       }
     }
@@ -765,14 +796,22 @@ static void copyStretched(const StretchEntry& kept, const IRect& dr, PixelBuffer
 // Each destination pixel takes the source pixel under its centre; when the picture
 // shrinks, BLACKONWHITE and WHITEONBLACK merge all the source pixels that fall on
 // it (AND keeps black, OR keeps white) and COLORONCOLOR drops them.
-void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, const BlitSource& src,
-                        const IRect& sr, DWORD rop) {
+//
+// Both sides are taken in their physical pixels: a picture blitted between rasters of
+// the same scale copies pixel for pixel, and one stretched onto a HiDPI surface is
+// stretched to the surface's own pixels.
+void Device::stretchBlt(DC& dc, const IRect& deviceDr, bool mirrorX, bool mirrorY, const BlitSource& src,
+                        const IRect& deviceSr, DWORD rop) {
   PixelBuffer* px = raster(dc);
-  if (px == nullptr || dr.empty()) return;
+  if (px == nullptr || deviceDr.empty()) return;
   bool usesSource = ropUsesSource(rop);
-  if (usesSource && (src.pixels == nullptr || sr.empty())) return;
+  if (usesSource && (src.pixels == nullptr || deviceSr.empty())) return;
+  IRect dr = physical(*px, deviceDr);
+  IRect sr = src.pixels ? physical(*src.pixels, deviceSr) : deviceSr;
+  std::vector<IRect> rects = clip(dc);
+  for (IRect& c : rects) c = physical(*px, c);
   bool monoDst = px->bitsPerPixel == 1;
-  BrushSampler brush(dc, monoDst);
+  BrushSampler brush(dc, monoDst, px);
   bool usesPattern = ropUsesPattern(rop);
   if (usesPattern && brush.hollow()) return;
 
@@ -861,7 +900,7 @@ void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, con
   }
 
   IRect touched{};
-  for (const IRect& c : clip(dc)) {
+  for (const IRect& c : rects) {
     IRect a = intersect(c, dr);
     if (a.empty()) continue;
     if (kept) {
@@ -906,21 +945,22 @@ void Device::stretchBlt(DC& dc, const IRect& dr, bool mirrorX, bool mirrorY, con
         }
     touched = unite(touched, a);
   }
-  if (!touched.empty()) drawn(dc, touched);
+  if (!touched.empty()) drawn(dc, deviceRect(*px, touched));
 }
 
 uint32_t Device::setPixel(DC& dc, int x, int y, uint32_t rgb) {
   PixelBuffer* px = raster(dc);
   if (px == nullptr || !inClip(clip(dc), x, y)) return ~0u;
-  px->set(x, y, rgb);
+  for (int yy = px->edge(y); yy < px->edge(y + 1); ++yy)
+    for (int xx = px->edge(x); xx < px->edge(x + 1); ++xx) px->set(xx, yy, rgb);
   drawn(dc, {x, y, x + 1, y + 1});
-  return px->get(x, y);
+  return px->getDevice(x, y);
 }
 
 uint32_t Device::getPixel(DC& dc, int x, int y) {
   PixelBuffer* px = raster(dc);
   if (px == nullptr || !inClip(clip(dc), x, y)) return ~0u;
-  return px->get(x, y);
+  return px->getDevice(x, y);
 }
 
 void Device::drawIcon(DC& dc, int x, int y, const PixelBuffer& color, const PixelBuffer& mask) {
@@ -929,15 +969,16 @@ void Device::drawIcon(DC& dc, int x, int y, const PixelBuffer& color, const Pixe
   IRect box{x, y, x + color.width, y + color.height};
   IRect touched{};
   for (const IRect& c : clip(dc)) {
-    IRect a = intersect(c, box);
-    if (a.empty()) continue;
+    IRect deviceArea = intersect(c, box);
+    if (deviceArea.empty()) continue;
+    IRect a = physical(*px, deviceArea);
     for (int yy = a.top; yy < a.bottom; ++yy)
       for (int xx = a.left; xx < a.right; ++xx) {
-        int ix = xx - x, iy = yy - y;
+        int ix = px->deviceOf(xx) - x, iy = px->deviceOf(yy) - y;
         if (mask.contains(ix, iy) && mask.get(ix, iy) != 0) continue;  // transparent
         px->set(xx, yy, color.get(ix, iy));
       }
-    touched = unite(touched, a);
+    touched = unite(touched, deviceArea);
   }
   if (!touched.empty()) drawn(dc, touched);
 }

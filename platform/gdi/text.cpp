@@ -231,7 +231,9 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
     if (c.left < reach.right && reach.left < c.right && c.top < reach.bottom && reach.top < c.bottom)
       anyVisible = true;
   if (!anyVisible) return;
-  const qt::GlyphRun& run = qt::renderText(req, s, n, !monoDst);
+  // On a HiDPI raster the glyphs are rasterised for its physical pixels, laid out
+  // as the device-pixel run is, so the text keeps its width and its place.
+  const qt::GlyphRun& run = qt::renderText(req, s, n, !monoDst, px->scale);
   uint32_t text = swapRB(dc.st.textColor), bk = swapRB(dc.st.bkColor);
   IRect touched{};
   auto touch = [&touched](const IRect& r) {
@@ -240,18 +242,21 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
                               : IRect{std::min(touched.left, r.left), std::min(touched.top, r.top),
                                       std::max(touched.right, r.right), std::max(touched.bottom, r.bottom)};
   };
-  int top = y + m.ascent - run.ascent;  // the run's baseline on the cell's
+  int left = px->edge(x);
+  int top = px->edge(y + m.ascent) - run.ascent;  // the run's baseline on the cell's
   uint8_t* bits = px->bits.data();
   size_t stride = static_cast<size_t>(px->stride);
-  for (const IRect& c : rects) {
-    IRect a{std::max(c.left, cell.left), std::max(c.top, cell.top), std::min(c.right, cell.right),
-            std::min(c.bottom, cell.bottom)};
+  for (const IRect& deviceClip : rects) {
+    IRect c = physical(*px, deviceClip);
+    IRect pcell = physical(*px, cell);
+    IRect a{std::max(c.left, pcell.left), std::max(c.top, pcell.top), std::min(c.right, pcell.right),
+            std::min(c.bottom, pcell.bottom)};
     if (dc.st.bkMode == OPAQUE && !a.empty()) {
       for (int yy = a.top; yy < a.bottom; ++yy)
         for (int xx = a.left; xx < a.right; ++xx) px->set(xx, yy, bk);
-      touch(a);
+      touch(deviceRect(*px, a));
     }
-    IRect g{std::max(c.left, x), std::max(c.top, top), std::min(c.right, x + run.width),
+    IRect g{std::max(c.left, left), std::max(c.top, top), std::min(c.right, left + run.width),
             std::min(c.bottom, top + run.height)};
     // Only the spans of the run where it covers anything, cut to g.
     for (int yy = g.top; yy < g.bottom; ++yy) {
@@ -259,9 +264,9 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
       const qt::GlyphRun::Span* span = run.spans.data() + run.rowStart[yy - top];
       const qt::GlyphRun::Span* end = run.spans.data() + run.rowStart[yy - top + 1];
       for (; span != end; ++span) {
-        int from = std::max(g.left, x + span->left), to = std::min(g.right, x + span->right);
+        int from = std::max(g.left, left + span->left), to = std::min(g.right, left + span->right);
         if (from >= to) continue;
-        const uint8_t* cov = run.coverage.data() + span->offset + (from - (x + span->left));
+        const uint8_t* cov = run.coverage.data() + span->offset + (from - (left + span->left));
         if (!monoDst) {
           blendSpan(row + static_cast<size_t>(from) * 4, cov, to - from, text);
           continue;
@@ -270,7 +275,7 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
           if (cov[xx - from] >= 128) px->set(xx, yy, text);
       }
     }
-    touch(g);
+    touch(deviceRect(*px, g));
   }
   if (!touched.empty()) drawn(dc, touched);
 }

@@ -61,5 +61,7 @@ void grabPointer(HWND hwnd);           // the window holds the mouse capture
 void releasePointer();
 int screenWidth();
 int screenHeight();
+// Physical pixels a device pixel on the screen (1 but on HiDPI screens).
+double screenScale();
 
 }  // namespace platform::qt

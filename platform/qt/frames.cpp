@@ -48,8 +48,17 @@ class ClientWidget : public QWidget {
     }
     const PixelBuffer& s = w->surface;
     QImage img(s.bits.data(), s.width, s.height, s.stride, QImage::Format_RGB32);
-    p.drawImage(e->rect().topLeft(), img, e->rect());
-    QRect surfaceRect(0, 0, s.width, s.height);
+    QRect r = e->rect();
+    if (s.scaled()) {
+      // The surface holds the screen's pixels: they go on the screen one for one.
+      img.setDevicePixelRatio(s.scale);
+      QRect from(s.edge(r.left()), s.edge(r.top()), s.edge(r.right() + 1) - s.edge(r.left()),
+                 s.edge(r.bottom() + 1) - s.edge(r.top()));
+      p.drawImage(QRectF(r), img, QRectF(from));
+    } else {
+      p.drawImage(r.topLeft(), img, r);
+    }
+    QRect surfaceRect(0, 0, s.deviceWidth, s.deviceHeight);
     QRegion rest = QRegion(e->rect()) - QRegion(surfaceRect);
     for (const QRect& r : rest) p.fillRect(r, Qt::white);
   }

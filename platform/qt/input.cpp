@@ -642,6 +642,12 @@ int screenHeight() {
   return s ? s->geometry().height() : 480;
 }
 
+double screenScale() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  double r = s ? s->devicePixelRatio() : 1.0;
+  return r > 0 ? r : 1.0;
+}
+
 // --- input for tests ----------------------------------------------------------------------
 //
 // Test input enters where a platform plugin hands real input to Qt (the

@@ -71,6 +71,7 @@ QPixmap bitmapPixmap(HBITMAP h) {
   QImage img(px->width, px->height, QImage::Format_RGB32);
   for (int y = 0; y < px->height; ++y)
     for (int x = 0; x < px->width; ++x) img.setPixel(x, y, 0xFF000000u | px->get(x, y));
+  img.setDevicePixelRatio(px->scale);
   return QPixmap::fromImage(img);
 }
 

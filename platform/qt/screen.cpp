@@ -8,14 +8,23 @@
 // mouse events are turned into messages for the capture window here.
 #include "qt/screen.h"
 
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "user/internal.h"
 #include "user/window.h"
@@ -56,7 +65,16 @@ class ScreenOverlay : public QWidget {
     const PixelBuffer& pic = *picture_;
     if (pic.width == 0 || pic.bitsPerPixel != 32) return;
     QImage img(pic.bits.data(), pic.width, pic.height, pic.stride, QImage::Format_RGB32);
-    p.drawImage(e->rect().topLeft(), img, e->rect());
+    QRect r = e->rect();
+    if (pic.scaled()) {
+      // The frozen screen shows one for one with the screen it was taken from.
+      img.setDevicePixelRatio(pic.scale);
+      QRect from(pic.edge(r.left()), pic.edge(r.top()), pic.edge(r.right() + 1) - pic.edge(r.left()),
+                 pic.edge(r.bottom() + 1) - pic.edge(r.top()));
+      p.drawImage(QRectF(r), img, QRectF(from));
+    } else {
+      p.drawImage(r.topLeft(), img, r);
+    }
   }
   void mousePressEvent(QMouseEvent* e) override { route(e); }
   void mouseReleaseEvent(QMouseEvent* e) override { route(e); }
@@ -107,15 +125,67 @@ ScreenOverlay* overlay = nullptr;
 
 }  // namespace
 
+// The window the window manager framed `w` in: its ancestor just below the root.
+xcb_window_t outermostOf(xcb_connection_t* c, xcb_window_t w) {
+  for (int depth = 0; depth < 16; ++depth) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+    if (!tree) return w;
+    xcb_window_t parent = tree->parent, root = tree->root;
+    free(tree);
+    if (parent == root || parent == XCB_WINDOW_NONE) return w;
+    w = parent;
+  }
+  return w;
+}
+
+bool viewable(xcb_connection_t* c, xcb_window_t w) {
+  xcb_get_window_attributes_reply_t* a =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+  if (!a) return false;
+  bool shown = a->map_state == XCB_MAP_STATE_VIEWABLE;
+  free(a);
+  return shown;
+}
+
+void waitUntilOffScreen(HWND top) {
+  Window* w = findWindow(top);
+  if (headless() || !w || !w->frame || !w->frame->windowHandle()) return;
+  QWindow* shown = w->frame->windowHandle();
+  QElapsedTimer waited;
+  waited.start();
+  // The window manager unmaps a minimised window when it gets round to it, often
+  // after an animation of its frame; until then the frame is what the screen
+  // shows there.
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) {
+    while (shown->isExposed() && waited.elapsed() < 1000)
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+    return;
+  }
+  xcb_connection_t* c = x11->connection();
+  xcb_window_t frame = outermostOf(c, static_cast<xcb_window_t>(shown->winId()));
+  while (viewable(c, frame) && waited.elapsed() < 1000) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(2);
+  }
+}
+
 bool grabScreen(PixelBuffer& out) {
   QScreen* s = QGuiApplication::primaryScreen();
   if (!s || headless()) return false;
   QImage img = s->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
   if (img.isNull()) return false;
-  out.reset(img.width(), img.height(), 32);
-  for (int y = 0; y < img.height(); ++y) {
+  // On a HiDPI screen the picture keeps every pixel of the screen: the programs
+  // see the screen's device pixels, the picture holds its physical ones.
+  QSize device = s->geometry().size();
+  double scale = device.width() > 0 ? double(img.width()) / device.width() : 1.0;
+  if (std::abs(scale - 1.0) < 1e-6) scale = 1.0;
+  out.reset(device.width(), device.height(), 32, scale);
+  int w = std::min(out.width, img.width()), h = std::min(out.height, img.height());
+  std::fill(out.bits.begin(), out.bits.end(), 0xFF);
+  for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < img.width(); ++x) out.set(x, y, row[x] & 0xFFFFFFu);
+    for (int x = 0; x < w; ++x) out.set(x, y, row[x] & 0xFFFFFFu);
   }
   return true;
 }
@@ -124,8 +194,8 @@ void showScreenOverlay(const PixelBuffer* picture) {
   hideScreenOverlay();
   overlay = new ScreenOverlay(picture);
   QScreen* s = QGuiApplication::primaryScreen();
-  QRect g = s ? s->geometry() : QRect(0, 0, picture->width, picture->height);
-  overlay->setGeometry(g.x(), g.y(), picture->width, picture->height);
+  QRect g = s ? s->geometry() : QRect(0, 0, picture->deviceWidth, picture->deviceHeight);
+  overlay->setGeometry(g.x(), g.y(), picture->deviceWidth, picture->deviceHeight);
   overlay->show();
   if (!headless()) {
     overlay->raise();

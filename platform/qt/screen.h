@@ -4,6 +4,7 @@
 
 #include "gdi/pixels.h"
 #include "gdi/region.h"
+#include "win16.h"
 
 class QWidget;
 
@@ -12,6 +13,9 @@ namespace platform::qt {
 // The primary screen's pixels as the desktop shows them; false where the platform
 // cannot read the screen (the headless platform).
 bool grabScreen(PixelBuffer& out);
+// Waits (a second at most) until the top-level window `top`, which the program has
+// just minimised or hidden, is off the screen, so a grab shows what lies behind it.
+void waitUntilOffScreen(HWND top);
 // Covers the screen with a frameless window showing `picture` (screen pixels, kept
 // alive by the caller until hideScreenOverlay). Mouse input on it goes to the
 // window that holds the capture, in that window's client coordinates.

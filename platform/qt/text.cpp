@@ -134,6 +134,9 @@ struct CachedFont {
   FontFacts facts;
   StringMap<int> widths;
   StringMap<GlyphRun> runs[2];  // by antialias
+  // Runs for a HiDPI raster, by antialias and scale, and the fonts they are drawn in.
+  std::map<std::pair<bool, double>, StringMap<GlyphRun>> scaledRuns;
+  std::map<double, QFont> scaledFonts;
 
   explicit CachedFont(const QFont& f) : font(f), metrics(f) {}
 };
@@ -170,19 +173,16 @@ const QFont& cachedFont(const FontRequest& r) {
 }
 
 void dropRuns() {
-  for (auto& [key, f] : fonts())
+  for (auto& [key, f] : fonts()) {
     for (auto& runs : f.runs) runs.clear();
+    f.scaledRuns.clear();
+  }
   runBytes = 0;
 }
 
-GlyphRun rasterise(const CachedFont& cached, const QString& text, bool antialias) {
-  GlyphRun run;
-  QFont f = cached.font;
-  if (!antialias) f.setStyleStrategy(QFont::NoAntialias);
-  QFontMetrics fm(f);
-  run.width = fm.horizontalAdvance(text);
-  run.height = fm.ascent() + fm.descent();
-  run.ascent = fm.ascent();
+// The coverage of run.width x run.height pixels drawn by draw, as spans.
+template <typename Draw>
+GlyphRun coverageOf(GlyphRun run, bool antialias, Draw draw) {
   if (run.width <= 0 || run.height <= 0) {
     run.width = run.height = 0;
     return run;
@@ -192,9 +192,8 @@ GlyphRun rasterise(const CachedFont& cached, const QString& text, bool antialias
   {
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing, antialias);
-    p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(0, run.ascent, text);
+    draw(p);
   }
   run.rowStart.reserve(static_cast<size_t>(run.height) + 1);
   std::vector<uint8_t> cov(static_cast<size_t>(run.width));
@@ -225,6 +224,53 @@ GlyphRun rasterise(const CachedFont& cached, const QString& text, bool antialias
   }
   run.rowStart.push_back(static_cast<uint32_t>(run.spans.size()));
   return run;
+}
+
+GlyphRun rasterise(const CachedFont& cached, const QString& text, bool antialias) {
+  GlyphRun run;
+  QFont f = cached.font;
+  if (!antialias) f.setStyleStrategy(QFont::NoAntialias);
+  QFontMetrics fm(f);
+  run.width = fm.horizontalAdvance(text);
+  run.height = fm.ascent() + fm.descent();
+  run.ascent = fm.ascent();
+  int baseline = run.ascent;
+  return coverageOf(std::move(run), antialias, [&](QPainter& p) {
+    p.setFont(f);
+    p.drawText(0, baseline, text);
+  });
+}
+
+// The same string for a raster of `scale` physical pixels a device pixel: the
+// font at that many times its pixel size, each character placed where the
+// device-pixel run has it, so the text takes the same room as there.
+GlyphRun rasteriseScaled(CachedFont& cached, const QString& text, bool antialias, double scale) {
+  auto found = cached.scaledFonts.find(scale);
+  if (found == cached.scaledFonts.end()) {
+    QFont big = cached.font;
+    big.setPixelSize(std::max(1, static_cast<int>(std::lround(cached.font.pixelSize() * scale))));
+    found = cached.scaledFonts.emplace(scale, big).first;
+  }
+  QFont f = found->second;
+  if (!antialias) f.setStyleStrategy(QFont::NoAntialias);
+  QFontMetrics fm(f);
+  std::vector<int> at(static_cast<size_t>(text.size()) + 1, 0);
+  int advance = 0, reach = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    at[static_cast<size_t>(i)] = static_cast<int>(std::lround(advance * scale));
+    reach = std::max(reach, at[static_cast<size_t>(i)] + fm.horizontalAdvance(text[i]));
+    advance += cached.metrics.horizontalAdvance(text[i]);
+  }
+  GlyphRun run;
+  run.width = std::max(reach, static_cast<int>(std::lround(advance * scale)));
+  run.height = fm.ascent() + fm.descent();
+  run.ascent = fm.ascent();
+  int baseline = run.ascent;
+  return coverageOf(std::move(run), antialias, [&](QPainter& p) {
+    p.setFont(f);
+    for (qsizetype i = 0; i < text.size(); ++i)
+      p.drawText(at[static_cast<size_t>(i)], baseline, QString(text[i]));
+  });
 }
 
 }  // namespace
@@ -266,15 +312,18 @@ int textWidth(const FontRequest& request, const char* s, int n) {
   return w;
 }
 
-const GlyphRun& renderText(const FontRequest& request, const char* s, int n, bool antialias) {
+const GlyphRun& renderText(const FontRequest& request, const char* s, int n, bool antialias, double scale) {
   static const GlyphRun none;
   if (s == nullptr || n <= 0) return none;
   CachedFont& cached = cachedEntry(request);
-  StringMap<GlyphRun>& runs = cached.runs[antialias ? 1 : 0];
+  StringMap<GlyphRun>& runs =
+      scale == 1.0 ? cached.runs[antialias ? 1 : 0] : cached.scaledRuns[{antialias, scale}];
   std::string_view key(s, static_cast<size_t>(n));
   auto it = runs.find(key);
   if (it != runs.end()) return it->second;
-  GlyphRun run = rasterise(cached, fromProgramText(s, static_cast<size_t>(n)), antialias);
+  QString text = fromProgramText(s, static_cast<size_t>(n));
+  GlyphRun run =
+      scale == 1.0 ? rasterise(cached, text, antialias) : rasteriseScaled(cached, text, antialias, scale);
   size_t bytes = run.coverage.size() + run.spans.size() * sizeof(GlyphRun::Span) + run.rowStart.size() * 4;
   if (runBytes + bytes > kMaxRunBytes) dropRuns();
   runBytes += bytes;

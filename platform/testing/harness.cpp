@@ -215,11 +215,11 @@ void Session::menuKeys(const char* keys) {
 
 uint32_t Session::pixel(HWND hwnd, int x, int y) {
   Window* w = findWindow(hwnd);
-  if (w == nullptr || !w->surface.contains(x, y)) {
+  if (w == nullptr || !w->surface.containsDevice(x, y)) {
     ADD_FAILURE() << "pixel(" << x << ", " << y << ") outside the surface of window " << hwnd;
     return 0xDEADBEEF;
   }
-  return w->surface.get(x, y);
+  return w->surface.getDevice(x, y);
 }
 
 std::vector<std::string> Session::clippedTexts(HWND dialog) {
@@ -286,8 +286,8 @@ std::vector<std::string> Session::faintTexts(HWND dialog) {
     } else {
       // A label, check box or radio button shows the dialog's own surface behind it.
       QPoint at = wd->geometry().center();
-      if (!dlg->surface.contains(at.x(), at.y())) continue;
-      behind = QColor(QRgb(dlg->surface.get(at.x(), at.y())));
+      if (!dlg->surface.containsDevice(at.x(), at.y())) continue;
+      behind = QColor(QRgb(dlg->surface.getDevice(at.x(), at.y())));
     }
     double k = contrast(text, behind);
     if (k < 4.5) out.push_back(windowText(c) + " (contrast " + std::to_string(k) + ")");

@@ -27,11 +27,13 @@ HWND frozenFor = 0;  // the capture window the screen was frozen for
 void composeWindow(HWND h, PixelBuffer& out) {
   Window* w = findWindow(h);
   if (!w || !w->visible || w->iconic) return;
-  if (w->surface.bitsPerPixel == 32 && w->surface.width > 0) {
+  const PixelBuffer& px = w->surface;
+  if (px.bitsPerPixel == 32 && px.width > 0) {
     POINT o = clientOriginOnScreen(h);
-    for (int y = 0; y < w->surface.height; ++y)
-      for (int x = 0; x < w->surface.width; ++x)
-        if (out.contains(o.x + x, o.y + y)) out.set(o.x + x, o.y + y, w->surface.get(x, y));
+    int left = out.edge(o.x), top = out.edge(o.y);
+    for (int y = 0; y < px.height; ++y)
+      for (int x = 0; x < px.width; ++x)
+        if (out.contains(left + x, top + y)) out.set(left + x, top + y, px.get(x, y));
   }
   for (HWND c : childWindows(h)) composeWindow(c, out);
 }
@@ -39,7 +41,7 @@ void composeWindow(HWND h, PixelBuffer& out) {
 // What the headless platform would show: the desktop colour and, in creation
 // order, every visible window's client area.
 void composeScreen(PixelBuffer& out) {
-  out.reset(qt::screenWidth(), qt::screenHeight(), 32);
+  out.reset(qt::screenWidth(), qt::screenHeight(), 32, qt::screenScale());
   uint32_t desktop = gdi::swapRB(gdi::systemColor(COLOR_BACKGROUND));
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x) out.set(x, y, desktop);
@@ -47,6 +49,7 @@ void composeScreen(PixelBuffer& out) {
 }
 
 void freeze() {
+  qt::waitUntilOffScreen(topLevelOf(frozenFor));
   if (!qt::grabScreen(frozen)) composeScreen(frozen);
   isFrozen = true;
   gdi::setScreenPicture(&frozen, [](const IRect& r) { qt::screenOverlayChanged(r); });

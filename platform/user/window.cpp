@@ -47,13 +47,16 @@ LRESULT send(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessage(h, m, w, l
 void resizeSurface(Window& w, int oldW, int oldH) {
   if (isControl(w)) return;
   PixelBuffer old = std::move(w.surface);
-  w.surface.reset(w.clientW, w.clientH, 32);
+  // On a HiDPI screen the surface holds the screen's own pixels.
+  w.surface.reset(w.clientW, w.clientH, 32, qt::screenScale());
   // White until the first paint, so a window never shows garbage.
   std::fill(w.surface.bits.begin(), w.surface.bits.end(), 0xFF);
-  int cw = std::min(old.width, w.clientW), ch = std::min(old.height, w.clientH);
-  for (int y = 0; y < ch; ++y)
+  bool sameScale = old.scale == w.surface.scale;
+  int cw = std::min(old.width, w.surface.width), ch = std::min(old.height, w.surface.height);
+  for (int y = 0; sameScale && y < ch; ++y)
     std::memcpy(&w.surface.bits[size_t(y) * w.surface.stride], &old.bits[size_t(y) * old.stride], size_t(cw) * 4);
-  bool all = ((w.cls->style & CS_HREDRAW) && oldW != w.clientW) || ((w.cls->style & CS_VREDRAW) && oldH != w.clientH);
+  bool all = !sameScale || ((w.cls->style & CS_HREDRAW) && oldW != w.clientW) ||
+             ((w.cls->style & CS_VREDRAW) && oldH != w.clientH);
   if (all) {
     invalidateAll(w);
   } else {
