@@ -1,6 +1,6 @@
 // dc.cpp - device contexts: the DC table, memory, information and DISPLAY contexts,
 // SaveDC/RestoreDC, GetDeviceCaps, the attributes and the mapping modes. Window
-// contexts (GetDC, BeginPaint) are made in paint.cpp; the drawing in draw.cpp and
+// contexts (GetDC, BeginPaint) are USER's (user/paint.cpp); the drawing in draw.cpp and
 // raster.cpp. See dc.h for the records.
 #include "gdi/dc.h"
 

@@ -203,7 +203,6 @@ void registerBuiltinDrivers();
 
 // Makes the device of a new DC of this kind.
 std::shared_ptr<Device> makeMemoryDevice();
-std::shared_ptr<Device> makeWindowDevice();
 std::shared_ptr<Device> makeInfoDevice();
 std::shared_ptr<Device> makeDisplayDevice();
 

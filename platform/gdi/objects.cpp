@@ -220,16 +220,6 @@ int cursorSystemShape(uint16_t h) {
   return o ? o->systemShape : -1;
 }
 
-bool brushColor(uint16_t hbr, uint32_t& rgb) {
-  Object* o = findObject(resolveBrush(hbr), Kind::Brush);
-  if (o == nullptr || o->brushStyle == BS_NULL) return false;
-  if (o->brushStyle == BS_PATTERN && o->pattern.width > 0)
-    rgb = o->pattern.get(0, 0);
-  else
-    rgb = swapRB(o->color);
-  return true;
-}
-
 uint32_t systemColor(int index) {
   return (index >= 0 && index <= COLOR_BTNTEXT) ? kSystemColors[index] : 0;
 }

@@ -30,9 +30,6 @@ int cursorSystemShape(uint16_t h);  // 0 for a cursor of the program's own, -1 w
 
 // The colour a brush fills with, for the brush handle values a window class may hold:
 // a real brush handle or a system colour index + 1 (COLOR_WINDOW + 1 is 6).
-// rgb is 0x00RRGGBB, as pixels are. Returns false for the hollow brush or an
-// unknown value.
-bool brushColor(uint16_t hbr, uint32_t& rgb);
 
 // The layer's system colours (COLOR_SCROLLBAR 0 ... COLOR_BTNTEXT 18) as COLORREF
 // values; 0 for an index outside the table.

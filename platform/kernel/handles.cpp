@@ -29,6 +29,4 @@ uint16_t allocHandle() {
 
 void freeHandle(uint16_t h) { inUse.reset(h); }
 
-bool handleInUse(uint16_t h) { return inUse.test(h); }
-
 }  // namespace platform

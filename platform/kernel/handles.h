@@ -13,6 +13,5 @@ namespace platform {
 
 uint16_t allocHandle();
 void freeHandle(uint16_t h);
-bool handleInUse(uint16_t h);
 
 }  // namespace platform

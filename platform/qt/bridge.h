@@ -25,7 +25,6 @@ void syncEnabled(HWND hwnd);
 void syncTitle(HWND hwnd);
 void syncFocus(HWND hwnd);     // give the window's widget Qt's keyboard focus
 void activateFrame(HWND hwnd);
-void raiseFrame(HWND hwnd);
 
 // --- the loop (qt/frames.cpp) --------------------------------------------------
 

@@ -318,11 +318,6 @@ void activateFrame(HWND hwnd) {
   w->frame->activateWindow();
 }
 
-void raiseFrame(HWND hwnd) {
-  Window* w = findWindow(hwnd);
-  if (w && w->frame) w->frame->raise();
-}
-
 void surfaceChanged(HWND hwnd, const IRect& r) {
   Window* w = findWindow(hwnd);
   if (!w || !w->widget || isControl(*w)) return;

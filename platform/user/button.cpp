@@ -13,15 +13,14 @@ namespace platform {
 
 namespace {
 
-struct ButtonData {
+struct ButtonData : ControlData {
   WORD check = 0;          // 0 unchecked, 1 checked, 2 indeterminate
   bool mouseDown = false;  // the left button went down on us and we hold the capture
   bool spaceDown = false;
 };
 
 ButtonData* data(HWND hwnd) {
-  Window* w = findWindow(hwnd);
-  return w != nullptr ? static_cast<ButtonData*>(w->control) : nullptr;
+  return controlData<ButtonData>(hwnd);
 }
 
 int kindOf(HWND hwnd) {
@@ -50,7 +49,7 @@ bool pointInside(HWND hwnd, LPARAM lParam) {
 
 LONG onCreate(HWND hwnd) {
   Window* w = findWindow(hwnd);
-  w->control = new ButtonData;
+  w->control = std::make_unique<ButtonData>();
   qt::createButtonWidget(hwnd, lookOf(buttonKind(w->style)), w->text);
   if (buttonKind(w->style) == BS_DEFPUSHBUTTON) qt::setButtonDefault(hwnd, true);
   return 0;
@@ -60,8 +59,7 @@ void onDestroy(HWND hwnd) {
   qt::destroyControlWidget(hwnd);
   Window* w = findWindow(hwnd);
   if (w == nullptr) return;
-  delete static_cast<ButtonData*>(w->control);
-  w->control = nullptr;
+  w->control.reset();
 }
 
 LONG dlgCodeOf(HWND hwnd) {

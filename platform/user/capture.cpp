@@ -91,8 +91,4 @@ void captureStateChanged() {
   }
 }
 
-bool screenFrozen() {
-  return isFrozen;
-}
-
 }  // namespace platform

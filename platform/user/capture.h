@@ -13,6 +13,5 @@ namespace platform {
 // The capture moved, or the capture window was minimised, restored, hidden or
 // destroyed: freeze or thaw the screen to match.
 void captureStateChanged();
-bool screenFrozen();
 
 }  // namespace platform

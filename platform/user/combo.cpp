@@ -24,15 +24,14 @@ namespace {
 constexpr int kEditHeight = 22;  // the field: a line of the system font with its border
 constexpr int kGap = 2;          // between the field and the list
 
-struct ComboData {
+struct ComboData : ControlData {
   HWND edit = 0;
   HWND list = 0;
   bool settingText = false;  // the field's text is being set by the combo box, not typed
 };
 
 ComboData* data(HWND hwnd) {
-  Window* w = findWindow(hwnd);
-  return w != nullptr ? static_cast<ComboData*>(w->control) : nullptr;
+  return controlData<ComboData>(hwnd);
 }
 
 HWND comboOfEdit(HWND edit) {
@@ -72,8 +71,8 @@ LONG FAR PASCAL ComboEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LONG onCreate(HWND hwnd) {
   Window* w = findWindow(hwnd);
-  auto* d = new ComboData;
-  w->control = d;
+  w->control = std::make_unique<ComboData>();
+  auto* d = static_cast<ComboData*>(w->control.get());
   qt::createComboWidget(hwnd);
   int width = w->clientW, height = w->clientH;
   HINSTANCE instance = w->instance;
@@ -96,8 +95,7 @@ void onDestroy(HWND hwnd) {
   qt::destroyListWidget(hwnd);
   Window* w = findWindow(hwnd);
   if (w == nullptr) return;
-  delete static_cast<ComboData*>(w->control);
-  w->control = nullptr;
+  w->control.reset();
 }
 
 void onSize(HWND hwnd, int width, int height) {

@@ -18,21 +18,20 @@ namespace {
 
 constexpr int kDefaultLimit = 30000;
 
-struct EditData {
+struct EditData : ControlData {
   int limit = kDefaultLimit;
   bool modified = false;
   bool programmatic = false;  // the text is being set by a message, not typed
 };
 
 EditData* data(HWND hwnd) {
-  Window* w = findWindow(hwnd);
-  return w != nullptr ? static_cast<EditData*>(w->control) : nullptr;
+  return controlData<EditData>(hwnd);
 }
 
 LONG onCreate(HWND hwnd) {
   Window* w = findWindow(hwnd);
-  auto* d = new EditData;
-  w->control = d;
+  w->control = std::make_unique<EditData>();
+  auto* d = static_cast<EditData*>(w->control.get());
   qt::TextAlign align = qt::TextAlign::Left;
   if ((w->style & 0x03) == ES_CENTER) align = qt::TextAlign::Center;
   if ((w->style & 0x03) == ES_RIGHT) align = qt::TextAlign::Right;
@@ -47,8 +46,7 @@ void onDestroy(HWND hwnd) {
   qt::destroyControlWidget(hwnd);
   Window* w = findWindow(hwnd);
   if (w == nullptr) return;
-  delete static_cast<EditData*>(w->control);
-  w->control = nullptr;
+  w->control.reset();
 }
 
 void setText(HWND hwnd, const char* text) {

@@ -29,7 +29,7 @@ struct NonClient {
 NonClient nonClientOf(const Window& w);
 bool hasCaption(const Window& w);
 bool isControl(const Window& w);     // a built-in control (its widget comes from the control)
-bool isTopLevel(const Window& w);    // neither WS_CHILD nor owned by nothing matters: not a child
+bool isTopLevel(const Window& w);    // not WS_CHILD: owned or not, it has a frame of its own
 // The record of a window, destroyed ones included until their handle is free.
 Window* findAnyWindow(HWND hwnd);
 std::vector<HWND> ownedWindows(HWND owner);
@@ -38,7 +38,6 @@ void invalidateAll(Window& w);
 
 // --- focus and activation (window.cpp) --------------------------------------------
 
-HWND focusWindow();
 // Qt moved its focus (a click) to a widget of hwnd: follow it.
 void focusFollowsQt(HWND hwnd);
 // Qt activated a frame (a click on it).
@@ -64,7 +63,6 @@ void frameIconicChanged(HWND hwnd, bool iconic);
 
 void setKeyState(int vk, bool down);
 bool isKeyDown(int vk);
-void toggleKey(int vk);  // Caps Lock, Num Lock
 // Keys that did not go through the queue (into an open menu): GetKeyState sees them now.
 void keyStateSettled();
 HWND captureWindow();
@@ -97,7 +95,8 @@ MenuRec* findMenu(HMENU h);
 void destroyMenuTree(HMENU h);
 // Finds the item with this command id, popups searched too; parent gets its menu.
 MenuItemRec* findMenuCommand(HMENU h, WORD id, HMENU* parent = nullptr);
-// The text as shown: "\b" at the start removed.
+// The item stands at the right end of the menu bar: MF_HELP, or a text starting
+// with "\b".
 bool rightAligned(const MenuItemRec& item);
 
 // Notifications from the Qt menus to the owner window.

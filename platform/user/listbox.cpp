@@ -23,7 +23,7 @@ namespace platform {
 
 namespace {
 
-struct ListData {
+struct ListData : ControlData {
   std::vector<std::string> rows;
   int current = -1;        // the selected row, -1 for none
   bool mouseDown = false;  // a press on the rows: the mouse is ours until it is released
@@ -31,8 +31,7 @@ struct ListData {
 };
 
 ListData* data(HWND hwnd) {
-  Window* w = findWindow(hwnd);
-  return w != nullptr ? static_cast<ListData*>(w->control) : nullptr;
+  return controlData<ListData>(hwnd);
 }
 
 DWORD styleOf(HWND hwnd) {
@@ -73,7 +72,7 @@ const char* stringParam(LPARAM lParam) {
 
 LONG onCreate(HWND hwnd) {
   Window* w = findWindow(hwnd);
-  w->control = new ListData;
+  w->control = std::make_unique<ListData>();
   qt::createListWidget(hwnd, (w->style & WS_BORDER) != 0, (w->style & WS_VSCROLL) != 0);
   return 0;
 }
@@ -83,8 +82,7 @@ void onDestroy(HWND hwnd) {
   qt::destroyListWidget(hwnd);
   Window* w = findWindow(hwnd);
   if (w == nullptr) return;
-  delete static_cast<ListData*>(w->control);
-  w->control = nullptr;
+  w->control.reset();
 }
 
 LONG insertRow(HWND hwnd, int index, const char* text) {

@@ -404,10 +404,6 @@ void keyStateSettled() { syncKeys = asyncKeys; }
 
 bool isKeyDown(int vk) { return vk > 0 && vk < 256 && asyncKeys.down[vk]; }
 
-void toggleKey(int vk) {
-  if (vk > 0 && vk < 256) asyncKeys.toggled[vk] ^= 1;
-}
-
 HWND captureWindow() { return IsWindow(capture) ? capture : 0; }
 
 bool acceptsInput(HWND hwnd) {

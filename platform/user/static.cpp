@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-struct StaticData {
+struct StaticData : ControlData {
   HICON icon = 0;
 };
 
@@ -43,7 +43,7 @@ void makeTextWidget(HWND hwnd, const Window* w) {
 
 void showIcon(HWND hwnd, HICON icon) {
   Window* w = findWindow(hwnd);
-  auto* d = static_cast<StaticData*>(w->control);
+  auto* d = controlData<StaticData>(hwnd);
   d->icon = icon;
   qt::createStaticIcon(hwnd, icon);
   MoveWindow(hwnd, static_cast<int16_t>(w->x), static_cast<int16_t>(w->y),
@@ -53,7 +53,7 @@ void showIcon(HWND hwnd, HICON icon) {
 
 LONG onCreate(HWND hwnd) {
   Window* w = findWindow(hwnd);
-  w->control = new StaticData;
+  w->control = std::make_unique<StaticData>();
   if (kindOf(w) == SS_ICON) {
     HICON icon = w->text.empty() ? 0 : LoadIcon(w->instance, w->text.c_str());
     if (icon != 0) {
@@ -77,8 +77,7 @@ void onDestroy(HWND hwnd) {
   qt::destroyControlWidget(hwnd);
   Window* w = findWindow(hwnd);
   if (w == nullptr) return;
-  delete static_cast<StaticData*>(w->control);
-  w->control = nullptr;
+  w->control.reset();
 }
 
 }  // namespace
@@ -103,13 +102,11 @@ LONG FAR PASCAL StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case STM_GETICON: {
-      Window* w = findWindow(hwnd);
-      auto* d = w != nullptr ? static_cast<StaticData*>(w->control) : nullptr;
+      auto* d = controlData<StaticData>(hwnd);
       return d != nullptr ? d->icon : 0;
     }
     case STM_SETICON: {
-      Window* w = findWindow(hwnd);
-      auto* d = w != nullptr ? static_cast<StaticData*>(w->control) : nullptr;
+      auto* d = controlData<StaticData>(hwnd);
       if (d == nullptr) return 0;
       HICON old = d->icon;
       if (wParam != 0) showIcon(hwnd, wParam);

@@ -636,9 +636,6 @@ BOOL FAR PASCAL IsWindowEnabled(HWND hWnd) {
 
 HWND FAR PASCAL GetFocus(void) { return findWindow(theFocus) ? theFocus : 0; }
 
-namespace platform {
-HWND focusWindow() { return GetFocus(); }
-}  // namespace platform
 
 HWND FAR PASCAL SetFocus(HWND hWnd) {
   HWND old = GetFocus();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct WindowClass {
   HBRUSH background = 0;
   std::string menuName;  // "" when none; "#123" for a numbered menu
   bool builtin = false;  // BUTTON, STATIC, EDIT, LISTBOX, COMBOBOX, the dialog class
+};
+
+// What a built-in control keeps of its own, one class of it per control class.
+struct ControlData {
+  virtual ~ControlData() = default;
 };
 
 struct Window {
@@ -64,12 +70,18 @@ struct Window {
   QWidget* frame = nullptr;   // the Qt top-level widget of a top-level window
   QWidget* widget = nullptr;  // the widget that shows the client area (or is the control)
   void* dialog = nullptr;     // the dialog manager's data of a dialog window
-  void* control = nullptr;    // a built-in control's data
+  std::unique_ptr<ControlData> control;  // a built-in control's data
 };
 
 // --- window records (user/window.cpp) --------------------------------------
 
 Window* findWindow(HWND hwnd);                // nullptr when hwnd is not a live window
+// The data of a built-in control of class T; nullptr for any other window.
+template <typename T>
+T* controlData(HWND hwnd) {
+  Window* w = findWindow(hwnd);
+  return w != nullptr ? dynamic_cast<T*>(w->control.get()) : nullptr;
+}
 std::vector<HWND> childWindows(HWND parent);  // direct children, in creation order
 std::vector<HWND> topLevelWindows();          // in creation order
 const WindowClass* findClass(const char* name);

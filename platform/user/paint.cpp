@@ -1,8 +1,9 @@
 // paint.cpp - window device contexts and update regions: GetDC/ReleaseDC,
 // BeginPaint/EndPaint, InvalidateRect/Rgn, ValidateRect, GetUpdateRect.
 //
-// A window DC draws on the window's client surface (user/window.h) in client
-// pixels and tells the Qt side which pixels changed. BeginPaint limits drawing to
+// USER owns painting: a window DC is a GDI context whose device draws on the
+// window's client surface (user/window.h) in client pixels and tells the Qt side
+// which pixels changed; GDI itself knows no windows. BeginPaint limits drawing to
 // the update region it takes over, sends WM_ERASEBKGND when an invalidation asked
 // for erasing, and leaves the window valid; the window core generates WM_PAINT
 // whenever the update region is not empty.
@@ -12,7 +13,17 @@
 #include "gdi/objects.h"
 #include "user/window.h"
 
-namespace platform::gdi {
+namespace platform {
+
+using gdi::DC;
+using gdi::DcKind;
+using gdi::Device;
+using gdi::Kind;
+using gdi::Object;
+using gdi::addDC;
+using gdi::findDC;
+using gdi::findObject;
+using gdi::removeDC;
 
 namespace {
 
@@ -27,7 +38,7 @@ class WindowDevice : public Device {
   // While the screen is frozen its picture is what the screen shows: a window's
   // context reads it through the window's client coordinates.
   const PixelBuffer* source(DC& dc, int& originX, int& originY) override {
-    if (PixelBuffer* screen = screenPicture()) {
+    if (PixelBuffer* screen = gdi::screenPicture()) {
       POINT o = clientOriginOnScreen(dc.hwnd);
       originX = o.x;
       originY = o.y;
@@ -36,6 +47,10 @@ class WindowDevice : public Device {
     return Device::source(dc, originX, originY);
   }
 };
+
+std::shared_ptr<Device> makeWindowDevice() {
+  return std::make_shared<WindowDevice>();
+}
 
 IRect clientRect(const Window& w) {
   return {0, 0, w.clientW, w.clientH};
@@ -67,20 +82,15 @@ IRect fromRect(const RECT& r) {
 
 }  // namespace
 
-std::shared_ptr<Device> makeWindowDevice() {
-  return std::make_shared<WindowDevice>();
-}
-
-}  // namespace platform::gdi
+}  // namespace platform
 
 using namespace platform;
-using namespace platform::gdi;
 
 HDC FAR PASCAL GetDC(HWND hWnd) {
   if (hWnd == 0) {
     auto dc = std::make_unique<DC>();
     dc->kind = DcKind::Window;  // released with ReleaseDC like any window DC
-    dc->device = makeDisplayDevice();
+    dc->device = gdi::makeDisplayDevice();
     dc->st.pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
     dc->st.brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     dc->st.font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
