@@ -65,23 +65,6 @@ void addItem(DialogSpec& tmpl, const char* cls, const std::string& text, int16_t
   tmpl.items.push_back(it);
 }
 
-void centre(DialogSpec& tmpl, HWND owner) {
-  int cx = 0, cy = 0, cw = 0, ch = 0;
-  if (owner != 0 && IsWindow(owner)) {
-    RECT r;
-    GetWindowRect(owner, &r);
-    cx = r.left;
-    cy = r.top;
-    cw = r.right - r.left;
-    ch = r.bottom - r.top;
-  } else {
-    cw = GetSystemMetrics(SM_CXSCREEN);
-    ch = GetSystemMetrics(SM_CYSCREEN);
-  }
-  tmpl.x = cx + (cw - tmpl.cx) / 2;
-  tmpl.y = cy + (ch - tmpl.cy) / 2;
-}
-
 DialogSpec setupTemplate(const DriverInfo& info, const std::string& caption, HWND owner) {
   DialogSpec tmpl;
   tmpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_ABSALIGN;
@@ -117,7 +100,7 @@ DialogSpec setupTemplate(const DriverInfo& info, const std::string& caption, HWN
   addItem(tmpl, "BUTTON", "Cancel", IDCANCEL, 112, y, 50, 14, BS_PUSHBUTTON | WS_TABSTOP);
   tmpl.cx = dialogUnitsToPixelsX(210);
   tmpl.cy = dialogUnitsToPixelsY(y + 20);
-  centre(tmpl, owner);
+  centreOverOwner(tmpl, owner);
   return tmpl;
 }
 
@@ -320,7 +303,7 @@ bool askOutputFile(std::string& path) {
   tmpl.cx = dialogUnitsToPixelsX(204);
   tmpl.cy = dialogUnitsToPixelsY(46);
   HWND owner = GetActiveWindow();
-  centre(tmpl, owner);
+  centreOverOwner(tmpl, owner);
   std::string answer = path;
   std::string* outer = askedPath;
   askedPath = &answer;

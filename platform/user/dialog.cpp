@@ -102,6 +102,22 @@ DialogData* dialogData(HWND hDlg) {
   return w != nullptr ? static_cast<DialogData*>(w->dialog) : nullptr;
 }
 
+void centreOverOwner(DialogSpec& tmpl, HWND owner) {
+  int cx = 0, cy = 0, cw = 0, ch = 0;
+  if (owner != 0 && IsWindow(owner)) {
+    RECT r;
+    GetWindowRect(owner, &r);
+    cx = r.left;
+    cy = r.top;
+    cw = r.right - r.left;
+    ch = r.bottom - r.top;
+  } else {
+    qt::screenSize(cw, ch);
+  }
+  tmpl.x = cx + (cw - tmpl.cx) / 2;
+  tmpl.y = cy + (ch - tmpl.cy) / 2;
+}
+
 HWND createDialogWindow(HINSTANCE instance, const DialogSpec& tmpl, HWND owner, DLGPROC proc,
                         LPARAM initParam, bool modal, bool show) {
   auto data = std::make_unique<DialogData>();

@@ -57,6 +57,10 @@ struct DialogSpec {
   std::vector<DialogItemSpec> items;
 };
 
+// Places the dialog centred over the owner's window, or over the screen when
+// there is none.
+void centreOverOwner(DialogSpec& tmpl, HWND owner);
+
 // Creates the dialog window and its controls, sends WM_INITDIALOG and gives the
 // focus. The window is shown when `show` is set. Returns 0 on failure.
 HWND createDialogWindow(HINSTANCE instance, const DialogSpec& tmpl, HWND owner, DLGPROC proc,

@@ -143,20 +143,7 @@ DialogSpec layoutBox(const std::string& text, const std::string& caption, WORD s
     x += kButtonW + kButtonGap;
   }
 
-  // Centred over the owner, or over the screen when there is none.
-  int cx = 0, cy = 0, cw = 0, ch = 0;
-  if (owner != 0) {
-    RECT r;
-    GetWindowRect(owner, &r);
-    cx = r.left;
-    cy = r.top;
-    cw = r.right - r.left;
-    ch = r.bottom - r.top;
-  } else {
-    qt::screenSize(cw, ch);
-  }
-  tmpl.x = cx + (cw - tmpl.cx) / 2;
-  tmpl.y = cy + (ch - tmpl.cy) / 2;
+  centreOverOwner(tmpl, owner);
   return tmpl;
 }
 
