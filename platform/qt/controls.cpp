@@ -43,17 +43,11 @@ std::string toProgram(const QString& s) {
 
 template <class W>
 W* widgetOf(HWND hwnd) {
-  auto it = widgets.find(hwnd);
-  return it == widgets.end() ? nullptr : qobject_cast<W*>(it->second.data());
+  return qobject_cast<W*>(controlWidget(hwnd));
 }
 
 void attach(HWND hwnd, QWidget* widget) {
-  destroyControlWidget(hwnd);
-  widget->setFont(systemFont());
-  widget->setFocusPolicy(Qt::NoFocus);
-  widgets[hwnd] = widget;
-  if (Window* w = findWindow(hwnd)) w->widget = widget;
-  attachControlWidget(hwnd, widget);
+  attachControl(hwnd, widget);
 }
 
 // "&Name" with its mnemonic underlined, "&&" as one "&", as rich text.
@@ -292,6 +286,21 @@ void setEditLimit(HWND hwnd, int maxChars) {
 }
 
 // --- all controls ----------------------------------------------------------------
+
+// Every built-in control's widget, buttons, statics, edits, list boxes and combo
+// boxes alike.
+void attachControl(HWND hwnd, QWidget* widget) {
+  destroyControlWidget(hwnd);
+  widget->setFont(systemFont());
+  widget->setFocusPolicy(Qt::NoFocus);
+  widgets[hwnd] = widget;
+  attachControlWidget(hwnd, widget);
+}
+
+QWidget* controlWidget(HWND hwnd) {
+  auto it = widgets.find(hwnd);
+  return it == widgets.end() ? nullptr : it->second.data();
+}
 
 void focusControlWidget(HWND hwnd) {
   auto it = widgets.find(hwnd);

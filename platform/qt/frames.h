@@ -11,6 +11,7 @@ class QFont;
 class QObject;
 class QPalette;
 class QMenuBar;
+class QWidget;
 class QString;
 class QStyle;
 
@@ -40,8 +41,12 @@ std::string toProgramText(const QString& s);
 // whatever the desktop's theme.
 QPalette classicPalette();
 
-// controls.cpp: the font of every control and of the message boxes.
+// controls.cpp: the font of every control and of the message boxes; the one map
+// of built-in controls to their widgets, which attachControl enters (with the
+// control's font) and destroyControlWidget clears.
 QFont systemFont();
+void attachControl(HWND hwnd, QWidget* widget);
+QWidget* controlWidget(HWND hwnd);
 
 // menus.cpp: Fusion, with menu items that show a bitmap at its own size.
 QStyle* makeLayerStyle();

@@ -10,7 +10,6 @@
 
 #include <QFrame>
 #include <QListWidget>
-#include <QPointer>
 #include <QScrollBar>
 #include <map>
 
@@ -21,19 +20,12 @@ namespace platform::qt {
 
 namespace {
 
-std::map<HWND, QPointer<QWidget>> widgets;
-
 QListWidget* listOf(HWND hwnd) {
-  auto it = widgets.find(hwnd);
-  return it == widgets.end() ? nullptr : qobject_cast<QListWidget*>(it->second.data());
+  return qobject_cast<QListWidget*>(controlWidget(hwnd));
 }
 
 void attach(HWND hwnd, QWidget* widget) {
-  destroyListWidget(hwnd);
-  widget->setFont(systemFont());
-  widget->setFocusPolicy(Qt::NoFocus);
-  widgets[hwnd] = widget;
-  attachControlWidget(hwnd, widget);
+  attachControl(hwnd, widget);
 }
 
 }  // namespace
@@ -109,19 +101,6 @@ void createComboWidget(HWND hwnd) {
   auto* frame = new QFrame;
   frame->setFrameStyle(QFrame::NoFrame);
   attach(hwnd, frame);
-}
-
-void destroyListWidget(HWND hwnd) {
-  auto it = widgets.find(hwnd);
-  if (it == widgets.end()) return;
-  QPointer<QWidget> widget = it->second;
-  widgets.erase(it);
-  if (Window* w = findWindow(hwnd); w != nullptr && w->widget == widget.data()) w->widget = nullptr;
-  if (widget) {
-    // Later: the widget may be handling the event that destroys its window.
-    widget->hide();
-    widget->deleteLater();
-  }
 }
 
 }  // namespace platform::qt

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <string>
 
+#include "qt/controls.h"
 #include "qt/listbox.h"
 #include "user/dialog.h"
 #include "user/listbox.h"
@@ -92,7 +93,7 @@ LONG onCreate(HWND hwnd) {
 }
 
 void onDestroy(HWND hwnd) {
-  qt::destroyListWidget(hwnd);
+  qt::destroyControlWidget(hwnd);
   Window* w = findWindow(hwnd);
   if (w == nullptr) return;
   w->control.reset();

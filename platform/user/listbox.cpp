@@ -7,6 +7,7 @@
 // changed the selection and LBN_DBLCLK on a double click; a selection the program
 // makes with LB_SETCURSEL is never announced. LBS_SORT keeps the rows in order,
 // compared without regard to case. Start with ListBoxWndProc.
+#include "qt/controls.h"
 #include "qt/listbox.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ LONG onCreate(HWND hwnd) {
 
 void onDestroy(HWND hwnd) {
   if (GetCapture() == hwnd) ReleaseCapture();
-  qt::destroyListWidget(hwnd);
+  qt::destroyControlWidget(hwnd);
   Window* w = findWindow(hwnd);
   if (w == nullptr) return;
   w->control.reset();
