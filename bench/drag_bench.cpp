@@ -29,6 +29,7 @@
 
 #include "kernel/session.h"
 #include "probe.h"
+#include "qt/frames.h"
 #include "user/window.h"
 #include "worst_card.h"
 
@@ -220,7 +221,7 @@ class VellumatDriver : public Driver {
     FillWorstCard();
     LONG old = SetWindowLong(hWndMain, GWL_WNDPROC, MAKEFARPTR(reinterpret_cast<const void*>(&timedProc)));
     programProc = reinterpret_cast<WNDPROC>(FARPTR(old));
-    client = platform::findWindow(hWndMain)->widget;
+    client = platform::qt::clientWidgetOf(hWndMain);
     listen();
     reply("ready %.0f\n", double(probe::residentKb()));
   }

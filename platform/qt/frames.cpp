@@ -19,6 +19,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 
 #include "qt/bridge.h"
 #include "qt/frames.h"
@@ -177,12 +178,21 @@ class FrameWidget : public QWidget {
   std::deque<bool> requestedStates_;  // minimised or not, as the layer asked
 };
 
+struct Shown {
+  QWidget* frame = nullptr;
+  QWidget* widget = nullptr;
+};
+std::unordered_map<HWND, Shown> shown;
+
 QWidget* parentClientWidget(const Window& w) {
   Window* p = findWindow(w.parent);
-  return p ? p->widget : nullptr;
+  return p ? clientWidgetOf(p->hwnd) : nullptr;
 }
 
 }  // namespace
+
+QWidget*& frameOf(HWND hwnd) { return shown[hwnd].frame; }
+QWidget*& clientWidgetOf(HWND hwnd) { return shown[hwnd].widget; }
 
 HWND hwndOfWidget(const QObject* o) {
   for (; o; o = o->parent()) {
@@ -199,8 +209,8 @@ HWND hwndOfWidget(const QObject* o) {
 
 QMenuBar* menuBarOf(HWND hwnd) {
   Window* w = findWindow(hwnd);
-  if (!w || !w->frame) return nullptr;
-  return w->frame->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!w || !frameOf(w->hwnd)) return nullptr;
+  return frameOf(w->hwnd)->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 int menuBarHeight() {
@@ -219,15 +229,15 @@ void createWindowWidgets(HWND hwnd) {
   if (!w || isControl(*w)) return;
   if (isTopLevel(*w)) {
     Window* owner = findWindow(w->owner);
-    auto* f = new FrameWidget(hwnd, frameFlags(*w), owner ? owner->frame : nullptr);
+    auto* f = new FrameWidget(hwnd, frameFlags(*w), owner ? frameOf(owner->hwnd) : nullptr);
     f->setWindowTitle(fromProgramText(w->text));
-    w->frame = f;
-    w->widget = new ClientWidget(hwnd, f);
+    frameOf(w->hwnd) = f;
+    clientWidgetOf(w->hwnd) = new ClientWidget(hwnd, f);
     if (w->menu) menuBarChanged(hwnd);
   } else {
     QWidget* parent = parentClientWidget(*w);
-    w->widget = new ClientWidget(hwnd, parent);
-    w->widget->hide();
+    clientWidgetOf(w->hwnd) = new ClientWidget(hwnd, parent);
+    clientWidgetOf(w->hwnd)->hide();
   }
   syncGeometry(hwnd);
   syncEnabled(hwnd);
@@ -242,92 +252,91 @@ void destroyWindowWidgets(HWND hwnd) {
     wd->hide();
     wd->deleteLater();
   };
-  if (w->frame) {
-    retire(w->frame);  // takes the client widget and menu bar with it
-  } else if (w->widget) {
+  if (frameOf(w->hwnd)) {
+    retire(frameOf(w->hwnd));  // takes the client widget and menu bar with it
+  } else if (clientWidgetOf(w->hwnd)) {
     // A control's widget belongs to the control, which deletes it when it is told
     // to; a program window's client widget is ours.
     if (isControl(*w)) {
-      w->widget->setProperty(kHwndProperty, QVariant::fromValue<uint>(0));
-      w->widget->hide();
+      clientWidgetOf(w->hwnd)->setProperty(kHwndProperty, QVariant::fromValue<uint>(0));
+      clientWidgetOf(w->hwnd)->hide();
     } else {
-      retire(w->widget);
+      retire(clientWidgetOf(w->hwnd));
     }
   }
-  w->frame = nullptr;
-  w->widget = nullptr;
+  shown.erase(hwnd);
 }
 
 void syncGeometry(HWND hwnd) {
   Window* w = findWindow(hwnd);
   if (!w) return;
   NonClient nc = nonClientOf(*w);
-  if (w->frame) {
+  if (frameOf(w->hwnd)) {
     int barH = nc.menu;
-    static_cast<FrameWidget*>(w->frame)->place(QRect(w->x + nc.left, w->y + nc.top - barH, w->clientW, w->clientH + barH),
+    static_cast<FrameWidget*>(frameOf(w->hwnd))->place(QRect(w->x + nc.left, w->y + nc.top - barH, w->clientW, w->clientH + barH),
                                                (w->style & WS_THICKFRAME) != 0);
     if (QMenuBar* bar = menuBarOf(hwnd)) bar->setGeometry(0, 0, w->clientW, barH);
-    if (w->widget) w->widget->setGeometry(0, barH, w->clientW, w->clientH);
-  } else if (w->widget) {
+    if (clientWidgetOf(w->hwnd)) clientWidgetOf(w->hwnd)->setGeometry(0, barH, w->clientW, w->clientH);
+  } else if (clientWidgetOf(w->hwnd)) {
     if (isControl(*w))
-      w->widget->setGeometry(w->x, w->y, w->w, w->h);
+      clientWidgetOf(w->hwnd)->setGeometry(w->x, w->y, w->w, w->h);
     else
-      w->widget->setGeometry(w->x + w->clientX, w->y + w->clientY, w->clientW, w->clientH);
+      clientWidgetOf(w->hwnd)->setGeometry(w->x + w->clientX, w->y + w->clientY, w->clientW, w->clientH);
   }
 }
 
 void syncVisible(HWND hwnd) {
   Window* w = findAnyWindow(hwnd);
   if (!w) return;
-  if (w->frame) {
+  if (frameOf(w->hwnd)) {
     if (!w->visible) {
-      w->frame->hide();
+      frameOf(w->hwnd)->hide();
     } else {
-      if (w->widget) w->widget->show();
-      static_cast<FrameWidget*>(w->frame)->showState(w->iconic);
+      if (clientWidgetOf(w->hwnd)) clientWidgetOf(w->hwnd)->show();
+      static_cast<FrameWidget*>(frameOf(w->hwnd))->showState(w->iconic);
     }
-  } else if (w->widget) {
-    w->widget->setVisible(w->visible);
+  } else if (clientWidgetOf(w->hwnd)) {
+    clientWidgetOf(w->hwnd)->setVisible(w->visible);
   }
 }
 
 void syncEnabled(HWND hwnd) {
   Window* w = findWindow(hwnd);
-  if (!w || !w->widget || w->frame) return;
+  if (!w || !clientWidgetOf(w->hwnd) || frameOf(w->hwnd)) return;
   // Only controls show their state; a disabled program window looks the same and
   // its input is refused by the layer.
-  if (isControl(*w)) w->widget->setEnabled(w->enabled);
+  if (isControl(*w)) clientWidgetOf(w->hwnd)->setEnabled(w->enabled);
 }
 
 void syncTitle(HWND hwnd) {
   Window* w = findWindow(hwnd);
-  if (w && w->frame) w->frame->setWindowTitle(fromProgramText(w->text));
+  if (w && frameOf(w->hwnd)) frameOf(w->hwnd)->setWindowTitle(fromProgramText(w->text));
 }
 
 void syncFocus(HWND hwnd) {
   Window* w = findWindow(hwnd);
-  if (!w || !w->widget) return;
-  QWidget* target = w->widget->focusProxy() ? w->widget->focusProxy() : w->widget;
+  if (!w || !clientWidgetOf(w->hwnd)) return;
+  QWidget* target = clientWidgetOf(w->hwnd)->focusProxy() ? clientWidgetOf(w->hwnd)->focusProxy() : clientWidgetOf(w->hwnd);
   if (QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
 }
 
 void activateFrame(HWND hwnd) {
   Window* w = findWindow(hwnd);
-  if (!w || !w->frame || !w->frame->isVisible()) return;
-  w->frame->raise();
-  w->frame->activateWindow();
+  if (!w || !frameOf(w->hwnd) || !frameOf(w->hwnd)->isVisible()) return;
+  frameOf(w->hwnd)->raise();
+  frameOf(w->hwnd)->activateWindow();
 }
 
 void surfaceChanged(HWND hwnd, const IRect& r) {
   Window* w = findWindow(hwnd);
-  if (!w || !w->widget || isControl(*w)) return;
-  w->widget->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+  if (!w || !clientWidgetOf(w->hwnd) || isControl(*w)) return;
+  clientWidgetOf(w->hwnd)->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
 }
 
 void attachControlWidget(HWND hwnd, QWidget* widget) {
   Window* w = findWindow(hwnd);
   if (!w || !widget) return;
-  w->widget = widget;
+  clientWidgetOf(w->hwnd) = widget;
   widget->setProperty(kHwndProperty, QVariant::fromValue<uint>(hwnd));
   widget->setMouseTracking(true);
   QWidget* parent = parentClientWidget(*w);

@@ -48,6 +48,16 @@ QFont systemFont();
 void attachControl(HWND hwnd, QWidget* widget);
 QWidget* controlWidget(HWND hwnd);
 
+// frames.cpp: the widgets that show a window, which the Qt side keeps of its own:
+// a top-level window's frame, and the widget that shows its client area (or is
+// the control). Both nullptr until made; they go with the window.
+QWidget*& frameOf(HWND hwnd);
+QWidget*& clientWidgetOf(HWND hwnd);
+// A built-in control shows itself through this widget, placed at the window's
+// rectangle in its parent's client area and kept in step with its visibility and
+// enabled state. Input for the widget is routed through the program's queue.
+void attachControlWidget(HWND hwnd, QWidget* widget);
+
 // menus.cpp: Fusion, with menu items that show a bitmap at its own size.
 QStyle* makeLayerStyle();
 

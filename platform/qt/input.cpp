@@ -295,11 +295,11 @@ bool translateMouse(QObject* receiver, QMouseEvent* e) {
   HWND h = hwndOfWidget(receiver);
   if (!h) return false;
   Window* w = findWindow(h);
-  if (!w || !w->widget) return true;
+  if (!w || !clientWidgetOf(w->hwnd)) return true;
   QWidget* rw = qobject_cast<QWidget*>(receiver);
   QPoint local = e->position().toPoint();
-  if (rw && rw != w->widget && w->widget->isAncestorOf(rw)) local = rw->mapTo(w->widget, local);
-  if (rw == w->frame && w->frame) local -= w->widget->pos();
+  if (rw && rw != clientWidgetOf(w->hwnd) && clientWidgetOf(w->hwnd)->isAncestorOf(rw)) local = rw->mapTo(clientWidgetOf(w->hwnd), local);
+  if (rw == frameOf(w->hwnd) && frameOf(w->hwnd)) local -= clientWidgetOf(w->hwnd)->pos();
   POINT origin = clientOriginOnScreen(h);
   QPoint global(origin.x + local.x(), origin.y + local.y());
   if (haveClip) {
@@ -415,7 +415,7 @@ class InputFilter : public QObject {
 
 QWidget* widgetOf(HWND h) {
   Window* w = findWindow(h);
-  return w ? w->widget : nullptr;
+  return w ? clientWidgetOf(w->hwnd) : nullptr;
 }
 
 Qt::CursorShape shapeFor(int idc) {
@@ -625,7 +625,7 @@ void clipCursorTo(const RECT* r) {
 void grabPointer(HWND hwnd) {
   Window* w = findWindow(hwnd);
   // FIXME: a capture held while the window is minimised gets no pointer grab.
-  if (w && w->widget && w->widget->isVisible() && realDisplay()) w->widget->grabMouse();
+  if (w && clientWidgetOf(w->hwnd) && clientWidgetOf(w->hwnd)->isVisible() && realDisplay()) clientWidgetOf(w->hwnd)->grabMouse();
 }
 
 void releasePointer() {
@@ -662,8 +662,8 @@ QPointer<QWindow> pressWindow;  // the window a held button went down in (the im
 
 QWindow* frameWindowOf(HWND h) {
   Window* w = findWindow(topLevelOf(h));
-  if (!w || !w->frame) return nullptr;
-  return w->frame->windowHandle();
+  if (!w || !frameOf(w->hwnd)) return nullptr;
+  return frameOf(w->hwnd)->windowHandle();
 }
 
 // The window a pointer at this screen position talks to: the one that took the
@@ -768,13 +768,13 @@ void injectMenuBarClick(uint16_t hwnd, int position) {
 // close request for the frame's window.
 void injectClose(uint16_t hwnd) {
   Window* w = findWindow(hwnd);
-  if (w && w->frame && w->frame->windowHandle()) w->frame->windowHandle()->close();
+  if (w && frameOf(w->hwnd) && frameOf(w->hwnd)->windowHandle()) frameOf(w->hwnd)->windowHandle()->close();
 }
 
 void injectFrameMove(uint16_t hwnd, int x, int y) {
   Window* w = findWindow(hwnd);
-  if (!w || !w->frame || !w->frame->windowHandle()) return;
-  w->frame->windowHandle()->setPosition(x, y - nonClientOf(*w).menu);
+  if (!w || !frameOf(w->hwnd) || !frameOf(w->hwnd)->windowHandle()) return;
+  frameOf(w->hwnd)->windowHandle()->setPosition(x, y - nonClientOf(*w).menu);
   pumpEvents();
 }
 

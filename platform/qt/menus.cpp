@@ -317,7 +317,7 @@ QStyle* makeLayerStyle() { return new LayerStyle(); }
 
 void menuBarChanged(HWND hwnd) {
   Window* w = findWindow(hwnd);
-  if (!w || !w->frame) return;
+  if (!w || !frameOf(w->hwnd)) return;
   QMenuBar* bar = menuBarOf(hwnd);
   if (!w->menu) {
     if (bar) {
@@ -328,7 +328,7 @@ void menuBarChanged(HWND hwnd) {
     return;
   }
   if (!bar) {
-    bar = new QMenuBar(w->frame);
+    bar = new QMenuBar(frameOf(w->hwnd));
     bar->setNativeMenuBar(false);
     bar->setProperty(kHwndProperty, QVariant::fromValue<uint>(hwnd));
     bar->setFixedHeight(menuBarHeight());

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "qt/frames.h"
 #include "user/internal.h"
 #include "user/window.h"
 
@@ -149,8 +150,8 @@ bool viewable(xcb_connection_t* c, xcb_window_t w) {
 
 void waitUntilOffScreen(HWND top) {
   Window* w = findWindow(top);
-  if (headless() || !w || !w->frame || !w->frame->windowHandle()) return;
-  QWindow* shown = w->frame->windowHandle();
+  if (headless() || !w || !frameOf(w->hwnd) || !frameOf(w->hwnd)->windowHandle()) return;
+  QWindow* shown = frameOf(w->hwnd)->windowHandle();
   QElapsedTimer waited;
   waited.start();
   // The window manager unmaps a minimised window when it gets round to it, often

@@ -226,8 +226,8 @@ std::vector<std::string> Session::clippedTexts(HWND dialog) {
   std::vector<std::string> out;
   for (HWND c : childWindows(dialog)) {
     Window* w = findWindow(c);
-    if (w == nullptr || w->widget == nullptr) continue;
-    QWidget* wd = w->widget;
+    if (w == nullptr || platform::qt::clientWidgetOf(w->hwnd) == nullptr) continue;
+    QWidget* wd = platform::qt::clientWidgetOf(w->hwnd);
     QFontMetrics fm(wd->font());
     QSize need;
     if (auto* label = qobject_cast<QLabel*>(wd)) {
@@ -274,8 +274,8 @@ std::vector<std::string> Session::faintTexts(HWND dialog) {
   if (dlg == nullptr) return out;
   for (HWND c : childWindows(dialog)) {
     Window* w = findWindow(c);
-    if (w == nullptr || w->widget == nullptr || windowText(c).empty()) continue;
-    QWidget* wd = w->widget;
+    if (w == nullptr || platform::qt::clientWidgetOf(w->hwnd) == nullptr || windowText(c).empty()) continue;
+    QWidget* wd = platform::qt::clientWidgetOf(w->hwnd);
     if (auto* label = qobject_cast<QLabel*>(wd); label && !label->pixmap().isNull()) continue;  // an icon
     QColor text = wd->palette().color(wd->foregroundRole());
     QColor behind;

@@ -17,8 +17,6 @@
 #include "gdi/region.h"
 #include "win16.h"
 
-class QWidget;
-
 namespace platform {
 
 struct WindowClass {
@@ -67,8 +65,6 @@ struct Window {
 
   std::vector<uint8_t> extraBytes;  // cbWndExtra bytes for Get/SetWindowWord/Long
 
-  QWidget* frame = nullptr;   // the Qt top-level widget of a top-level window
-  QWidget* widget = nullptr;  // the widget that shows the client area (or is the control)
   void* dialog = nullptr;     // the dialog manager's data of a dialog window
   std::unique_ptr<ControlData> control;  // a built-in control's data
 };
@@ -122,11 +118,6 @@ namespace qt {
 
 // New client pixels are in the surface: show them.
 void surfaceChanged(HWND hwnd, const IRect& clientRect);
-
-// A built-in control shows itself through this widget, placed at the window's
-// rectangle in its parent's client area and kept in step with its visibility and
-// enabled state. Input for the widget is routed through the program's queue.
-void attachControlWidget(HWND hwnd, QWidget* widget);
 
 // A key or mouse message taken from the queue for a control: hand the Qt event it
 // came from to the control's widget, or, for a message the program posted or sent,

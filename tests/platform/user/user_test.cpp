@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kernel/session.h"
+#include "qt/frames.h"
 #include "testing/harness.h"
 #include "tests/platform/user/spy.h"
 #include "user/window.h"
@@ -501,7 +502,7 @@ TEST(DefWindowProc, TextAndMinimising) {
   EXPECT_EQ(GetWindowText(h, small, sizeof small), 5);
   EXPECT_STREQ(small, "Vellu");
   platform::Window* w = platform::findWindow(h);
-  ASSERT_TRUE(w && w->frame);
+  ASSERT_TRUE(w && platform::qt::frameOf(w->hwnd));
   EXPECT_EQ(SendMessage(h, WM_QUERYENDSESSION, 0, 0), 1);
   CloseWindow(h);
   EXPECT_TRUE(IsIconic(h));
