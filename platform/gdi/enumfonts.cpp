@@ -26,10 +26,10 @@ FontEntry describe(DC& dc, const std::string& family, int pixelHeight, int16_t t
   e.lf.lfClipPrecision = CLIP_CHARACTER_PRECIS;
   e.lf.lfQuality = DEFAULT_QUALITY;
 
-  qt::FontRequest r;
+  backend::FontRequest r;
   r.height = -pixelHeight;
   r.face = family;
-  qt::FontFacts f = qt::matchFont(r);
+  backend::FontFacts f = backend::matchFont(r);
   e.lf.lfHeight = static_cast<int16_t>(f.ascent + f.descent);
   e.lf.lfWidth = static_cast<int16_t>(f.aveCharWidth);
   e.lf.lfPitchAndFamily =

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gdi/dc.h"
-#include "gdi/glyphs.h"
+#include "backend/backend.h"
 
 namespace platform::gdi {
 
@@ -68,7 +68,7 @@ HFONT defaultPrinterFont(int logPixelsY);
 
 // The font request for the font selected in dc (gdi/text.cpp), for drivers that
 // draw text with a real font of their own.
-qt::FontRequest selectedFontRequest(DC& dc);
+backend::FontRequest selectedFontRequest(DC& dc);
 
 // The faces installed on the machine (qt/print_fonts.cpp): family names in the
 // order fontconfig lists them, with the pixel sizes of those that come only in

@@ -13,7 +13,7 @@
 #endif
 
 #include "gdi/dc.h"
-#include "gdi/glyphs.h"
+#include "backend/backend.h"
 #include "gdi/objects.h"
 #include "gdi/printer.h"
 
@@ -44,8 +44,8 @@ const Object* selectedFont(DC& dc) {
   return f ? f : findObject(systemFont(), Kind::Font);
 }
 
-qt::FontRequest request(DC& dc, const Object& font) {
-  qt::FontRequest r;
+backend::FontRequest request(DC& dc, const Object& font) {
+  backend::FontRequest r;
   if (font.systemFont) {
     r.height = -12;
     r.weight = FW_BOLD;
@@ -181,7 +181,7 @@ void blendSpan(uint8_t* dst, const uint8_t* cov, int n, uint32_t text) {
 FontMetrics deviceMetrics(DC& dc) {
   const Object* font = selectedFont(dc);
   if (font->systemFont) return kSystemMetrics;
-  const qt::FontFacts& f = qt::matchFont(request(dc, *font));
+  const backend::FontFacts& f = backend::matchFont(request(dc, *font));
   FontMetrics m;
   m.ascent = f.ascent;
   m.descent = f.descent;
@@ -200,13 +200,13 @@ FontMetrics deviceMetrics(DC& dc) {
   return m;
 }
 
-qt::FontRequest selectedFontRequest(DC& dc) {
+backend::FontRequest selectedFontRequest(DC& dc) {
   return request(dc, *selectedFont(dc));
 }
 
 int deviceTextWidth(DC& dc, const char* s, int n) {
   if (n <= 0) return 0;
-  return qt::textWidth(request(dc, *selectedFont(dc)), s, n);
+  return backend::textWidth(request(dc, *selectedFont(dc)), s, n);
 }
 
 // Text is drawn upright on the device whatever the mapping: the opaque background
@@ -217,7 +217,7 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
   if (px == nullptr || n <= 0) return;
   bool monoDst = px->bitsPerPixel == 1;
   FontMetrics m = deviceMetrics(dc);
-  qt::FontRequest req = request(dc, *selectedFont(dc));
+  backend::FontRequest req = request(dc, *selectedFont(dc));
   int width = deviceTextWidth(dc, s, n);
   IRect cell{x, y, x + width, y + m.height};
   std::vector<IRect> rects = clip(dc);
@@ -233,7 +233,7 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
   if (!anyVisible) return;
   // On a HiDPI raster the glyphs are rasterised for its physical pixels, laid out
   // as the device-pixel run is, so the text keeps its width and its place.
-  const qt::GlyphRun& run = qt::renderText(req, s, n, !monoDst, px->scale);
+  const backend::GlyphRun& run = backend::renderText(req, s, n, !monoDst, px->scale);
   uint32_t text = swapRB(dc.st.textColor), bk = swapRB(dc.st.bkColor);
   IRect touched{};
   auto touch = [&touched](const IRect& r) {
@@ -261,8 +261,8 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
     // Only the spans of the run where it covers anything, cut to g.
     for (int yy = g.top; yy < g.bottom; ++yy) {
       uint8_t* row = bits + static_cast<size_t>(yy) * stride;
-      const qt::GlyphRun::Span* span = run.spans.data() + run.rowStart[yy - top];
-      const qt::GlyphRun::Span* end = run.spans.data() + run.rowStart[yy - top + 1];
+      const backend::GlyphRun::Span* span = run.spans.data() + run.rowStart[yy - top];
+      const backend::GlyphRun::Span* end = run.spans.data() + run.rowStart[yy - top + 1];
       for (; span != end; ++span) {
         int from = std::max(g.left, left + span->left), to = std::min(g.right, left + span->right);
         if (from >= to) continue;
@@ -359,7 +359,7 @@ int16_t FAR PASCAL GetTextFace(HDC hDC, int16_t nCount, LPSTR lpFacename) {
   const Object* font = findObject(dc->st.font, Kind::Font);
   std::string face = (font == nullptr || font->systemFont) ? "System"
                      : font->devicePixels ? std::string(font->font.lfFaceName)  // a printer's own face
-                                          : qt::matchFont(request(*dc, *font)).face;
+                                          : backend::matchFont(request(*dc, *font)).face;
   size_t n = std::min(face.size(), static_cast<size_t>(nCount - 1));
   std::memcpy(lpFacename, face.data(), n);
   lpFacename[n] = '\0';

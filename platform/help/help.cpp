@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "backend/backend.h"
 #include "help/helpfile.h"
 #include "kernel/session.h"
 #include "win16.h"
@@ -296,7 +297,7 @@ std::string snippet(const std::string& body, const std::vector<std::string>& wor
 
 std::vector<std::string> helpSearchPath() {
   std::vector<std::string> dirs;
-  std::string prog = platform::qt::programDirectory();
+  std::string prog = platform::backend::programDirectory();
   if (!prog.empty()) {
     dirs.push_back(prog);
     dirs.push_back(prog + "/../share/vellumate");
@@ -492,7 +493,7 @@ void closeViewer() {
   history.clear();
   ahead.clear();
   requesters.clear();
-  platform::qt::hideHelpViewer();
+  platform::backend::hideHelpViewer();
 }
 
 void viewerClosedByUser() {

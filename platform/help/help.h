@@ -70,10 +70,3 @@ void addRequester(uint16_t hwnd, bool isWindow);
 bool removeRequester(uint16_t hwnd, bool (*alive)(uint16_t));
 
 }  // namespace platform::help
-
-namespace platform::qt {
-// The viewer window (qt/help_viewer.cpp).
-bool showHelpViewer();  // shows shownTopic(), raised and active; false without a Qt application
-void hideHelpViewer();
-std::string programDirectory();  // the folder of the running program, "" when unknown
-}  // namespace platform::qt

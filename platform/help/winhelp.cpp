@@ -5,6 +5,8 @@
 // the caller among those who need the viewer, and shows the viewer window; HELP_QUIT
 // closes the viewer once every caller has quit.
 #include "help/help.h"
+
+#include "backend/backend.h"
 #include "kernel/session.h"
 #include "user/window.h"
 #include "win16.h"
@@ -47,5 +49,5 @@ BOOL FAR PASCAL WinHelp(HWND hWndMain, LPCSTR lpszHelp, WORD wCommand, DWORD dwD
   }
   help::addRequester(hWndMain, isLiveWindow(hWndMain));
   help::present(view);
-  return platform::qt::showHelpViewer() ? TRUE : FALSE;
+  return platform::backend::showHelpViewer() ? TRUE : FALSE;
 }

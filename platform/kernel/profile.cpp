@@ -27,16 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/backend.h"
 #include "win16.h"
 
 namespace fs = std::filesystem;
 
-namespace platform::drivers {
-std::string cupsDefaultDestination();  // drivers/cups.cpp
-}
-namespace platform::qt {
-void watchProfile();  // qt/inifile_watch.cpp
-}
 
 namespace {
 
@@ -149,7 +144,7 @@ std::optional<std::vector<Line>> load() {
     fs::create_directories(fs::path(path).parent_path(), ec);
     if (!writeFile(path, defaults())) return std::nullopt;
   }
-  platform::qt::watchProfile();
+  platform::backend::watchProfile();
   std::optional<std::string> read = readWhole(path);
   if (!read) return std::nullopt;
   const std::string& all = *read;

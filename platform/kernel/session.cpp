@@ -7,15 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "backend/backend.h"
 #include "kernel/handles.h"
-#include "qt/clipboard.h"
+#include "user/window.h"
 
 namespace platform {
 
-namespace qt {
-void startApplication(int* argc, char** argv);  // qt/application.cpp
-}
-void registerBuiltinClasses();  // user/controls.cpp: BUTTON, STATIC, EDIT, ... and the dialog class
 
 namespace {
 bool started = false;
@@ -31,7 +28,7 @@ Records* theRecorder = nullptr;
 uint16_t startSession(int* argc, char** argv) {
   if (!started) {
     started = true;
-    qt::startApplication(argc, argv);
+    backend::startApplication(argc, argv);
     registerBuiltinClasses();
   }
   if (instance == 0) instance = allocHandle();
@@ -41,10 +38,10 @@ uint16_t startSession(int* argc, char** argv) {
 bool sessionStarted() { return started; }
 
 void endSession() {
-  if (started) qt::keepClipboardAfterExit();
+  if (started) backend::keepClipboardAfterExit();
 }
 
-int runAsHelper() { return qt::isClipboardHolder() ? qt::runClipboardHolder() : -1; }
+int runAsHelper() { return backend::isClipboardHolder() ? backend::runClipboardHolder() : -1; }
 uint16_t programInstance() { return instance; }
 
 uint32_t now() {

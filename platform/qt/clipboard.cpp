@@ -4,7 +4,7 @@
 // other programs as image/png and its other image formats. Whether the content is
 // still ours is whether the clipboard still shows that mime data: Qt drops it as
 // soon as another program takes the clipboard. See clipboard.h.
-#include "qt/clipboard.h"
+#include "backend/backend.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

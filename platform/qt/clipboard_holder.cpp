@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "qt/clipboard.h"
+#include "backend/backend.h"
 
 extern char** environ;
 

@@ -21,7 +21,7 @@
 #include <deque>
 #include <unordered_map>
 
-#include "qt/bridge.h"
+#include "backend/backend.h"
 #include "qt/frames.h"
 #include "user/internal.h"
 #include "user/window.h"

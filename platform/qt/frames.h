@@ -58,6 +58,9 @@ QWidget*& clientWidgetOf(HWND hwnd);
 // enabled state. Input for the widget is routed through the program's queue.
 void attachControlWidget(HWND hwnd, QWidget* widget);
 
+// screen.cpp: the frozen screen's widget while it is shown, else nullptr.
+QWidget* screenOverlayWidget();
+
 // menus.cpp: Fusion, with menu items that show a bitmap at its own size.
 QStyle* makeLayerStyle();
 

@@ -20,6 +20,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "backend/backend.h"
 #include "help/help.h"
 
 namespace platform::qt {

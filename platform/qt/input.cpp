@@ -25,10 +25,9 @@
 
 #include "gdi/objects.h"
 #include "kernel/session.h"
-#include "qt/bridge.h"
+#include "backend/backend.h"
 #include "qt/frames.h"
 #include "qt/inject.h"
-#include "qt/screen.h"
 #include "user/internal.h"
 #include "user/window.h"
 

@@ -23,7 +23,7 @@
 #include <map>
 
 #include "gdi/objects.h"
-#include "qt/bridge.h"
+#include "backend/backend.h"
 #include "qt/frames.h"
 #include "user/internal.h"
 #include "user/window.h"

@@ -1,13 +1,12 @@
 // print.h - Qt-side helpers the printer drivers use: the real QFont behind a GDI
-// font request (defined in qt/text.cpp beside the font matching it shares), the
-// nearest installed family of a face name (qt/print_fonts.cpp), and the watch on
-// win.ini (qt/inifile_watch.cpp).
+// font request (defined in qt/text.cpp beside the font matching it shares) and the
+// nearest installed family of a face name (qt/print_fonts.cpp).
 #pragma once
 
 #include <QFont>
 #include <QString>
 
-#include "gdi/glyphs.h"
+#include "backend/backend.h"
 
 namespace platform::qt {
 
@@ -20,9 +19,5 @@ QFont fontFor(const FontRequest& request);
 // fontconfig's substitutes for it (Helvetica gives Nimbus Sans where the URW fonts
 // are), else the fallback.
 QString nearestFamily(const QString& name, const QString& fallback);
-
-// Watches win.ini from now on: when the file changes on disk every top-level
-// window gets WM_WININICHANGE. Safe to call more than once.
-void watchProfile();
 
 }  // namespace platform::qt

@@ -20,7 +20,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "gdi/glyphs.h"
+#include "backend/backend.h"
 #include "qt/frames.h"
 #include "qt/print.h"
 

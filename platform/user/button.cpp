@@ -5,7 +5,7 @@
 // Space key, so a click is BN_CLICKED to the parent exactly when the original would
 // send it; the Qt widget (qt/controls.cpp) only shows that state. A plain check box
 // (BS_CHECKBOX) is toggled by the program alone: a click only notifies.
-#include "qt/controls.h"
+#include "backend/backend.h"
 #include "user/dialog.h"
 #include "user/window.h"
 
@@ -33,11 +33,11 @@ bool isCheckKind(int kind) {
          kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
 }
 
-qt::ButtonLook lookOf(int kind) {
-  if (kind == BS_GROUPBOX) return qt::ButtonLook::Group;
-  if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) return qt::ButtonLook::Radio;
-  if (isCheckKind(kind)) return qt::ButtonLook::Check;
-  return qt::ButtonLook::Push;
+backend::ButtonLook lookOf(int kind) {
+  if (kind == BS_GROUPBOX) return backend::ButtonLook::Group;
+  if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) return backend::ButtonLook::Radio;
+  if (isCheckKind(kind)) return backend::ButtonLook::Check;
+  return backend::ButtonLook::Push;
 }
 
 bool pointInside(HWND hwnd, LPARAM lParam) {
@@ -50,13 +50,13 @@ bool pointInside(HWND hwnd, LPARAM lParam) {
 LONG onCreate(HWND hwnd) {
   Window* w = findWindow(hwnd);
   w->control = std::make_unique<ButtonData>();
-  qt::createButtonWidget(hwnd, lookOf(buttonKind(w->style)), w->text);
-  if (buttonKind(w->style) == BS_DEFPUSHBUTTON) qt::setButtonDefault(hwnd, true);
+  backend::createButtonWidget(hwnd, lookOf(buttonKind(w->style)), w->text);
+  if (buttonKind(w->style) == BS_DEFPUSHBUTTON) backend::setButtonDefault(hwnd, true);
   return 0;
 }
 
 void onDestroy(HWND hwnd) {
-  qt::destroyControlWidget(hwnd);
+  backend::destroyControlWidget(hwnd);
   Window* w = findWindow(hwnd);
   if (w == nullptr) return;
   w->control.reset();
@@ -75,7 +75,7 @@ void setCheck(HWND hwnd, WORD check) {
   ButtonData* d = data(hwnd);
   if (d == nullptr || !isCheckKind(kindOf(hwnd))) return;
   d->check = check;
-  qt::setButtonChecked(hwnd, check != 0);
+  backend::setButtonChecked(hwnd, check != 0);
 }
 
 void setStyle(HWND hwnd, WORD style) {
@@ -83,7 +83,7 @@ void setStyle(HWND hwnd, WORD style) {
   if (w == nullptr) return;
   w->style = (w->style & ~0x0FUL) | (style & 0x0F);
   int kind = buttonKind(w->style);
-  if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) qt::setButtonDefault(hwnd, kind == BS_DEFPUSHBUTTON);
+  if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) backend::setButtonDefault(hwnd, kind == BS_DEFPUSHBUTTON);
 }
 
 void onMouseDown(HWND hwnd) {
@@ -92,12 +92,12 @@ void onMouseDown(HWND hwnd) {
   SetFocus(hwnd);
   SetCapture(hwnd);
   d->mouseDown = true;
-  qt::setButtonPressed(hwnd, true);
+  backend::setButtonPressed(hwnd, true);
 }
 
 void onMouseMove(HWND hwnd, LPARAM lParam) {
   ButtonData* d = data(hwnd);
-  if (d != nullptr && d->mouseDown) qt::setButtonPressed(hwnd, pointInside(hwnd, lParam));
+  if (d != nullptr && d->mouseDown) backend::setButtonPressed(hwnd, pointInside(hwnd, lParam));
 }
 
 void onMouseUp(HWND hwnd, LPARAM lParam) {
@@ -105,7 +105,7 @@ void onMouseUp(HWND hwnd, LPARAM lParam) {
   if (d == nullptr || !d->mouseDown) return;
   d->mouseDown = false;
   if (GetCapture() == hwnd) ReleaseCapture();
-  qt::setButtonPressed(hwnd, false);
+  backend::setButtonPressed(hwnd, false);
   if (pointInside(hwnd, lParam)) clickButton(hwnd);
 }
 
@@ -114,20 +114,20 @@ void onSpace(HWND hwnd, bool down) {
   if (d == nullptr || kindOf(hwnd) == BS_GROUPBOX) return;
   if (down) {
     d->spaceDown = true;
-    qt::setButtonPressed(hwnd, true);
+    backend::setButtonPressed(hwnd, true);
   } else if (d->spaceDown) {
     d->spaceDown = false;
-    qt::setButtonPressed(hwnd, false);
+    backend::setButtonPressed(hwnd, false);
     clickButton(hwnd);
   }
 }
 
 void onFocus(HWND hwnd, bool gained, HWND other) {
-  if (gained) qt::focusControlWidget(hwnd);
+  if (gained) backend::focusControlWidget(hwnd);
   ButtonData* d = data(hwnd);
   if (!gained && d != nullptr && d->spaceDown) {
     d->spaceDown = false;
-    qt::setButtonPressed(hwnd, false);
+    backend::setButtonPressed(hwnd, false);
   }
   if (isPushButton(hwnd)) updateDefaultLook(GetParent(hwnd), gained ? hwnd : other);
 }
@@ -167,7 +167,7 @@ LONG FAR PASCAL ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_SETTEXT: {
       LONG r = DefWindowProc(hwnd, msg, wParam, lParam);
-      if (Window* w = findWindow(hwnd)) qt::setButtonText(hwnd, w->text);
+      if (Window* w = findWindow(hwnd)) backend::setButtonText(hwnd, w->text);
       return r;
     }
     case WM_GETDLGCODE:
@@ -184,7 +184,7 @@ LONG FAR PASCAL ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       return d != nullptr ? (d->check | ((d->mouseDown || d->spaceDown) ? 4 : 0)) : 0;
     }
     case BM_SETSTATE:
-      qt::setButtonPressed(hwnd, wParam != 0);
+      backend::setButtonPressed(hwnd, wParam != 0);
       return 0;
     case BM_SETSTYLE:
       setStyle(hwnd, wParam);

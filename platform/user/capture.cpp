@@ -11,8 +11,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/objects.h"
-#include "qt/bridge.h"
-#include "qt/screen.h"
+#include "backend/backend.h"
 #include "user/internal.h"
 #include "user/window.h"
 
@@ -41,7 +40,7 @@ void composeWindow(HWND h, PixelBuffer& out) {
 // What the headless platform would show: the desktop colour and, in creation
 // order, every visible window's client area.
 void composeScreen(PixelBuffer& out) {
-  out.reset(qt::screenWidth(), qt::screenHeight(), 32, qt::screenScale());
+  out.reset(backend::screenWidth(), backend::screenHeight(), 32, backend::screenScale());
   uint32_t desktop = gdi::swapRB(gdi::systemColor(COLOR_BACKGROUND));
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x) out.set(x, y, desktop);
@@ -49,17 +48,17 @@ void composeScreen(PixelBuffer& out) {
 }
 
 void freeze() {
-  qt::waitUntilOffScreen(topLevelOf(frozenFor));
-  if (!qt::grabScreen(frozen)) composeScreen(frozen);
+  backend::waitUntilOffScreen(topLevelOf(frozenFor));
+  if (!backend::grabScreen(frozen)) composeScreen(frozen);
   isFrozen = true;
-  gdi::setScreenPicture(&frozen, [](const IRect& r) { qt::screenOverlayChanged(r); });
-  qt::showScreenOverlay(&frozen);
+  gdi::setScreenPicture(&frozen, [](const IRect& r) { backend::screenOverlayChanged(r); });
+  backend::showScreenOverlay(&frozen);
 }
 
 void thaw() {
   isFrozen = false;
   gdi::setScreenPicture(nullptr, nullptr);
-  qt::hideScreenOverlay();
+  backend::hideScreenOverlay();
   frozen.reset(0, 0, 32);
 }
 
@@ -85,7 +84,7 @@ void captureStateChanged() {
     freeze();
   } else if (!wanted && isFrozen) {
     if (captureWindow() == 0 && outOfSight(frozenFor))
-      qt::whenIdle(thawIfStillReleased);
+      backend::whenIdle(thawIfStillReleased);
     else
       thaw();
   }

@@ -19,7 +19,7 @@
 // another program. A picture that came from elsewhere is turned into one bitmap,
 // owned by the clipboard too, and handed out again until the content changes.
 // Start reading at OpenClipboard.
-#include "qt/clipboard.h"
+#include "backend/backend.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -140,20 +140,20 @@ void forgetBitmaps() {
 // there: that bitmap is no longer the clipboard's content.
 void followOtherPrograms() {
   deleteDoomed();
-  if (clip.given != 0 && !qt::clipboardOurs()) {
+  if (clip.given != 0 && !backend::clipboardOurs()) {
     deleteBitmap(clip.given);
     clip.given = 0;
   }
-  if (!qt::clipboardOurs()) clip.owner = 0;
+  if (!backend::clipboardOurs()) clip.owner = 0;
 }
 
 HBITMAP bitmapFromSystem() {
-  uint32_t generation = qt::clipboardGeneration();
+  uint32_t generation = backend::clipboardGeneration();
   if (clip.read != 0 && clip.readGeneration == generation) return clip.read;
   deleteBitmap(clip.read);
   clip.read = 0;
   PixelBuffer pixels;
-  if (!qt::clipboardImage(pixels)) return 0;
+  if (!backend::clipboardImage(pixels)) return 0;
   clip.read = gdi::createBitmapObject(std::move(pixels));
   clip.readGeneration = generation;
   return clip.read;
@@ -194,7 +194,7 @@ BOOL FAR PASCAL EmptyClipboard(void) {
   if (previous != 0 && previous != clip.openedBy && IsWindow(previous))
     SendMessage(previous, WM_DESTROYCLIPBOARD, 0, 0);
   forgetBitmaps();
-  qt::clipboardPutNothing();
+  backend::clipboardPutNothing();
   clip.owner = clip.openedBy;
   return TRUE;
 }
@@ -208,7 +208,7 @@ HANDLE FAR PASCAL SetClipboardData(WORD wFormat, HANDLE hMem) {
   if (clip.given != hMem) deleteBitmap(clip.given);
   if (clip.read == hMem) clip.read = 0;
   clip.given = hMem;
-  qt::clipboardPutImage(*pixels);
+  backend::clipboardPutImage(*pixels);
   return hMem;
 }
 
@@ -223,10 +223,10 @@ BOOL FAR PASCAL IsClipboardFormatAvailable(WORD wFormat) {
   followOtherPrograms();
   switch (wFormat) {
     case CF_BITMAP:
-      return clip.given != 0 || qt::clipboardHasImage();
+      return clip.given != 0 || backend::clipboardHasImage();
     case CF_TEXT:
     case CF_OEMTEXT:
-      return qt::clipboardHasText();
+      return backend::clipboardHasText();
     default:
       return FALSE;
   }

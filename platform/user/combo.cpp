@@ -12,8 +12,7 @@
 #include <algorithm>
 #include <string>
 
-#include "qt/controls.h"
-#include "qt/listbox.h"
+#include "backend/backend.h"
 #include "user/dialog.h"
 #include "user/listbox.h"
 #include "user/window.h"
@@ -74,7 +73,7 @@ LONG onCreate(HWND hwnd) {
   Window* w = findWindow(hwnd);
   w->control = std::make_unique<ComboData>();
   auto* d = static_cast<ComboData*>(w->control.get());
-  qt::createComboWidget(hwnd);
+  backend::createComboWidget(hwnd);
   int width = w->clientW, height = w->clientH;
   HINSTANCE instance = w->instance;
   DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY;
@@ -93,7 +92,7 @@ LONG onCreate(HWND hwnd) {
 }
 
 void onDestroy(HWND hwnd) {
-  qt::destroyControlWidget(hwnd);
+  backend::destroyControlWidget(hwnd);
   Window* w = findWindow(hwnd);
   if (w == nullptr) return;
   w->control.reset();

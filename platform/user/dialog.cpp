@@ -14,7 +14,7 @@
 
 #include "kernel/resource.h"
 #include "kernel/session.h"
-#include "qt/controls.h"
+#include "backend/backend.h"
 #include "user/window.h"
 
 namespace platform {
@@ -112,7 +112,7 @@ void centreOverOwner(DialogSpec& tmpl, HWND owner) {
     cw = r.right - r.left;
     ch = r.bottom - r.top;
   } else {
-    qt::screenSize(cw, ch);
+    backend::screenSize(cw, ch);
   }
   tmpl.x = cx + (cw - tmpl.cx) / 2;
   tmpl.y = cy + (ch - tmpl.cy) / 2;
@@ -133,7 +133,7 @@ HWND createDialogWindow(HINSTANCE instance, const DialogSpec& tmpl, HWND owner, 
   int x = tmpl.x, y = tmpl.y;
   if (!tmpl.hasPosition) {
     int sw, sh;
-    qt::screenSize(sw, sh);
+    backend::screenSize(sw, sh);
     x = (sw - tmpl.cx) / 2;
     y = (sh - tmpl.cy) / 3;
   } else if (owner != 0 && !(tmpl.style & DS_ABSALIGN)) {

@@ -9,7 +9,7 @@
 
 #include <cctype>
 
-#include "qt/controls.h"
+#include "backend/backend.h"
 #include "user/dialog.h"
 #include "user/window.h"
 
@@ -207,7 +207,7 @@ void updateDefaultLook(HWND hDlg, HWND focus) {
     def = GetDlgItem(hDlg, static_cast<int16_t>(d->defaultId));
   }
   for (HWND kid : childWindows(hDlg))
-    if (isPushButton(kid)) qt::setButtonDefault(kid, kid == def);
+    if (isPushButton(kid)) backend::setButtonDefault(kid, kid == def);
 }
 
 }  // namespace platform

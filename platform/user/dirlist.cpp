@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "qt/controls.h"
+#include "backend/backend.h"
 #include "user/listbox.h"
 #include "user/window.h"
 
@@ -137,7 +137,7 @@ std::string fitPath(HWND ctl, const std::string& path) {
   int room = r.right - r.left;
   auto width = [](const std::string& s) {
     int w = 0, h = 0;
-    qt::measureText(s, 100000, w, h);
+    backend::measureText(s, 100000, w, h);
     return w;
   };
   if (room <= 0 || width(path) <= room) return path;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "qt/controls.h"
+#include "backend/backend.h"
 #include "user/dialog.h"
 #include "user/window.h"
 
@@ -32,18 +32,18 @@ LONG onCreate(HWND hwnd) {
   Window* w = findWindow(hwnd);
   w->control = std::make_unique<EditData>();
   auto* d = static_cast<EditData*>(w->control.get());
-  qt::TextAlign align = qt::TextAlign::Left;
-  if ((w->style & 0x03) == ES_CENTER) align = qt::TextAlign::Center;
-  if ((w->style & 0x03) == ES_RIGHT) align = qt::TextAlign::Right;
+  backend::TextAlign align = backend::TextAlign::Left;
+  if ((w->style & 0x03) == ES_CENTER) align = backend::TextAlign::Center;
+  if ((w->style & 0x03) == ES_RIGHT) align = backend::TextAlign::Right;
   d->programmatic = true;
-  qt::createEditWidget(hwnd, w->text, align, (w->style & ES_PASSWORD) != 0);
-  qt::setEditLimit(hwnd, d->limit);
+  backend::createEditWidget(hwnd, w->text, align, (w->style & ES_PASSWORD) != 0);
+  backend::setEditLimit(hwnd, d->limit);
   d->programmatic = false;
   return 0;
 }
 
 void onDestroy(HWND hwnd) {
-  qt::destroyControlWidget(hwnd);
+  backend::destroyControlWidget(hwnd);
   Window* w = findWindow(hwnd);
   if (w == nullptr) return;
   w->control.reset();
@@ -53,7 +53,7 @@ void setText(HWND hwnd, const char* text) {
   EditData* d = data(hwnd);
   if (d == nullptr) return;
   d->programmatic = true;
-  qt::setEditText(hwnd, text != nullptr ? text : "");
+  backend::setEditText(hwnd, text != nullptr ? text : "");
   d->programmatic = false;
   d->modified = false;
 }
@@ -61,7 +61,7 @@ void setText(HWND hwnd, const char* text) {
 LONG getText(HWND hwnd, WPARAM max, LPARAM lParam) {
   auto* buf = static_cast<char*>(FARPTR(lParam));
   if (buf == nullptr || max == 0) return 0;
-  std::string text = qt::editText(hwnd);
+  std::string text = backend::editText(hwnd);
   size_t n = std::min<size_t>(text.size(), max - 1u);
   std::memcpy(buf, text.data(), n);
   buf[n] = '\0';
@@ -69,25 +69,25 @@ LONG getText(HWND hwnd, WPARAM max, LPARAM lParam) {
 }
 
 void setSelection(HWND hwnd, LPARAM lParam) {
-  int len = static_cast<int>(qt::editText(hwnd).size());
+  int len = static_cast<int>(backend::editText(hwnd).size());
   int start = static_cast<int16_t>(LOWORD(lParam));
   int end = static_cast<int16_t>(HIWORD(lParam));
   if (start < 0 || start > len) start = len;
   if (end < 0 || end > len) end = len;
-  qt::setEditSelection(hwnd, start, end);
+  backend::setEditSelection(hwnd, start, end);
 }
 
 void replaceSelection(HWND hwnd, const char* with) {
   EditData* d = data(hwnd);
   if (d == nullptr || with == nullptr) return;
-  std::string text = qt::editText(hwnd);
+  std::string text = backend::editText(hwnd);
   int start, end;
-  qt::editSelection(hwnd, start, end);
+  backend::editSelection(hwnd, start, end);
   std::string next = text.substr(0, start) + with + text.substr(end);
   if (static_cast<int>(next.size()) > d->limit) next.resize(d->limit);
-  qt::setEditText(hwnd, next);
+  backend::setEditText(hwnd, next);
   int caret = std::min<int>(start + static_cast<int>(std::strlen(with)), static_cast<int>(next.size()));
-  qt::setEditSelection(hwnd, caret, caret);
+  backend::setEditSelection(hwnd, caret, caret);
 }
 
 // A character typed into a full field is refused with a beep.
@@ -96,14 +96,14 @@ LONG onChar(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto ch = static_cast<unsigned char>(wParam);
   if (d != nullptr && ch >= ' ' && ch != 127) {
     int start, end;
-    qt::editSelection(hwnd, start, end);
-    int len = static_cast<int>(qt::editText(hwnd).size());
+    backend::editSelection(hwnd, start, end);
+    int len = static_cast<int>(backend::editText(hwnd).size());
     if (len - (end - start) >= d->limit) {
       MessageBeep(0);
       return 0;
     }
   }
-  qt::deliverToWidget(hwnd, msg, wParam, lParam);
+  backend::deliverToWidget(hwnd, msg, wParam, lParam);
   return 0;
 }
 
@@ -130,18 +130,18 @@ LONG FAR PASCAL EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT:
       return getText(hwnd, wParam, lParam);
     case WM_GETTEXTLENGTH:
-      return static_cast<LONG>(qt::editText(hwnd).size());
+      return static_cast<LONG>(backend::editText(hwnd).size());
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case EM_LIMITTEXT:
       if (EditData* d = data(hwnd)) {
         d->limit = wParam != 0 ? wParam : kDefaultLimit;
-        qt::setEditLimit(hwnd, d->limit);
+        backend::setEditLimit(hwnd, d->limit);
       }
       return 0;
     case EM_GETSEL: {
       int start, end;
-      qt::editSelection(hwnd, start, end);
+      backend::editSelection(hwnd, start, end);
       return MAKELONG(start, end);
     }
     case EM_SETSEL:
@@ -158,7 +158,7 @@ LONG FAR PASCAL EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETLINECOUNT:
       return 1;
     case WM_SETFOCUS:
-      qt::focusControlWidget(hwnd);
+      backend::focusControlWidget(hwnd);
       notifyParent(hwnd, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
@@ -167,13 +167,13 @@ LONG FAR PASCAL EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (GetFocus() != hwnd) SetFocus(hwnd);
-      qt::deliverToWidget(hwnd, msg, wParam, lParam);
+      backend::deliverToWidget(hwnd, msg, wParam, lParam);
       return 0;
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_KEYDOWN:
     case WM_KEYUP:
-      qt::deliverToWidget(hwnd, msg, wParam, lParam);
+      backend::deliverToWidget(hwnd, msg, wParam, lParam);
       return 0;
     case WM_CHAR:
       return onChar(hwnd, msg, wParam, lParam);

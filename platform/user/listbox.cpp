@@ -7,8 +7,7 @@
 // changed the selection and LBN_DBLCLK on a double click; a selection the program
 // makes with LB_SETCURSEL is never announced. LBS_SORT keeps the rows in order,
 // compared without regard to case. Start with ListBoxWndProc.
-#include "qt/controls.h"
-#include "qt/listbox.h"
+#include "backend/backend.h"
 
 #include <algorithm>
 #include <cctype>
@@ -74,13 +73,13 @@ const char* stringParam(LPARAM lParam) {
 LONG onCreate(HWND hwnd) {
   Window* w = findWindow(hwnd);
   w->control = std::make_unique<ListData>();
-  qt::createListWidget(hwnd, (w->style & WS_BORDER) != 0, (w->style & WS_VSCROLL) != 0);
+  backend::createListWidget(hwnd, (w->style & WS_BORDER) != 0, (w->style & WS_VSCROLL) != 0);
   return 0;
 }
 
 void onDestroy(HWND hwnd) {
   if (GetCapture() == hwnd) ReleaseCapture();
-  qt::destroyControlWidget(hwnd);
+  backend::destroyControlWidget(hwnd);
   Window* w = findWindow(hwnd);
   if (w == nullptr) return;
   w->control.reset();
@@ -92,10 +91,10 @@ LONG insertRow(HWND hwnd, int index, const char* text) {
   int count = static_cast<int>(d->rows.size());
   if (index < 0 || index > count) index = count;
   d->rows.insert(d->rows.begin() + index, text);
-  qt::listInsert(hwnd, index, text);
+  backend::listInsert(hwnd, index, text);
   if (d->current >= index) {
     ++d->current;
-    qt::listSetCurrent(hwnd, d->current);
+    backend::listSetCurrent(hwnd, d->current);
   }
   return index;
 }
@@ -118,12 +117,12 @@ LONG deleteRow(HWND hwnd, int index) {
   ListData* d = data(hwnd);
   if (d == nullptr || index < 0 || index >= static_cast<int>(d->rows.size())) return LB_ERR;
   d->rows.erase(d->rows.begin() + index);
-  qt::listRemove(hwnd, index);
+  backend::listRemove(hwnd, index);
   if (d->current == index)
     d->current = -1;
   else if (d->current > index)
     --d->current;
-  qt::listSetCurrent(hwnd, d->current);
+  backend::listSetCurrent(hwnd, d->current);
   return static_cast<LONG>(d->rows.size());
 }
 
@@ -132,7 +131,7 @@ void resetContent(HWND hwnd) {
   if (d == nullptr) return;
   d->rows.clear();
   d->current = -1;
-  qt::listClear(hwnd);
+  backend::listClear(hwnd);
 }
 
 // Selects a row; the user's changes are announced to a parent that asked for it.
@@ -142,7 +141,7 @@ void select(HWND hwnd, int row, bool byUser) {
   if (row < -1 || row >= static_cast<int>(d->rows.size())) row = -1;
   if (row == d->current) return;
   d->current = row;
-  qt::listSetCurrent(hwnd, row);
+  backend::listSetCurrent(hwnd, row);
   if (byUser && (styleOf(hwnd) & LBS_NOTIFY)) notifyParent(hwnd, LBN_SELCHANGE);
 }
 
@@ -197,10 +196,10 @@ void onButtonDown(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ListData* d = data(hwnd);
   if (d == nullptr) return;
   if (!insideCombo(hwnd) && GetFocus() != hwnd) SetFocus(hwnd);
-  int row = qt::listRowAt(hwnd, xOf(lParam), yOf(lParam));
+  int row = backend::listRowAt(hwnd, xOf(lParam), yOf(lParam));
   if (row == -2) {
     d->toWidget = true;
-    qt::deliverToWidget(hwnd, msg, wParam, lParam);
+    backend::deliverToWidget(hwnd, msg, wParam, lParam);
     return;
   }
   d->mouseDown = true;
@@ -216,7 +215,7 @@ void onMouseMove(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ListData* d = data(hwnd);
   if (d == nullptr) return;
   if (d->toWidget) {
-    qt::deliverToWidget(hwnd, msg, wParam, lParam);
+    backend::deliverToWidget(hwnd, msg, wParam, lParam);
     return;
   }
   if (!d->mouseDown || !(wParam & MK_LBUTTON)) return;
@@ -232,7 +231,7 @@ void onMouseMove(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return;
   }
   int x = std::clamp<int>(xOf(lParam), 1, std::max<int>(1, r.right - 2));
-  int row = qt::listRowAt(hwnd, x, y);
+  int row = backend::listRowAt(hwnd, x, y);
   if (row >= 0) select(hwnd, row, true);
 }
 
@@ -241,7 +240,7 @@ void onButtonUp(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (d == nullptr) return;
   if (d->toWidget) {
     d->toWidget = false;
-    qt::deliverToWidget(hwnd, msg, wParam, lParam);
+    backend::deliverToWidget(hwnd, msg, wParam, lParam);
     return;
   }
   d->mouseDown = false;
@@ -254,7 +253,7 @@ bool onKeyDown(HWND hwnd, WPARAM vk) {
   ListData* d = data(hwnd);
   if (d == nullptr) return false;
   int count = static_cast<int>(d->rows.size());
-  int page = std::max(1, qt::listVisibleRows(hwnd) - 1);
+  int page = std::max(1, backend::listVisibleRows(hwnd) - 1);
   int cur = d->current;
   int next;
   switch (vk) {
@@ -349,7 +348,7 @@ LONG FAR PASCAL ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     }
     case LB_GETITEMRECT: {
       auto* r = static_cast<RECT*>(FARPTR(lParam));
-      return r != nullptr && qt::listItemRect(hwnd, static_cast<int16_t>(wParam), *r) ? TRUE : LB_ERR;
+      return r != nullptr && backend::listItemRect(hwnd, static_cast<int16_t>(wParam), *r) ? TRUE : LB_ERR;
     }
     case LB_DIR:
       return addDirectoryRows(hwnd, wParam, stringParam(lParam));

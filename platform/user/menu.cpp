@@ -4,7 +4,7 @@
 // TranslateAccelerator.
 //
 // The Qt side (qt/menus.cpp) shows these records; every change here calls
-// qt::menuChanged() so what the user sees follows at once. Start with LoadMenu().
+// backend::menuChanged() so what the user sees follows at once. Start with LoadMenu().
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -13,7 +13,7 @@
 #include "kernel/handles.h"
 #include "kernel/resource.h"
 #include "kernel/session.h"
-#include "qt/bridge.h"
+#include "backend/backend.h"
 #include "user/internal.h"
 #include "win16.h"
 
@@ -124,7 +124,7 @@ void destroyMenuTree(HMENU h) {
   std::vector<HMENU> kids;
   for (auto& it : m->items)
     if (it.flags & MF_POPUP) kids.push_back(it.popup);
-  qt::menuDestroyed(h);
+  backend::menuDestroyed(h);
   menus.erase(h);
   freeHandle(h);
   for (HMENU k : kids) destroyMenuTree(k);
@@ -198,14 +198,14 @@ BOOL FAR PASCAL SetMenu(HWND hWnd, HMENU hMenu) {
   if (hMenu && !findMenu(hMenu)) return FALSE;
   bool sizeChanges = (w->menu == 0) != (hMenu == 0);
   w->menu = hMenu;
-  qt::menuBarChanged(hWnd);
+  backend::menuBarChanged(hWnd);
   if (sizeChanges) menuBarSizeChanged(hWnd);
   return TRUE;
 }
 
 HMENU FAR PASCAL GetSystemMenu(HWND, BOOL) { return 0; }
 
-void FAR PASCAL DrawMenuBar(HWND hWnd) { qt::menuBarChanged(hWnd); }
+void FAR PASCAL DrawMenuBar(HWND hWnd) { backend::menuBarChanged(hWnd); }
 
 // --- reading -----------------------------------------------------------------------------
 
@@ -264,7 +264,7 @@ BOOL FAR PASCAL AppendMenu(HMENU hMenu, WORD wFlags, WORD wIDNewItem, LPCSTR lpN
   MenuItemRec it;
   if (!makeItem(it, wFlags, wIDNewItem, lpNewItem)) return FALSE;
   m->items.push_back(std::move(it));
-  qt::menuChanged(hMenu);
+  backend::menuChanged(hMenu);
   return TRUE;
 }
 
@@ -282,7 +282,7 @@ BOOL FAR PASCAL InsertMenu(HMENU hMenu, WORD nPosition, WORD wFlags, WORD wIDNew
   MenuItemRec it;
   if (!makeItem(it, wFlags, wIDNewItem, lpNewItem)) return FALSE;
   m->items.insert(m->items.begin() + static_cast<long>(index), std::move(it));
-  qt::menuChanged(m->handle);
+  backend::menuChanged(m->handle);
   return TRUE;
 }
 
@@ -293,7 +293,7 @@ BOOL FAR PASCAL ModifyMenu(HMENU hMenu, WORD nPosition, WORD wFlags, WORD wIDNew
   MenuItemRec it = m->items[i];
   if (!makeItem(it, wFlags, wIDNewItem, lpNewItem)) return FALSE;
   m->items[i] = std::move(it);
-  qt::menuChanged(m->handle);
+  backend::menuChanged(m->handle);
   return TRUE;
 }
 
@@ -304,7 +304,7 @@ static BOOL takeOut(HMENU hMenu, WORD nPosition, WORD wFlags, bool destroy) {
   HMENU popup = (m->items[i].flags & MF_POPUP) ? m->items[i].popup : 0;
   HMENU owner = m->handle;
   m->items.erase(m->items.begin() + static_cast<long>(i));
-  qt::menuChanged(owner);
+  backend::menuChanged(owner);
   if (destroy && popup) destroyMenuTree(popup);
   return TRUE;
 }
@@ -322,7 +322,7 @@ BOOL FAR PASCAL CheckMenuItem(HMENU hMenu, WORD wIDCheckItem, WORD wCheck) {
   MenuItemRec& it = m->items[i];
   BOOL prev = (it.flags & MF_CHECKED) ? MF_CHECKED : MF_UNCHECKED;
   it.flags = static_cast<WORD>((it.flags & ~MF_CHECKED) | (wCheck & MF_CHECKED));
-  qt::menuChanged(m->handle);
+  backend::menuChanged(m->handle);
   return prev;
 }
 
@@ -333,7 +333,7 @@ BOOL FAR PASCAL EnableMenuItem(HMENU hMenu, WORD wIDEnableItem, WORD wEnable) {
   MenuItemRec& it = m->items[i];
   BOOL prev = static_cast<BOOL>(it.flags & (MF_GRAYED | MF_DISABLED));
   it.flags = static_cast<WORD>((it.flags & ~(MF_GRAYED | MF_DISABLED)) | (wEnable & (MF_GRAYED | MF_DISABLED)));
-  qt::menuChanged(m->handle);
+  backend::menuChanged(m->handle);
   return prev;
 }
 

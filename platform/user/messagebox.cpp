@@ -9,7 +9,7 @@
 #include <map>
 
 #include "kernel/session.h"
-#include "qt/controls.h"
+#include "backend/backend.h"
 #include "user/dialog.h"
 #include "user/window.h"
 
@@ -97,7 +97,7 @@ DialogSpec layoutBox(const std::string& text, const std::string& caption, WORD s
 
   WORD icon = style & 0xF0;
   int textW = 0, textH = 0;
-  qt::measureText(text, kMaxTextWidth, textW, textH);
+  backend::measureText(text, kMaxTextWidth, textW, textH);
   int textX = kMargin + (icon != 0 ? kIconSize + kGap : 0);
   int topH = std::max(textH, icon != 0 ? kIconSize : 0);
   int n = static_cast<int>(state.buttons.size());
@@ -180,5 +180,5 @@ int16_t FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, 
 
 void FAR PASCAL MessageBeep(WORD wType) {
   if (Records* r = recorder()) r->beeps.push_back(wType);
-  qt::beep();
+  backend::beep();
 }

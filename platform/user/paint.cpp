@@ -9,6 +9,7 @@
 // whenever the update region is not empty.
 #include <algorithm>
 
+#include "backend/backend.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "user/window.h"
@@ -34,7 +35,7 @@ class WindowDevice : public Device {
     if (w == nullptr || w->surface.width == 0 || w->surface.height == 0) return nullptr;
     return &w->surface;
   }
-  void drawn(DC& dc, const IRect& r) override { qt::surfaceChanged(dc.hwnd, r); }
+  void drawn(DC& dc, const IRect& r) override { backend::surfaceChanged(dc.hwnd, r); }
   // While the screen is frozen its picture is what the screen shows: a window's
   // context reads it through the window's client coordinates.
   const PixelBuffer* source(DC& dc, int& originX, int& originY) override {

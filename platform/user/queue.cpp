@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kernel/session.h"
-#include "qt/bridge.h"
+#include "backend/backend.h"
 #include "user/capture.h"
 #include "user/internal.h"
 #include "user/window.h"
@@ -100,7 +100,7 @@ MSG makeMsg(HWND h, UINT m, WPARAM w, LPARAM l) {
   msg.wParam = w;
   msg.lParam = l;
   msg.time = now();
-  msg.pt = qt::cursorPos();
+  msg.pt = backend::cursorPos();
   return msg;
 }
 
@@ -123,7 +123,7 @@ bool armedMenuTakes(const MSG& m) {
   WPARAM vk = m.wParam;
   if (vk == VK_ESCAPE || vk == VK_MENU || vk == VK_F10) return true;
   if (vk == VK_RETURN || vk == VK_DOWN || vk == VK_UP || vk == VK_LEFT || vk == VK_RIGHT) {
-    qt::openMenuBarPopup(bar, 0, true);
+    backend::openMenuBarPopup(bar, 0, true);
     return true;
   }
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
@@ -225,11 +225,11 @@ void runMenuLoop();
 // stop() became true while waiting.
 int getNext(MSG& m, HWND filter, UINT lo, UINT hi, int msgf, HWND idleOwner, HWND dialog,
             const std::function<bool()>* stop) {
-  qt::pumpEvents();
-  qt::finishClosedMenu();
+  backend::pumpEvents();
+  backend::finishClosedMenu();
   for (;;) {
     if (stop && (*stop)()) return -1;
-    if (!inMenuLoop && qt::menuOpen()) {
+    if (!inMenuLoop && backend::menuOpen()) {
       runMenuLoop();
       continue;
     }
@@ -244,19 +244,19 @@ int getNext(MSG& m, HWND filter, UINT lo, UINT hi, int msgf, HWND idleOwner, HWN
       if (take(m, filter, lo, hi, false)) continue;
     }
     if (callIdleHandler(msgf)) {
-      qt::finishClosedMenu();
+      backend::finishClosedMenu();
       continue;
     }
-    qt::waitForEvents(msUntilNextTimer());
-    qt::finishClosedMenu();
+    backend::waitForEvents(msUntilNextTimer());
+    backend::finishClosedMenu();
   }
 }
 
 // The loop of an open menu: runs while any of the layer's menus is showing.
 void runMenuLoop() {
   inMenuLoop = true;
-  HWND owner = qt::menuOwner();
-  std::function<bool()> closed = [] { return !qt::menuOpen(); };
+  HWND owner = backend::menuOwner();
+  std::function<bool()> closed = [] { return !backend::menuOpen(); };
   for (;;) {
     MSG m;
     int r = getNext(m, 0, 0, 0, MSGF_MENU, owner, 0, &closed);
@@ -266,17 +266,17 @@ void runMenuLoop() {
       break;
     }
     if (CallMsgFilter(&m, MSGF_MENU)) continue;
-    if (isKeyMessage(m.message) && qt::menuOpen()) {
+    if (isKeyMessage(m.message) && backend::menuOpen()) {
       // Keys typed or posted while the menu is open are the menu's.
       trace("menu loop: key message %04x %04x for the open menu", m.message, m.wParam);
-      if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) qt::keyToOpenMenu(m.wParam);
+      if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) backend::keyToOpenMenu(m.wParam);
       continue;
     }
     TranslateMessage(&m);
     DispatchMessage(&m);
   }
   inMenuLoop = false;
-  qt::finishClosedMenu();
+  backend::finishClosedMenu();
 }
 
 char charForKey(WPARAM vk, bool shift, bool ctrl, bool caps) {
@@ -349,7 +349,7 @@ void keyMenu(HWND hwnd, int ch) {
     if (mnemonicOf(it.text) != ch) continue;
     if (it.flags & (MF_GRAYED | MF_DISABLED)) break;
     if (it.flags & MF_POPUP) {
-      qt::openMenuBarPopup(top, static_cast<int>(i), true);
+      backend::openMenuBarPopup(top, static_cast<int>(i), true);
     } else {
       SendMessage(top, WM_INITMENU, bar, 0);
       PostMessage(top, WM_COMMAND, it.id, 0);
@@ -464,8 +464,8 @@ BOOL FAR PASCAL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsg
 }
 
 BOOL FAR PASCAL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT lo, UINT hi, UINT wRemoveMsg) {
-  qt::pumpEvents();
-  qt::finishClosedMenu();
+  backend::pumpEvents();
+  backend::finishClosedMenu();
   MSG m;
   if (!take(m, hWnd, lo, hi, (wRemoveMsg & PM_REMOVE) != 0)) return FALSE;
   if (wRemoveMsg & PM_REMOVE) lastTaken = m;
@@ -475,10 +475,10 @@ BOOL FAR PASCAL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT lo, UINT hi, UINT wRemo
 
 BOOL FAR PASCAL WaitMessage(void) {
   MSG m;
-  qt::pumpEvents();
+  backend::pumpEvents();
   while (!take(m, 0, 0, 0, false)) {
     if (callIdleHandler(-1)) continue;
-    qt::waitForEvents(msUntilNextTimer());
+    backend::waitForEvents(msUntilNextTimer());
   }
   return TRUE;
 }
@@ -646,7 +646,7 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam
     case WM_SETTEXT: {
       const char* s = static_cast<const char*>(FARPTR(lParam));
       w->text = s ? s : "";
-      if (!(w->style & WS_CHILD)) qt::syncTitle(hWnd);
+      if (!(w->style & WS_CHILD)) backend::syncTitle(hWnd);
       return 1;
     }
     case WM_GETTEXT: {
@@ -767,7 +767,7 @@ HWND FAR PASCAL SetCapture(HWND hWnd) {
   HWND old = captureWindow();
   if (!IsWindow(hWnd)) return old;
   capture = hWnd;
-  qt::grabPointer(hWnd);
+  backend::grabPointer(hWnd);
   captureStateChanged();
   return old;
 }
@@ -775,7 +775,7 @@ HWND FAR PASCAL SetCapture(HWND hWnd) {
 void FAR PASCAL ReleaseCapture(void) {
   if (!capture) return;
   capture = 0;
-  qt::releasePointer();
+  backend::releasePointer();
   captureStateChanged();
 }
 
@@ -787,20 +787,20 @@ HCURSOR FAR PASCAL SetCursor(HCURSOR hCursor) {
   HCURSOR old = currentCursor;
   currentCursor = hCursor;
   if (Records* r = recorder()) r->cursors.push_back(hCursor);
-  qt::setCursorShape(hCursor);
+  backend::setCursorShape(hCursor);
   return old;
 }
 
 int16_t FAR PASCAL ShowCursor(BOOL bShow) {
   cursorShowCount += bShow ? 1 : -1;
-  qt::showCursor(cursorShowCount >= 0);
+  backend::showCursor(cursorShowCount >= 0);
   return static_cast<int16_t>(cursorShowCount);
 }
 
-void FAR PASCAL ClipCursor(LPCRECT lpRect) { qt::clipCursorTo(lpRect); }
+void FAR PASCAL ClipCursor(LPCRECT lpRect) { backend::clipCursorTo(lpRect); }
 
 void FAR PASCAL GetCursorPos(LPPOINT lpPoint) {
-  if (lpPoint) *lpPoint = qt::cursorPos();
+  if (lpPoint) *lpPoint = backend::cursorPos();
 }
 
-void FAR PASCAL SetCursorPos(int16_t X, int16_t Y) { qt::setCursorPos(X, Y); }
+void FAR PASCAL SetCursorPos(int16_t X, int16_t Y) { backend::setCursorPos(X, Y); }

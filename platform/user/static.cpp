@@ -5,7 +5,7 @@
 // has SS_NOPREFIX; the dialog manager uses that mnemonic to move the focus to the
 // control that follows. An icon static's text names an icon resource of the
 // dialog's instance; the control takes the icon's size.
-#include "qt/controls.h"
+#include "backend/backend.h"
 #include "user/dialog.h"
 #include "user/window.h"
 
@@ -22,14 +22,14 @@ int kindOf(const Window* w) {
 }
 
 void makeTextWidget(HWND hwnd, const Window* w) {
-  qt::TextAlign align = qt::TextAlign::Left;
+  backend::TextAlign align = backend::TextAlign::Left;
   bool wrap = true;
   switch (kindOf(w)) {
     case SS_CENTER:
-      align = qt::TextAlign::Center;
+      align = backend::TextAlign::Center;
       break;
     case SS_RIGHT:
-      align = qt::TextAlign::Right;
+      align = backend::TextAlign::Right;
       break;
     case SS_SIMPLE:
     case SS_LEFTNOWORDWRAP:
@@ -38,14 +38,14 @@ void makeTextWidget(HWND hwnd, const Window* w) {
     default:
       break;
   }
-  qt::createStaticText(hwnd, w->text, align, wrap, !(w->style & SS_NOPREFIX));
+  backend::createStaticText(hwnd, w->text, align, wrap, !(w->style & SS_NOPREFIX));
 }
 
 void showIcon(HWND hwnd, HICON icon) {
   Window* w = findWindow(hwnd);
   auto* d = controlData<StaticData>(hwnd);
   d->icon = icon;
-  qt::createStaticIcon(hwnd, icon);
+  backend::createStaticIcon(hwnd, icon);
   MoveWindow(hwnd, static_cast<int16_t>(w->x), static_cast<int16_t>(w->y),
              static_cast<int16_t>(GetSystemMetrics(SM_CXICON)),
              static_cast<int16_t>(GetSystemMetrics(SM_CYICON)), FALSE);
@@ -61,12 +61,12 @@ LONG onCreate(HWND hwnd) {
       return 0;
     }
     // FIXME: an icon static whose icon is missing shows nothing; the original fails the dialog.
-    qt::createStaticText(hwnd, "", qt::TextAlign::Left, false, false);
+    backend::createStaticText(hwnd, "", backend::TextAlign::Left, false, false);
     return 0;
   }
   // FIXME: rectangles and frames (SS_BLACKRECT ...) are drawn as empty statics.
   if (kindOf(w) > SS_RIGHT && kindOf(w) != SS_SIMPLE && kindOf(w) != SS_LEFTNOWORDWRAP) {
-    qt::createStaticText(hwnd, "", qt::TextAlign::Left, false, false);
+    backend::createStaticText(hwnd, "", backend::TextAlign::Left, false, false);
     return 0;
   }
   makeTextWidget(hwnd, w);
@@ -74,7 +74,7 @@ LONG onCreate(HWND hwnd) {
 }
 
 void onDestroy(HWND hwnd) {
-  qt::destroyControlWidget(hwnd);
+  backend::destroyControlWidget(hwnd);
   Window* w = findWindow(hwnd);
   if (w == nullptr) return;
   w->control.reset();
@@ -83,7 +83,7 @@ void onDestroy(HWND hwnd) {
 }  // namespace
 
 void setStaticSystemIcon(HWND hwnd, WORD mbIcon) {
-  qt::createStaticSystemIcon(hwnd, mbIcon);
+  backend::createStaticSystemIcon(hwnd, mbIcon);
 }
 
 LONG FAR PASCAL StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -96,7 +96,7 @@ LONG FAR PASCAL StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT: {
       LONG r = DefWindowProc(hwnd, msg, wParam, lParam);
       Window* w = findWindow(hwnd);
-      if (w != nullptr && kindOf(w) != SS_ICON) qt::setStaticText(hwnd, w->text);
+      if (w != nullptr && kindOf(w) != SS_ICON) backend::setStaticText(hwnd, w->text);
       return r;
     }
     case WM_GETDLGCODE:

@@ -13,7 +13,7 @@
 
 #include "kernel/handles.h"
 #include "kernel/session.h"
-#include "qt/bridge.h"
+#include "backend/backend.h"
 #include "user/capture.h"
 #include "user/internal.h"
 #include "user/window.h"
@@ -48,7 +48,7 @@ void resizeSurface(Window& w, int oldW, int oldH) {
   if (isControl(w)) return;
   PixelBuffer old = std::move(w.surface);
   // On a HiDPI screen the surface holds the screen's own pixels.
-  w.surface.reset(w.clientW, w.clientH, 32, qt::screenScale());
+  w.surface.reset(w.clientW, w.clientH, 32, backend::screenScale());
   // White until the first paint, so a window never shows garbage.
   std::fill(w.surface.bits.begin(), w.surface.bits.end(), 0xFF);
   bool sameScale = old.scale == w.surface.scale;
@@ -203,7 +203,7 @@ NonClient nonClientOf(const Window& w) {
   nc.left = nc.right = nc.bottom = b;
   if (!(w.style & WS_CHILD)) {
     nc.caption = hasCaption(w) ? kCaptionHeight : 0;
-    nc.menu = w.menu ? qt::menuBarHeight() : 0;
+    nc.menu = w.menu ? backend::menuBarHeight() : 0;
   }
   nc.top = b + nc.caption + nc.menu;
   return nc;
@@ -328,8 +328,8 @@ HWND FAR PASCAL CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWin
       ++cascade;
     }
     if (nWidth == CW_USEDEFAULT) {
-      cx = qt::screenWidth() * 3 / 4;
-      cy = qt::screenHeight() * 3 / 4;
+      cx = backend::screenWidth() * 3 / 4;
+      cy = backend::screenHeight() * 3 / 4;
     }
   } else {
     if (X == CW_USEDEFAULT) x = y = 0;
@@ -345,7 +345,7 @@ HWND FAR PASCAL CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWin
   windows.emplace(h, std::move(rec));
   creationOrder.push_back(h);
   counters().windows++;
-  qt::createWindowWidgets(h);
+  backend::createWindowWidgets(h);
 
   CREATESTRUCT cs{};
   cs.lpCreateParams = lpParam;
@@ -385,7 +385,7 @@ BOOL FAR PASCAL DestroyWindow(HWND hWnd) {
   if (captureWindow() == hWnd) ReleaseCapture();
   bool wasVisible = w->visible;
   w->visible = false;
-  qt::syncVisible(hWnd);
+  backend::syncVisible(hWnd);
   for (HWND o : ownedWindows(hWnd)) DestroyWindow(o);
   if (wasVisible && !(w->style & WS_CHILD)) activateSomethingElse(hWnd);
   moveFocusAwayFrom(hWnd);
@@ -402,7 +402,7 @@ BOOL FAR PASCAL DestroyWindow(HWND hWnd) {
   if (theActive == hWnd) theActive = 0;
   forgetWindowMessages(hWnd);
   HMENU menu = (w->style & WS_CHILD) ? 0 : w->menu;
-  qt::destroyWindowWidgets(hWnd);
+  backend::destroyWindowWidgets(hWnd);
   if (menu) DestroyMenu(menu);
   creationOrder.erase(std::remove(creationOrder.begin(), creationOrder.end(), hWnd), creationOrder.end());
   windows.erase(hWnd);
@@ -427,7 +427,7 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int16_t nCmdShow) {
       send(hWnd, WM_SHOWWINDOW, FALSE, 0);
       if (!(w = findWindow(hWnd))) return was;
       w->visible = false;
-      qt::syncVisible(hWnd);
+      backend::syncVisible(hWnd);
       captureStateChanged();
       moveFocusAwayFrom(hWnd);
       if (!(w->style & WS_CHILD)) activateSomethingElse(hWnd);
@@ -453,7 +453,7 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int16_t nCmdShow) {
   w->style |= WS_VISIBLE;
   if (w->iconic) w->style |= WS_MINIMIZE;
   else w->style &= ~WS_MINIMIZE;
-  qt::syncVisible(hWnd);
+  backend::syncVisible(hWnd);
   captureStateChanged();
   if (wasIconic != w->iconic) {
     invalidateAll(*w);
@@ -503,7 +503,7 @@ void FAR PASCAL MoveWindow(HWND hWnd, int16_t X, int16_t Y, int16_t nWidth, int1
   bool sized = oldWW != w->w || oldWH != w->h;
   if (sized) resizeSurface(*w, oldW, oldH);
   if (bRepaint && (moved || sized) && !isControl(*w)) invalidateAll(*w);
-  qt::syncGeometry(hWnd);
+  backend::syncGeometry(hWnd);
   if (moved) {
     POINT o = (w->style & WS_CHILD) ? POINT{int16_t(w->x + w->clientX), int16_t(w->y + w->clientY)}
                                     : clientOriginOnScreen(hWnd);
@@ -619,7 +619,7 @@ BOOL FAR PASCAL EnableWindow(HWND hWnd, BOOL bEnable) {
   w->enabled = en;
   if (en) w->style &= ~WS_DISABLED;
   else w->style |= WS_DISABLED;
-  qt::syncEnabled(hWnd);
+  backend::syncEnabled(hWnd);
   if (!en && (theFocus == hWnd || IsChild(hWnd, theFocus))) {
     HWND old = theFocus;
     theFocus = 0;
@@ -649,7 +649,7 @@ HWND FAR PASCAL SetFocus(HWND hWnd) {
   Window* w = findWindow(hWnd);
   if (!w) return 0;
   if (old == hWnd) {
-    if (!followingQt) qt::syncFocus(hWnd);
+    if (!followingQt) backend::syncFocus(hWnd);
     return old;
   }
   HWND top = topLevelOf(hWnd);
@@ -657,7 +657,7 @@ HWND FAR PASCAL SetFocus(HWND hWnd) {
   theFocus = hWnd;
   if (old) send(old, WM_KILLFOCUS, hWnd, 0);
   if (theFocus != hWnd || !findWindow(hWnd)) return old;
-  if (!followingQt) qt::syncFocus(hWnd);
+  if (!followingQt) backend::syncFocus(hWnd);
   send(hWnd, WM_SETFOCUS, old, 0);
   return old;
 }
@@ -676,7 +676,7 @@ HWND FAR PASCAL SetActiveWindow(HWND hWnd) {
     send(old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(hWnd, 0));
   }
   if (theActive != hWnd || !findWindow(hWnd)) return old;
-  qt::activateFrame(hWnd);
+  backend::activateFrame(hWnd);
   send(hWnd, WM_NCACTIVATE, TRUE, 0);
   send(hWnd, WM_ACTIVATE, WA_ACTIVE, MAKELONG(old, 0));
   // DefWindowProc(WM_ACTIVATE) gives an active window the focus; make sure one of
@@ -716,7 +716,7 @@ HWND windowHoldingInput(HWND top) {
 
 void bringForward(HWND h) {
   if (GetActiveWindow() != h) SetActiveWindow(h);
-  qt::activateFrame(h);
+  backend::activateFrame(h);
 }
 
 }  // namespace
@@ -769,7 +769,7 @@ void frameResized(HWND hwnd, int cx, int cy) {
   int oldW = w->clientW, oldH = w->clientH;
   placeWindow(*w, w->x, w->y, cx + nc.left + nc.right, cy + nc.top + nc.bottom);
   resizeSurface(*w, oldW, oldH);
-  qt::syncGeometry(hwnd);
+  backend::syncGeometry(hwnd);
   send(hwnd, WM_SIZE, SIZENORMAL, MAKELONG(w->clientW, w->clientH));
 }
 
@@ -868,10 +868,10 @@ LONG FAR PASCAL SetWindowLong(HWND hWnd, int16_t nIndex, LONG v) {
 
 int16_t FAR PASCAL GetSystemMetrics(int16_t nIndex) {
   switch (nIndex) {
-    case SM_CXSCREEN: return int16_t(qt::screenWidth());
-    case SM_CYSCREEN: return int16_t(qt::screenHeight());
-    case SM_CXFULLSCREEN: return int16_t(qt::screenWidth());
-    case SM_CYFULLSCREEN: return int16_t(qt::screenHeight() - kCaptionHeight);
+    case SM_CXSCREEN: return int16_t(backend::screenWidth());
+    case SM_CYSCREEN: return int16_t(backend::screenHeight());
+    case SM_CXFULLSCREEN: return int16_t(backend::screenWidth());
+    case SM_CYFULLSCREEN: return int16_t(backend::screenHeight() - kCaptionHeight);
     case SM_CXFRAME:
     case SM_CYFRAME:
     case SM_CXDLGFRAME:
@@ -879,7 +879,7 @@ int16_t FAR PASCAL GetSystemMetrics(int16_t nIndex) {
     case SM_CXBORDER:
     case SM_CYBORDER: return kBorderWidth;
     case SM_CYCAPTION: return kCaptionHeight;
-    case SM_CYMENU: return int16_t(qt::menuBarHeight());
+    case SM_CYMENU: return int16_t(backend::menuBarHeight());
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
@@ -935,7 +935,7 @@ void menuBarSizeChanged(HWND hwnd) {
   placeWindow(*w, w->x, w->y, w->w, w->h);
   if (oldW == w->clientW && oldH == w->clientH) return;
   resizeSurface(*w, oldW, oldH);
-  qt::syncGeometry(hwnd);
+  backend::syncGeometry(hwnd);
   SendMessage(hwnd, WM_SIZE, SIZENORMAL, MAKELONG(w->clientW, w->clientH));
 }
 

@@ -108,25 +108,12 @@ struct TypedText {
   bool refused = false;
 };
 
+// Registers BUTTON, STATIC, EDIT, LISTBOX, COMBOBOX and the dialog class, once at
+// start-up (user/controls.cpp).
+void registerBuiltinClasses();
+
 // Puts an input message (keyboard or mouse, already translated from a Qt event)
 // into the program's input queue; a key press brings what it typed.
 void postInput(const MSG& msg, const TypedText* typed = nullptr);
-
-// --- the Qt side (platform/qt) -------------------------------------------------
-
-namespace qt {
-
-// New client pixels are in the surface: show them.
-void surfaceChanged(HWND hwnd, const IRect& clientRect);
-
-// A key or mouse message taken from the queue for a control: hand the Qt event it
-// came from to the control's widget, or, for a message the program posted or sent,
-// an equivalent one. Returns false when there is no widget to give it to.
-bool deliverToWidget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The height of the menu bar row in pixels (SM_CYMENU).
-int menuBarHeight();
-
-}  // namespace qt
 
 }  // namespace platform
