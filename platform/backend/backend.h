@@ -252,6 +252,19 @@ struct GlyphRun {
 const GlyphRun& renderText(const FontRequest& request, const char* s, int n, bool antialias,
                            double scale = 1.0);
 
+// --- installed fonts (qt/print_fonts.cpp) ------------------------------------------------
+
+// The faces installed on the machine: each family once by its own name, sorted as
+// a printer lists them, with the pixel sizes of those that come only in fixed sizes
+// (empty for a scalable face).
+struct InstalledFace {
+  std::string family;
+  std::vector<int> pixelSizes;
+};
+const std::vector<InstalledFace>& installedFaces();
+// The family the machine's general sans-serif font really is.
+std::string generalFontFamily();
+
 // --- the help viewer (qt/help_viewer.cpp) ---------------------------------------------
 
 // The viewer window (qt/help_viewer.cpp).

@@ -77,7 +77,7 @@ void toLogical(const DcState& s, FontEntry& e) {
 std::vector<FontEntry> installedFonts(DC& dc, const char* face) {
   std::vector<FontEntry> out;
   int nominal = mulDivRound(kNominalPoints, dc.device->caps(dc).logPixelsY, 72);
-  for (const InstalledFace& f : installedFaces()) {
+  for (const backend::InstalledFace& f : backend::installedFaces()) {
     if (face != nullptr && f.family != face) continue;
     if (f.pixelSizes.empty()) {
       out.push_back(describe(dc, f.family, nominal, 0));

@@ -80,7 +80,7 @@ HFONT defaultPrinterFont(int logPixelsY) {
   lf.lfWeight = FW_NORMAL;
   lf.lfCharSet = ANSI_CHARSET;
   lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-  std::string family = generalFontFamily();
+  std::string family = backend::generalFontFamily();
   std::strncpy(lf.lfFaceName, family.c_str(), LF_FACESIZE - 1);
   return deviceFont(lf);
 }

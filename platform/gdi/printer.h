@@ -70,16 +70,6 @@ HFONT defaultPrinterFont(int logPixelsY);
 // draw text with a real font of their own.
 backend::FontRequest selectedFontRequest(DC& dc);
 
-// The faces installed on the machine (qt/print_fonts.cpp): family names in the
-// order fontconfig lists them, with the pixel sizes of those that come only in
-// fixed sizes (empty for a scalable face).
-struct InstalledFace {
-  std::string family;
-  std::vector<int> pixelSizes;
-};
-const std::vector<InstalledFace>& installedFaces();
-std::string generalFontFamily();
-
 // The installed faces as FontEntry records at a nominal size for dc.
 std::vector<FontEntry> installedFonts(DC& dc, const char* face);
 

@@ -24,8 +24,7 @@
 
 #include "gdi/objects.h"
 #include "qt/frames.h"
-#include "user/dialog.h"
-#include "user/window.h"
+#include "user/entry.h"
 
 namespace platform::qt {
 

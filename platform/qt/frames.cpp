@@ -23,8 +23,7 @@
 
 #include "backend/backend.h"
 #include "qt/frames.h"
-#include "user/internal.h"
-#include "user/window.h"
+#include "user/entry.h"
 
 namespace platform::qt {
 

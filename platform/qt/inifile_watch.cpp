@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "qt/print.h"
-#include "user/window.h"
+#include "user/entry.h"
 #include "win16.h"
 
 namespace platform::qt {

@@ -24,12 +24,10 @@
 #include <memory>
 
 #include "gdi/objects.h"
-#include "kernel/session.h"
+#include "user/entry.h"
 #include "backend/backend.h"
 #include "qt/frames.h"
 #include "qt/inject.h"
-#include "user/internal.h"
-#include "user/window.h"
 
 // Qt's window-system entry for input, as its test library reaches it (exported by
 // QtGui; the declarations are not in a public header).
@@ -693,7 +691,7 @@ Qt::KeyboardModifiers qtModifiers(unsigned modifiers) {
 void mouseAt(QWindow* win, QPoint global, Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods) {
   QPointF local = QPointF(global - win->geometry().topLeft());
   qt_handleMouseEvent(win, local, QPointF(global), Qt::MouseButtons(injectedButtons), button, type, mods,
-                      static_cast<int>(now()));
+                      static_cast<int>(GetTickCount()));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <map>
 
 #include "qt/frames.h"
-#include "user/window.h"
+#include "user/entry.h"
 
 namespace platform::qt {
 

@@ -25,8 +25,7 @@
 #include "gdi/objects.h"
 #include "backend/backend.h"
 #include "qt/frames.h"
-#include "user/internal.h"
-#include "user/window.h"
+#include "user/entry.h"
 
 namespace platform::qt {
 

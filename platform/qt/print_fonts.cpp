@@ -1,4 +1,4 @@
-// print_fonts.cpp - the Qt side of font enumeration (gdi/printer.h): the faces
+// print_fonts.cpp - the Qt side of font enumeration (backend/backend.h): the faces
 // installed on the machine as fontconfig reports them through QFontDatabase, and
 // the machine's general sans-serif family that printers use as their default font.
 //
@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <map>
 
-#include "gdi/printer.h"
+#include "backend/backend.h"
 #include "qt/print.h"
 
-namespace platform::gdi {
+namespace platform::qt {
 
 namespace {
 
@@ -90,10 +90,6 @@ std::string generalFontFamily() {
       familyOf(QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()).toStdString();
   return family;
 }
-
-}  // namespace platform::gdi
-
-namespace platform::qt {
 
 QString nearestFamily(const QString& name, const QString& fallback) {
   static std::map<QString, QString> found;

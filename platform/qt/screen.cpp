@@ -27,8 +27,7 @@
 #include <cstdlib>
 
 #include "qt/frames.h"
-#include "user/internal.h"
-#include "user/window.h"
+#include "user/entry.h"
 
 namespace platform::qt {
 

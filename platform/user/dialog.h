@@ -93,8 +93,6 @@ LONG FAR PASCAL EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // A click on a button, by mouse, Space or mnemonic: an automatic check box
 // toggles, then the parent gets BN_CLICKED.
 void clickButton(HWND hwnd);
-// Called by the Qt side when an edit widget's text changed.
-void editWidgetChanged(HWND hwnd);
 
 // Sends WM_COMMAND(id, MAKELONG(hwnd, code)) to the control's parent.
 void notifyParent(HWND hwnd, WORD code);
