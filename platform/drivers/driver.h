@@ -2,6 +2,10 @@
 // device-mode record, the EXTDEVICEMODE logic with its setup dialog, and the
 // registration of a driver as a GDI driver and as a loadable module.
 //
+// platform/drivers: the printer drivers built into the layer. They implement
+// GDI's driver interface (gdi/printer.h) on Qt's paged devices and show their
+// setup dialogs through the dialog manager, as a driver of the platform does.
+//
 // The drivers: PDF (drivers/pdf.cpp) and CUPS (drivers/cups.cpp) draw through a
 // QPainter (drivers/painter.h); the recording test driver lives in
 // platform/testing. Start with DriverMode, then extDeviceMode in devmode.cpp.

@@ -2,7 +2,7 @@
 // GetTextExtent, TextOut, and the rasterising of text on pixel devices.
 //
 // A font's LOGFONT is in the logical units of the DC it is used in: its height is
-// mapped to device pixels, the Qt side (qt/text.cpp, through gdi/glyphs.h) finds
+// mapped to device pixels, the backend (qt/text.cpp, through backend/backend.h) finds
 // and measures a real font of that pixel size, and the answers are mapped back to
 // logical units. The display's system font has the fixed metrics that the layer's
 // dialog base units come from: 7 pixels average width, 16 pixels height.

@@ -2,6 +2,10 @@
 // the program instance, the clock, the idle hook of the loops, and the counters and
 // records through which a test sees what a user would notice.
 //
+// platform/kernel: the layer's KERNEL (start-up, memory and handles, files,
+// win.ini, resources, modules, the clock). Part of the core: no Qt; it reaches the
+// desktop only through backend/backend.h.
+//
 // The layer's main() (kernel/main.cpp) calls startSession(), then WinMain. The test
 // harness (platform/testing) starts a session the same way inside a test process and
 // reads the counters and records below.

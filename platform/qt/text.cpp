@@ -1,4 +1,4 @@
-// text.cpp - the Qt side of GDI text (gdi/glyphs.h): a font description becomes a
+// text.cpp - the Qt side of GDI text (backend/backend.h): a font description becomes a
 // QFont of an exact pixel size, measured with QFontMetrics and rasterised into a
 // coverage mask that GDI blends onto its own pixels. Fonts, their measurements and
 // rasterised strings are cached by request (see CachedFont).

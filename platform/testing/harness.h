@@ -1,5 +1,9 @@
 // harness.h - runs a program of the layer headless inside a test and drives it.
 //
+// platform/testing: the test harness and the recording printer driver. Built only
+// for tests and benchmarks; it drives the backend through Qt's window-system entry
+// points, as real input arrives.
+//
 // A Session starts the layer on Qt's offscreen platform with private XDG folders,
 // pinned fonts and a manual clock. The program runs for real: its WinMain, its
 // loops, its dialogs. What the user would do is scripted as steps: each step runs
