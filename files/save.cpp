@@ -36,9 +36,6 @@
 #include "shell/vellumat.h"
 #include "text/text.h"
 
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
-
 #define MESSAGE_CAPTION "Vellumate"
 #define TITLE_FORMAT "Vellumate - (%s)"
 #define FILE_SIGNATURE "Vellumate v2.10 Data File"
@@ -101,7 +98,7 @@ static void ListDirectories(HWND hDlg);
 static void ListFiles(HWND hDlg);
 static void ChangeDirectory(HWND hDlg, int16_t listFiles);
 static BOOL AcceptFileName(HWND hDlg, int16_t checkExists);
-static int16_t RunFileDialog(HWND hWnd, LPCSTR lpTemplate, FARPROC lpfnDlgProc);
+static int16_t RunFileDialog(HWND hWnd, LPCSTR lpTemplate, DLGPROC lpfnDlgProc);
 
 // ---------------------------------------------------------------------------
 // Message boxes and the title
@@ -483,8 +480,8 @@ static BOOL AcceptFileName(HWND hDlg, int16_t checkExists) {
   return TRUE;
 }
 
-static int16_t RunFileDialog(HWND hWnd, LPCSTR lpTemplate, FARPROC lpfnDlgProc) {
-  FARPROC lpProc;
+static int16_t RunFileDialog(HWND hWnd, LPCSTR lpTemplate, DLGPROC lpfnDlgProc) {
+  DLGPROC lpProc;
   int16_t nResult;
 
   lpProc = MakeProcInstance(lpfnDlgProc, hInst);
@@ -503,7 +500,7 @@ int16_t ExecuteSaveAsDialog(HWND hWnd) {
   lstrcpy(defaultExt, defaultCardExt);
   if (untitled == 1) lstrcpy(cardFilename, newMsg);
   CopyName(editFilename, cardFilename, sizeof(editFilename));
-  nResult = RunFileDialog(hWnd, "SAVEAS", (FARPROC)SAVEASMsgProc);
+  nResult = RunFileDialog(hWnd, "SAVEAS", SAVEASMsgProc);
   if (nResult == 1) {
     CopyName(cardFilename, editFilename, sizeof(cardFilename));
     untitled = 0;
@@ -582,7 +579,7 @@ void ExecuteFileOpen(HWND hWnd) {
   if (QuerySaveFile(hWnd) == IDCANCEL) return;
   lstrcpy(defaultExt, defaultCardExt);
   CopyName(editFilename, cardFilename, sizeof(editFilename));
-  if (RunFileDialog(hWnd, "FILEOPEN", (FARPROC)FILEOPENMsgProc) != 1) return;
+  if (RunFileDialog(hWnd, "FILEOPEN", FILEOPENMsgProc) != 1) return;
 
   hFile = OpenFile(editFilename, &ofStruct, OF_READ);
   if (hFile == HFILE_ERROR) {

@@ -31,10 +31,10 @@ int16_t fontSizeIndex = -1;
 
 // Runs one enumeration of hPrinterIC through EnumFunc in the given mode.
 static void EnumPrinterFonts(LPCSTR faceName, int16_t mode) {
-  FARPROC lpfnEnumFunc;
+  FONTENUMPROC lpfnEnumFunc;
 
   if (hPrinterIC == 0) return;
-  lpfnEnumFunc = MakeProcInstance(reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(EnumFunc)), hInst);
+  lpfnEnumFunc = MakeProcInstance(EnumFunc, hInst);
   EnumFonts(hPrinterIC, faceName, lpfnEnumFunc, static_cast<LPARAM>(mode));
   FreeProcInstance(lpfnEnumFunc);
 }

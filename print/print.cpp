@@ -32,9 +32,6 @@
 #include "text/text.h"
 #include "text/autotext.h"
 
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
-
 #define SAMPLE_OFFSET_BUS 180                        // twips between a business or index card and its outline
 #define SAMPLE_OFFSET_INV 360                        // twips between an invitation and its outline
 #define PRINTER_LINE_LEN 160                         // "%s on %s": device and port from printInfo
@@ -60,8 +57,8 @@ PRINTREPORTPROC lpfnPrintReport = NULL;
 LPCSTR lpszPrintDevice = NULL;
 int16_t printJobDone = 0;
 
-FARPROC lpfnPrinterAbortProc = NULL;
-FARPROC lpfnPRABORTMsgProc = NULL;
+ABORTPROC lpfnPrinterAbortProc = NULL;
+DLGPROC lpfnPRABORTMsgProc = NULL;
 HCURSOR hSaveCursor = 0;
 static BOOL bDocEnded;   // the running job's ENDDOC went through
 static BOOL bDocFailed;  // the running job's ENDDOC failed: nothing was printed
@@ -323,9 +320,9 @@ int16_t PrintCard(HWND hWnd, int16_t printMode) {
   cardCount = printMode == PRINT_FINAL ? maxCards : 1;
   hOldBrush = (HBRUSH)SelectObject(hPrinterDC, GetStockObject(NULL_BRUSH));
 
-  lpfnPRABORTMsgProc = MakeProcInstance((FARPROC)PRABORTMsgProc, hInst);
-  lpfnPrinterAbortProc = MakeProcInstance((FARPROC)PrintAbortProc, hInst);
-  Escape(hPrinterDC, SETABORTPROC, 0, (LPCSTR)lpfnPrinterAbortProc, NULL);
+  lpfnPRABORTMsgProc = MakeProcInstance(PRABORTMsgProc, hInst);
+  lpfnPrinterAbortProc = MakeProcInstance(PrintAbortProc, hInst);
+  Escape(hPrinterDC, SETABORTPROC, 0, lpfnPrinterAbortProc, NULL);
   hSaveCursor = SetCursor(hHourGlass);
 
   if (!OpenAutoTextFile(hWnd, cardCount, printMode)) {

@@ -65,8 +65,8 @@ HDC GetPrinter(int16_t mode);
 int16_t GetInitializationData(HWND hWnd);
 void ChangePrinter(void);
 
-extern FARPROC lpfnPrinterAbortProc;  // the abort procedure's instance during a job
-extern FARPROC lpfnPRABORTMsgProc;    // the progress dialog's procedure instance during a job
+extern ABORTPROC lpfnPrinterAbortProc;  // the abort procedure's instance during a job
+extern DLGPROC lpfnPRABORTMsgProc;      // the progress dialog's procedure instance during a job
 extern HCURSOR hSaveCursor;           // the cursor the wait cursor replaced
 
 BOOL FAR PASCAL PRREQMsgProc(HWND hWndDlg, UINT Message, WPARAM wParam, LPARAM lParam);

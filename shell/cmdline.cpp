@@ -35,9 +35,6 @@
 #include "shell/vellumat.h"
 #include "text/autotext.h"
 
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
-
 #define CMDLINE_BUFFER_SIZE 4096  // the split arguments, each with its zero
 #define MAX_COPIES 32767
 #define PDF_DRIVER "PDF"
@@ -323,7 +320,7 @@ static LPCSTR BaseName(LPCSTR lpszPath) {
 int16_t OpenCommandLineCard(HWND hWnd) {
   char szFolder[CMDLINE_PATH_SIZE];
   LPCSTR lpszName = BaseName(Cmdline.cardFile);
-  FARPROC lpProc;
+  DLGPROC lpProc;
   int16_t result, nChosen, oldType;
 
   hFile = OpenFile(Cmdline.cardFile, &ofStruct, OF_READ);
@@ -368,7 +365,7 @@ int16_t OpenCommandLineCard(HWND hWnd) {
 
   // The chooser as at every start; the card is set up anew for the type it gives.
   oldType = sys.cardType;
-  lpProc = MakeProcInstance((FARPROC)INTROMsgProc, hInst);
+  lpProc = MakeProcInstance(INTROMsgProc, hInst);
   nChosen = DialogBox(hInst, "INTRO", hWnd, lpProc);
   FreeProcInstance(lpProc);
   if (nChosen == 0) return -1;

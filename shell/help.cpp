@@ -16,9 +16,6 @@
 #include "shell/dialogs.h"
 #include "shell/vellumat.h"
 
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
-
 // Popups are numbered like the commands: 1000 * (position + 1).
 #define MENU_NUMBER_STEP 1000
 #define MENU_ITEM_STEP 50
@@ -27,7 +24,7 @@
 char szarHelpFile[13];
 BOOL bHelpFlag = 0;
 WORD hHelpMenu = 0;
-FARPROC lpfnMainHookProc = NULL;
+HOOKPROC lpfnMainHookProc = NULL;
 HOOKPROC lpfnMainDefProc = NULL;
 HBITMAP hBitmapHelp = 0;
 
@@ -46,13 +43,13 @@ DWORD FAR PASCAL MainHookProc(int16_t nCode, WPARAM Param1, LPARAM Param2) {
 }
 
 void InstallMainHook(void) {
-  lpfnMainHookProc = MakeProcInstance((FARPROC)MainHookProc, hInst);
-  lpfnMainDefProc = SetWindowsHook(WH_MSGFILTER, (HOOKPROC)lpfnMainHookProc);
+  lpfnMainHookProc = MakeProcInstance(MainHookProc, hInst);
+  lpfnMainDefProc = SetWindowsHook(WH_MSGFILTER, lpfnMainHookProc);
 }
 
 void RemoveMainHook(void) {
   if (lpfnMainHookProc == NULL) return;
-  UnhookWindowsHook(WH_MSGFILTER, (HOOKPROC)lpfnMainHookProc);
+  UnhookWindowsHook(WH_MSGFILTER, lpfnMainHookProc);
   FreeProcInstance(lpfnMainHookProc);
   lpfnMainHookProc = NULL;
 }

@@ -14,7 +14,7 @@
 extern char szarHelpFile[13];     // the help file name, an 8.3 name and its NUL
 extern BOOL bHelpFlag;            // 1 while a posted Enter is on its way to a menu
 extern WORD hHelpMenu;            // the highlighted command id or popup handle, 0 when no menu is open
-extern FARPROC lpfnMainHookProc;  // the procedure instance of MainHookProc
+extern HOOKPROC lpfnMainHookProc;  // the procedure instance of MainHookProc
 extern HOOKPROC lpfnMainDefProc;  // the hook installed before ours
 extern HBITMAP hBitmapHelp;       // the Help index picture, from SetupHelpMenu to KillProgram
 

@@ -23,9 +23,6 @@
 #include "files/save.h"
 #include "shell/vellumat.h"
 
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
-
 #define TOKEN_TEXT_MAX (TOKEN_BUFF_SIZE - 1)  // file bytes the buffer holds besides its NUL
 #define READ_FAILED 0xFFFF                    // _lread's answer to a failed read
 #define CHAR_CR 13
@@ -59,12 +56,12 @@ static WORD FindText(LPCSTR lpPiece, WORD n);
 static WORD FindElementEnd(LPCSTR lpPiece, WORD n, int16_t quoted);
 
 void AutoTextFile(HWND hWnd) {
-  FARPROC lpProc;
+  DLGPROC lpProc;
   int16_t nResult;
 
   lstrcpy(defaultExt, TEXT_EXT);
   lstrcpy(editFilename, textFilename);
-  lpProc = MakeProcInstance((FARPROC)FILEOPENMsgProc, hInst);
+  lpProc = MakeProcInstance(FILEOPENMsgProc, hInst);
   nResult = DialogBox(hInst, "FILEOPEN", hWnd, lpProc);
   FreeProcInstance(lpProc);
   if (nResult == 1) CopyName(textFilename, editFilename, sizeof(textFilename));
