@@ -10,10 +10,12 @@
 // the card by an empty card of another type. Start reading at ProcessMouseDown.
 #include "canvas/menu.h"
 
+#include "canvas/internal.h"
 #include "canvas/paint.h"
 #include "files/save.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
+#include "shell/state.h"
 #include "text/text.h"
 
 #define MIN_OBJECT_SIZE 40  // twips: the drag's minimum, kept after snapping too

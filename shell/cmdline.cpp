@@ -11,7 +11,7 @@
 // fills Cmdline and says what WinMain does next.
 //
 // A print from the command line is the job of the Print dialog run unattended (see
-// lpfnPrintReport in print.h): no window is shown, nothing is asked, its messages and
+// lpfnPrintReport in shell/state.h): no window is shown, nothing is asked, its messages and
 // progress go to stderr. A PDF is written under a temporary name beside the output
 // and renamed only when the job ended its document, so a failed job leaves no part
 // of a file behind. Start reading at ParseCommandLine.
@@ -32,6 +32,8 @@
 #include "print/print.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
+#include "shell/internal.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "text/autotext.h"
 

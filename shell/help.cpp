@@ -14,6 +14,8 @@
 
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
+#include "shell/internal.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 
 // Popups are numbered like the commands: 1000 * (position + 1).
@@ -21,12 +23,10 @@
 #define MENU_ITEM_STEP 50
 #define NOT_A_COMMAND 0xFFFF
 
-char szarHelpFile[13];
 BOOL bHelpFlag = 0;
 WORD hHelpMenu = 0;
-HOOKPROC lpfnMainHookProc = NULL;
-HOOKPROC lpfnMainDefProc = NULL;
-HBITMAP hBitmapHelp = 0;
+static HOOKPROC lpfnMainHookProc = NULL;  // the procedure instance of MainHookProc
+static HOOKPROC lpfnMainDefProc = NULL;   // the hook installed before ours
 
 static void ChooseHighlightedCommand(HWND hWnd);
 static BOOL bSearchPopup(HWND hWnd, HMENU hPopup, int16_t nBarPos);

@@ -17,15 +17,13 @@
 #include "shell/cmdline.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
-#include "text/text.h"
+#include "shell/internal.h"
+#include "shell/state.h"
 #include "text/autotext.h"
+#include "text/text.h"
 
-HINSTANCE hInst = 0;
-HWND hWndMain = 0;
-HACCEL hAccel = 0;
 char szarAppName[20];
-char szarString[128];
-HWND hDlgPRABORT = 0;
+static HACCEL hAccel = 0;  // the accelerator table VELLUMAT
 
 static const char szarMainCaption[] = "Vellumate";
 

@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "files/save.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 
 #define TOKEN_TEXT_MAX (TOKEN_BUFF_SIZE - 1)  // file bytes the buffer holds besides its NUL
@@ -34,12 +35,6 @@
 #define CHUNKS_PER_PAINT 64 // pieces passed over between two looks for windows to repaint
 #define PAINTS_PER_LOOK 16  // windows repainted at one look, at most
 #define FROM_HERE 1         // _llseek origin: the current position
-
-char textFilename[TEXT_FILENAME_SIZE] = "*.txt";
-
-HLOCAL hBuff = 0;
-LPSTR ptokenBuff = NULL;
-LPSTR autoTokenPtr = NULL;
 
 // The rest of an element that was cut to fit the buffer. The skip applies only
 // while the reader stands where the cut left it: a job that prepares the buffer

@@ -18,6 +18,7 @@
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 
 #define SLOT_HEIGHT 504     // twips between the baselines of two layout slots
@@ -31,12 +32,9 @@ static const char szNoMoreLines[] = "No more text lines allowed";
 static const char szAutoNumberFormat[] = "#%d";
 static const char szAutoTextFormat[] = "AUTO TEXT Line #%d";
 
-tagCARDTEXT cardText[MAX_TEXT_OBJECTS];
-TEXTEDITStruct Textedit;
-TEXT4Struct Text4;
-AUTOINCStruct Autoinc;
-int16_t autoNumLine = 0;
-int16_t autoTextLine = 0;
+static TEXTEDITStruct Textedit;
+static TEXT4Struct Text4;
+static AUTOINCStruct Autoinc;
 
 static char szarTexteditWorkBuf[WORK_BUF_SIZE];
 static char szarText4WorkBuf[WORK_BUF_SIZE];

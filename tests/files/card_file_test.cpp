@@ -15,9 +15,11 @@
 
 #include "canvas/paint.h"
 #include "files/save.h"
+#include "print/internal.h"
+#include "print/print.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
-#include "print/print.h"
 #include "tests/print/job_fixture.h"
 #include "text/text.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "resources/vellumat_res.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/recording_driver.h"
 

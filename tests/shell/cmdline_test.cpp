@@ -16,6 +16,8 @@
 #include "gdi/objects.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
+#include "shell/internal.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"
