@@ -28,7 +28,6 @@
 #define GUIDE_LEFT_1 1440
 #define GUIDE_LEFT_2 2880
 
-#define MIN_OBJECT_SIZE 40  // twips: a drag never makes an object smaller
 #define MAX_TWIPS 32767     // the largest card coordinate
 
 const WORD cardTypeIDs[CARD_TYPE_COUNT] = {IDM_OPTIONS_BUSINESS, IDM_OPTIONS_INDEX, IDM_OPTIONS_INVITATION};
@@ -212,11 +211,7 @@ void DrawCard(HDC hDC, POINT ptPrevLP, POINT ptMouseLP) {
     destRectLP.top += rStretch.top * yOffset;
     destRectLP.right += rStretch.right * xOffset;
     destRectLP.bottom += rStretch.bottom * yOffset;
-    // The right and bottom edges give way, whichever edge was dragged.
-    if (destRectLP.left + MIN_OBJECT_SIZE >= destRectLP.right)
-      destRectLP.right = destRectLP.left + MIN_OBJECT_SIZE;
-    if (destRectLP.top - MIN_OBJECT_SIZE <= destRectLP.bottom)
-      destRectLP.bottom = destRectLP.top - MIN_OBJECT_SIZE;
+    KeepMinimumSize();
     moveTextBaseLP.x += xOffset;
     moveTextBaseLP.y += yOffset;
   }
@@ -465,6 +460,13 @@ void SetStretch(void) {
     default:
       break;
   }
+}
+
+void KeepMinimumSize(void) {
+  if (destRectLP.left + MIN_OBJECT_SIZE >= destRectLP.right)
+    destRectLP.right = destRectLP.left + MIN_OBJECT_SIZE;
+  if (destRectLP.top - MIN_OBJECT_SIZE <= destRectLP.bottom)
+    destRectLP.bottom = destRectLP.top - MIN_OBJECT_SIZE;
 }
 
 // mode not 0: card order, top above bottom (top > bottom). mode 0: the order of
