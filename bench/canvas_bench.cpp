@@ -7,6 +7,7 @@
 #include "bench_session.h"
 #include "canvas/menu.h"
 #include "canvas/paint.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "text/text.h"
 #include "worst_card.h"

@@ -30,6 +30,7 @@
 #include "kernel/session.h"
 #include "probe.h"
 #include "qt/frames.h"
+#include "shell/state.h"
 #include "user/window.h"
 #include "worst_card.h"
 

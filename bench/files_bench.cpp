@@ -9,6 +9,7 @@
 #include "bench_session.h"
 #include "canvas/paint.h"
 #include "files/save.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "text/text.h"
 

@@ -11,6 +11,7 @@
 
 #include "fonts/fonts.h"
 #include "print/print.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 

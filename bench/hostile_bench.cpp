@@ -18,8 +18,10 @@
 
 #include "bench_session.h"
 #include "canvas/paint.h"
+#include "files/internal.h"
 #include "files/save.h"
 #include "print/print.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "text/autotext.h"
 #include "text/text.h"

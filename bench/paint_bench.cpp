@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_session.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 
 static void BM_FullCardPaint(benchmark::State& state) {

@@ -4,7 +4,9 @@
 // window is up.
 #pragma once
 
+#include "canvas/internal.h"
 #include "canvas/paint.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "text/text.h"
 #include "win16.h"

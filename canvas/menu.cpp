@@ -10,16 +10,15 @@
 // the card by an empty card of another type. Start reading at ProcessMouseDown.
 #include "canvas/menu.h"
 
+#include "canvas/internal.h"
 #include "canvas/paint.h"
 #include "files/save.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
+#include "shell/state.h"
 #include "text/text.h"
 
-#define MIN_OBJECT_SIZE 40  // twips: the drag's minimum, kept after snapping too
-
 static void SnapEdges(int16_t* pLow, int16_t* pHigh, int16_t* pBase, int16_t lowFactor, int16_t highFactor);
-static void KeepMinimumSize(void);
 static void EnableByCommand(HMENU hMenu, WORD wID, BOOL bEnable);
 
 void CheckCardType(HWND hWnd, int16_t cardType) {
@@ -158,6 +157,7 @@ void ProcessDoubleClick(HWND hWnd, POINT ptMouse) {
 
 // The edges the last drag step moved go to the grid, toward the card's top-left
 // corner; a moved object keeps its size and its text base point moves with it.
+// A snapped edge may not cross the opposite one: the drag's minimum size holds.
 void SnapObject(void) {
   SnapEdges(&destRectLP.left, &destRectLP.right, &moveTextBaseLP.x, rStretch.left, rStretch.right);
   SnapEdges(&destRectLP.top, &destRectLP.bottom, &moveTextBaseLP.y, rStretch.top, rStretch.bottom);
@@ -178,15 +178,6 @@ static void SnapEdges(int16_t* pLow, int16_t* pHigh, int16_t* pBase, int16_t low
   } else if (highFactor == 1) {
     *pHigh -= *pHigh % GRID_TWIPS;
   }
-}
-
-// A snapped edge may not cross the opposite one: the drag's 40-twip minimum holds
-// after snapping too, the right and bottom edges giving way as during the drag.
-static void KeepMinimumSize(void) {
-  if (destRectLP.left + MIN_OBJECT_SIZE >= destRectLP.right)
-    destRectLP.right = destRectLP.left + MIN_OBJECT_SIZE;
-  if (destRectLP.top - MIN_OBJECT_SIZE <= destRectLP.bottom)
-    destRectLP.bottom = destRectLP.top - MIN_OBJECT_SIZE;
 }
 
 void ToggleSnap(HWND hWnd) {

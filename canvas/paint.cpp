@@ -1,7 +1,8 @@
 // paint.cpp - module PAINT: the card document, its geometry and its painting.
 //
-// The card is a set of globals: sys, the card bitmap hCardBits in its memory
-// context hMemDC, and the rectangles below. InitProgram sets up what lives for the
+// The card is a set of globals, in shell/state.h and, for what only the canvas
+// uses, canvas/internal.h: sys, the card bitmap hCardBits in its memory context
+// hMemDC, and the rectangles. InitProgram sets up what lives for the
 // whole run and calls InitCard, which builds the card of sys.cardType: its size in
 // twips and pixels, an empty card bitmap, the sheet layout, and a main window whose
 // client area is exactly the card. CardPaint draws the card in twips, cut to the
@@ -9,11 +10,13 @@
 // outline and, on index cards, the notch guides. Start reading at InitProgram.
 #include "canvas/paint.h"
 
+#include "canvas/internal.h"
 #include "files/save.h"
 #include "fonts/fonts.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
 #include "shell/help.h"
+#include "shell/state.h"
 #include "text/text.h"
 
 #define TWIPS_PER_INCH 1440
@@ -25,39 +28,26 @@
 #define GUIDE_LEFT_1 1440
 #define GUIDE_LEFT_2 2880
 
-#define MIN_OBJECT_SIZE 40  // twips: a drag never makes an object smaller
 #define MAX_TWIPS 32767     // the largest card coordinate
 
-tSYS_INFO sys;
-
 const WORD cardTypeIDs[CARD_TYPE_COUNT] = {IDM_OPTIONS_BUSINESS, IDM_OPTIONS_INDEX, IDM_OPTIONS_INVITATION};
-const POINT cardSizes[CARD_TYPE_COUNT] = {{4680, -2520}, {4680, -2520}, {4680, -6480}};
+static const POINT cardSizes[CARD_TYPE_COUNT] = {{4680, -2520}, {4680, -2520}, {4680, -6480}};  // twips
 
 POINT cardDimLP;
 POINT cardDimDP;
 RECT cardClipSC;
 RECT screenClipSC;
 
-HBITMAP hCardBits = 0;
-HDC hMemDC = 0;
-HBITMAP hOldMemBits = 0;
-POINT actualImageLP;
-RECT imageRectLP;
+static HBITMAP hOldMemBits = 0;  // the bitmap hMemDC held before hCardBits
 
-int16_t objectSelected = OBJECT_NONE;
 int16_t mouseDown = 0;
-int16_t imageCorner = 0;
-int16_t removeEars = 0;
-RECT destRectLP;
 POINT moveTextBaseLP;
 RECT rStretch;
-RECT selectTagRects[HANDLE_COUNT];
 POINT ptMouseDP;
 POINT ptPrevDP;
 WORD selectedItem = 0;
 
-HBITMAP hCardGuideBMP = 0;
-HCURSOR hHourGlass = 0;
+static HBITMAP hCardGuideBMP = 0;  // the index card's notch guide
 
 static void DrawGuide(HDC hDC, HDC hDCGuide, POINT ptExtLP, int16_t xLeft);
 
@@ -221,11 +211,7 @@ void DrawCard(HDC hDC, POINT ptPrevLP, POINT ptMouseLP) {
     destRectLP.top += rStretch.top * yOffset;
     destRectLP.right += rStretch.right * xOffset;
     destRectLP.bottom += rStretch.bottom * yOffset;
-    // The right and bottom edges give way, whichever edge was dragged.
-    if (destRectLP.left + MIN_OBJECT_SIZE >= destRectLP.right)
-      destRectLP.right = destRectLP.left + MIN_OBJECT_SIZE;
-    if (destRectLP.top - MIN_OBJECT_SIZE <= destRectLP.bottom)
-      destRectLP.bottom = destRectLP.top - MIN_OBJECT_SIZE;
+    KeepMinimumSize();
     moveTextBaseLP.x += xOffset;
     moveTextBaseLP.y += yOffset;
   }
@@ -474,6 +460,13 @@ void SetStretch(void) {
     default:
       break;
   }
+}
+
+void KeepMinimumSize(void) {
+  if (destRectLP.left + MIN_OBJECT_SIZE >= destRectLP.right)
+    destRectLP.right = destRectLP.left + MIN_OBJECT_SIZE;
+  if (destRectLP.top - MIN_OBJECT_SIZE <= destRectLP.bottom)
+    destRectLP.bottom = destRectLP.top - MIN_OBJECT_SIZE;
 }
 
 // mode not 0: card order, top above bottom (top > bottom). mode 0: the order of

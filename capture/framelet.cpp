@@ -29,13 +29,14 @@ static const char szHelpText[] =
 
 // --- module state ---------------------------------------------------------------
 
-int16_t bArmed = 0;
-int16_t bDragging = 0;
-POINT ptAnchor = {0, 0};
-POINT ptCorner = {0, 0};
+// Coordinates are client pixels of the main window.
+static int16_t bArmed = 0;       // 1 from Start Capture until the end of the drag
+static int16_t bDragging = 0;    // 1 from the press that starts the rectangle until its release
+static POINT ptAnchor = {0, 0};  // corner where the drag began
+static POINT ptCorner = {0, 0};  // opposite corner of the rectangle as last drawn
 int16_t cxCapture = 0;
 int16_t cyCapture = 0;
-HINSTANCE hInst = 0;
+static HINSTANCE hInst = 0;  // recorded at WM_CREATE, for loading the icon
 
 static BOOL RegisterCliptorClass(HINSTANCE hInstance);
 static void StartCapture(HWND hWnd);

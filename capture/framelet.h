@@ -5,13 +5,9 @@
 
 #include "win16.h"
 
-// Capture state; coordinates are client pixels of the main window.
-extern int16_t bArmed;                // 1 from Start Capture until the end of the drag
-extern int16_t bDragging;             // 1 from the press that starts the rectangle until its release
-extern POINT ptAnchor;                // corner where the drag began
-extern POINT ptCorner;                // opposite corner of the rectangle as last drawn
-extern int16_t cxCapture, cyCapture;  // size of the last capture; 0 before the first
-extern HINSTANCE hInst;               // recorded at WM_CREATE, for loading the icon
+// The size of the last capture, client pixels; 0 before the first. The window
+// shows the clipboard's bitmap at this size.
+extern int16_t cxCapture, cyCapture;
 
 int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, int16_t nCmdShow);
 

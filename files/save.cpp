@@ -29,23 +29,20 @@
 
 #include "canvas/menu.h"
 #include "canvas/paint.h"
+#include "files/internal.h"
 #include "fonts/selfont.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "text/text.h"
-
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
 
 #define MESSAGE_CAPTION "Vellumate"
 #define TITLE_FORMAT "Vellumate - (%s)"
 #define FILE_SIGNATURE "Vellumate v2.10 Data File"
 #define FILE_EOF_CHAR 0x26
 
-#define CARD_EXT ".vmd"
-#define NEW_CARD_NAME "*.vmd"
 #define MAX_PIECE 0x7FFF       // bytes of bits moved by one read or write
 #define NAME_FIELD_LIMIT 50    // characters the file name fields take
 #define DIR_LIST_FLAGS 0xC010  // DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY
@@ -63,27 +60,9 @@
 
 tFILEHEADER fileHeader = {FILE_SIGNATURE, FILE_EOF_CHAR, FILE_VERSION, 0, 0, 0};
 
-const char* const fileErrMsgs[FILE_ERR_COUNT] = {
-    "",                           // FILE_OK
-    "File read error",            // FILE_ERR_READ
-    "Incorrect file version",     // FILE_ERR_VERSION
-    "Memory Allocation error",    // FILE_ERR_MEMORY
-    "Can't create temporary DC",  // FILE_ERR_DC
-    "Can't create new bitmap",    // FILE_ERR_BITMAP
-    "File write error",           // FILE_ERR_WRITE
-};
-
-int16_t untitled = 1;
-char cardFilename[CARD_FILENAME_SIZE] = NEW_CARD_NAME;
-char untitledMsg[9] = "Untitled";
-char str[SCRATCH_SIZE];
-int16_t hFile = 0;
-OFSTRUCT ofStruct;
-
-char editFilename[EDIT_FILENAME_SIZE];
-char defaultExt[DEFAULT_EXT_SIZE] = CARD_EXT;
-char defaultCardExt[DEFAULT_EXT_SIZE] = CARD_EXT;
-char newMsg[6] = NEW_CARD_NAME;
+// What the card commands put back into defaultExt and a new card's name.
+static const char defaultCardExt[DEFAULT_EXT_SIZE] = CARD_EXT;
+static const char newMsg[6] = NEW_CARD_NAME;
 
 // The picture's bits on their way to or from the file; they exist only meanwhile.
 static HGLOBAL hBitBuffer = 0;
@@ -101,7 +80,7 @@ static void ListDirectories(HWND hDlg);
 static void ListFiles(HWND hDlg);
 static void ChangeDirectory(HWND hDlg, int16_t listFiles);
 static BOOL AcceptFileName(HWND hDlg, int16_t checkExists);
-static int16_t RunFileDialog(HWND hWnd, LPCSTR lpTemplate, FARPROC lpfnDlgProc);
+static int16_t RunFileDialog(HWND hWnd, LPCSTR lpTemplate, DLGPROC lpfnDlgProc);
 
 // ---------------------------------------------------------------------------
 // Message boxes and the title
@@ -483,8 +462,8 @@ static BOOL AcceptFileName(HWND hDlg, int16_t checkExists) {
   return TRUE;
 }
 
-static int16_t RunFileDialog(HWND hWnd, LPCSTR lpTemplate, FARPROC lpfnDlgProc) {
-  FARPROC lpProc;
+static int16_t RunFileDialog(HWND hWnd, LPCSTR lpTemplate, DLGPROC lpfnDlgProc) {
+  DLGPROC lpProc;
   int16_t nResult;
 
   lpProc = MakeProcInstance(lpfnDlgProc, hInst);
@@ -503,7 +482,7 @@ int16_t ExecuteSaveAsDialog(HWND hWnd) {
   lstrcpy(defaultExt, defaultCardExt);
   if (untitled == 1) lstrcpy(cardFilename, newMsg);
   CopyName(editFilename, cardFilename, sizeof(editFilename));
-  nResult = RunFileDialog(hWnd, "SAVEAS", (FARPROC)SAVEASMsgProc);
+  nResult = RunFileDialog(hWnd, "SAVEAS", SAVEASMsgProc);
   if (nResult == 1) {
     CopyName(cardFilename, editFilename, sizeof(cardFilename));
     untitled = 0;
@@ -582,7 +561,7 @@ void ExecuteFileOpen(HWND hWnd) {
   if (QuerySaveFile(hWnd) == IDCANCEL) return;
   lstrcpy(defaultExt, defaultCardExt);
   CopyName(editFilename, cardFilename, sizeof(editFilename));
-  if (RunFileDialog(hWnd, "FILEOPEN", (FARPROC)FILEOPENMsgProc) != 1) return;
+  if (RunFileDialog(hWnd, "FILEOPEN", FILEOPENMsgProc) != 1) return;
 
   hFile = OpenFile(editFilename, &ofStruct, OF_READ);
   if (hFile == HFILE_ERROR) {

@@ -1,30 +1,17 @@
 // save.h - module SAVE: the card file and its commands, the card's name and the
 // title bar, and the program's message boxes.
 //
-// Start reading at SaveCard in save.cpp, then SaveCardData and ReadCardData.
+// The card's name and file handle, and the result codes with their texts, are in
+// shell/state.h. Start reading at SaveCard in save.cpp, then SaveCardData and
+// ReadCardData.
 #pragma once
 
 #include <cstddef>
 
 #include "win16.h"
 
-#define SCRATCH_SIZE 255
-#define CARD_FILENAME_SIZE 81
-#define EDIT_FILENAME_SIZE 128
-#define DEFAULT_EXT_SIZE 5
-
 #define FILE_VERSION 210
 #define FILE_SIGNATURE_SIZE 26
-
-// Result codes of SaveCardData and ReadCardData; each indexes fileErrMsgs.
-#define FILE_OK 0
-#define FILE_ERR_READ 1
-#define FILE_ERR_VERSION 2
-#define FILE_ERR_MEMORY 3
-#define FILE_ERR_DC 4
-#define FILE_ERR_BITMAP 5
-#define FILE_ERR_WRITE 6
-#define FILE_ERR_COUNT 7
 
 #pragma pack(push, 1)
 
@@ -61,20 +48,6 @@ static_assert(offsetof(tFILEHEADER, fileVersion) == 27);
 static_assert(offsetof(tFILEHEADER, cardType) == 29);
 static_assert(offsetof(tFILEHEADER, imagePresent) == 31);
 static_assert(offsetof(tFILEHEADER, textObjectCount) == 33);
-
-extern tFILEHEADER fileHeader;                         // the header written by every save
-extern const char* const fileErrMsgs[FILE_ERR_COUNT];  // texts of the result codes
-
-extern int16_t untitled;                       // 1 while the card has no file name of its own
-extern char cardFilename[CARD_FILENAME_SIZE];  // the card's file name; "*.vmd" while there is none
-extern char untitledMsg[9];                    // "Untitled", shown while untitled is 1
-extern char str[SCRATCH_SIZE];                 // the program's scratch text buffer
-extern int16_t hFile;                          // the program's one file handle; 0 when no file is open
-extern OFSTRUCT ofStruct;                      // the open-file record of the last OpenFile
-extern HCURSOR hSaveCursor;                    // the cursor the wait cursor replaced
-
-extern char editFilename[EDIT_FILENAME_SIZE];  // the name edited in the Open and Save As dialogs
-extern char defaultExt[DEFAULT_EXT_SIZE];      // the extension those dialogs list and apply
 
 int16_t Alert(HWND hWnd, LPCSTR warning);
 int16_t Question(HWND hWnd, LPCSTR requestStr);

@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "canvas/paint.h"
+#include "fonts/internal.h"
 #include "print/print.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 
 char fontList[MAX_FONTS][FACE_NAME_LEN];
@@ -20,9 +22,6 @@ int16_t sizeCount;
 const int16_t cannedSizes[CANNED_SIZE_COUNT] = {120, 160, 200, 240, 280, 320, 360,
                                                 400, 480, 600, 640, 720, 800, 960};
 
-LOGFONT lfCurFont;
-HFONT hCurFont;
-int16_t curFontSize;
 int16_t boldFont;
 int16_t italicFont;
 int16_t underLineFont;
@@ -31,10 +30,10 @@ int16_t fontSizeIndex = -1;
 
 // Runs one enumeration of hPrinterIC through EnumFunc in the given mode.
 static void EnumPrinterFonts(LPCSTR faceName, int16_t mode) {
-  FARPROC lpfnEnumFunc;
+  FONTENUMPROC lpfnEnumFunc;
 
   if (hPrinterIC == 0) return;
-  lpfnEnumFunc = MakeProcInstance(reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(EnumFunc)), hInst);
+  lpfnEnumFunc = MakeProcInstance(EnumFunc, hInst);
   EnumFonts(hPrinterIC, faceName, lpfnEnumFunc, static_cast<LPARAM>(mode));
   FreeProcInstance(lpfnEnumFunc);
 }

@@ -11,9 +11,11 @@
 #include "canvas/paint.h"
 #include "files/save.h"
 #include "fonts/fonts.h"
+#include "fonts/internal.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
+#include "shell/state.h"
 #include "text/text.h"
 
 #define SIZE_CHECK_CHARS 2  // characters of the size field the sign check reads

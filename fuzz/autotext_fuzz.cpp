@@ -6,6 +6,7 @@
 
 #include "files/save.h"
 #include "fuzz/fuzz_card.h"
+#include "shell/state.h"
 #include "text/autotext.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -11,8 +11,10 @@
 
 #include "files/save.h"
 #include "fuzz/fuzz_card.h"
+#include "print/internal.h"
 #include "print/print.h"
 #include "print/progress.h"
+#include "shell/state.h"
 #include "testing/recording_driver.h"
 #include "text/autotext.h"
 #include "text/text.h"

@@ -12,6 +12,7 @@
 
 #include "files/save.h"
 #include "fuzz/fuzz_card.h"
+#include "shell/state.h"
 
 namespace {
 

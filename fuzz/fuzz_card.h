@@ -10,6 +10,8 @@
 #include <string>
 
 #include "canvas/paint.h"
+#include "shell/internal.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "win16.h"

@@ -24,16 +24,15 @@
 #include "canvas/paint.h"
 #include "files/save.h"
 #include "fonts/fonts.h"
+#include "print/internal.h"
 #include "print/progress.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
-#include "text/text.h"
 #include "text/autotext.h"
-
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
+#include "text/text.h"
 
 #define SAMPLE_OFFSET_BUS 180                        // twips between a business or index card and its outline
 #define SAMPLE_OFFSET_INV 360                        // twips between an invitation and its outline
@@ -44,25 +43,16 @@
   "The sheet of cards does not fit on this paper. Choose portrait orientation or larger paper in Printer " \
   "setup."
 
-PRREQStruct Prreq;
-
 char printInfo[PRINT_INFO_LEN];
 LPSTR lpPrintDevice;
 LPSTR lpPrintDriver;
 LPSTR lpPrintPort;
 HLOCAL hInitData;
-int16_t printerCap;
-HDC hPrinterIC;
 HDC hPrinterDC;
-char szExtDeviceMode[14] = "EXTDEVICEMODE";
+static char szExtDeviceMode[14] = "EXTDEVICEMODE";
 
-PRINTREPORTPROC lpfnPrintReport = NULL;
-LPCSTR lpszPrintDevice = NULL;
-int16_t printJobDone = 0;
-
-FARPROC lpfnPrinterAbortProc = NULL;
-FARPROC lpfnPRABORTMsgProc = NULL;
-HCURSOR hSaveCursor = 0;
+static ABORTPROC lpfnPrinterAbortProc = NULL;  // the abort procedure's instance during a job
+static DLGPROC lpfnPRABORTMsgProc = NULL;      // the progress dialog's procedure instance during a job
 static BOOL bDocEnded;   // the running job's ENDDOC went through
 static BOOL bDocFailed;  // the running job's ENDDOC failed: nothing was printed
 
@@ -79,7 +69,7 @@ const RECT invCardRects[INV_CARDS_PER_SHEET] = {{360, -360, 5040, -6840},
                                                 {360, -8280, 5040, -14760},
                                                 {6480, -8280, 11160, -14760}};
 
-const RECT* cardRects = busCardRects;
+static const RECT* cardRects = busCardRects;  // the layout in use
 int16_t maxCards = BUS_CARDS_PER_SHEET;
 
 void SetCardType(void) {
@@ -323,9 +313,9 @@ int16_t PrintCard(HWND hWnd, int16_t printMode) {
   cardCount = printMode == PRINT_FINAL ? maxCards : 1;
   hOldBrush = (HBRUSH)SelectObject(hPrinterDC, GetStockObject(NULL_BRUSH));
 
-  lpfnPRABORTMsgProc = MakeProcInstance((FARPROC)PRABORTMsgProc, hInst);
-  lpfnPrinterAbortProc = MakeProcInstance((FARPROC)PrintAbortProc, hInst);
-  Escape(hPrinterDC, SETABORTPROC, 0, (LPCSTR)lpfnPrinterAbortProc, NULL);
+  lpfnPRABORTMsgProc = MakeProcInstance(PRABORTMsgProc, hInst);
+  lpfnPrinterAbortProc = MakeProcInstance(PrintAbortProc, hInst);
+  Escape(hPrinterDC, SETABORTPROC, 0, lpfnPrinterAbortProc, NULL);
   hSaveCursor = SetCursor(hHourGlass);
 
   if (!OpenAutoTextFile(hWnd, cardCount, printMode)) {

@@ -10,13 +10,12 @@
 // reading at PrintAbortProc.
 #include "print/progress.h"
 
+#include "print/internal.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
-
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
 
 int16_t printerAbort = 0;
 
@@ -96,10 +95,10 @@ BOOL FAR PASCAL PFEEDMsgProc(HWND hWndDlg, UINT Message, WPARAM wParam, LPARAM l
 
 // A prompt that cannot be shown (DialogBox answers -1) lets the job go on.
 void PromptPaperLoad(HWND hWnd) {
-  FARPROC lpProc;
+  DLGPROC lpProc;
   int16_t nResult;
 
-  lpProc = MakeProcInstance((FARPROC)PFEEDMsgProc, hInst);
+  lpProc = MakeProcInstance(PFEEDMsgProc, hInst);
   nResult = DialogBox(hInst, "PFEED", hWnd, lpProc);
   FreeProcInstance(lpProc);
   if (nResult == 0) printerAbort = 1;

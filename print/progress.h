@@ -1,13 +1,12 @@
 // progress.h - module PRINT, its progress side: the modeless progress dialog with
 // its Cancel, the abort procedure that keeps the program answering during page
-// output, and the paper prompt before every sheet. All three meet in printerAbort.
+// output, and the paper prompt before every sheet. All three meet in printerAbort
+// (print/internal.h).
 //
 // Start reading at PrintAbortProc in progress.cpp.
 #pragma once
 
 #include "win16.h"
-
-extern int16_t printerAbort;  // 0 while the job may go on; 1 once the user cancelled it
 
 BOOL FAR PASCAL PrintAbortProc(HDC hPr, int16_t code);
 BOOL FAR PASCAL PRABORTMsgProc(HWND hWndDlg, UINT Message, WPARAM wParam, LPARAM lParam);

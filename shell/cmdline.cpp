@@ -11,7 +11,7 @@
 // fills Cmdline and says what WinMain does next.
 //
 // A print from the command line is the job of the Print dialog run unattended (see
-// lpfnPrintReport in print.h): no window is shown, nothing is asked, its messages and
+// lpfnPrintReport in shell/state.h): no window is shown, nothing is asked, its messages and
 // progress go to stderr. A PDF is written under a temporary name beside the output
 // and renamed only when the job ended its document, so a failed job leaves no part
 // of a file behind. Start reading at ParseCommandLine.
@@ -32,11 +32,10 @@
 #include "print/print.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
+#include "shell/internal.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "text/autotext.h"
-
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
 
 #define CMDLINE_BUFFER_SIZE 4096  // the split arguments, each with its zero
 #define MAX_COPIES 32767
@@ -323,7 +322,7 @@ static LPCSTR BaseName(LPCSTR lpszPath) {
 int16_t OpenCommandLineCard(HWND hWnd) {
   char szFolder[CMDLINE_PATH_SIZE];
   LPCSTR lpszName = BaseName(Cmdline.cardFile);
-  FARPROC lpProc;
+  DLGPROC lpProc;
   int16_t result, nChosen, oldType;
 
   hFile = OpenFile(Cmdline.cardFile, &ofStruct, OF_READ);
@@ -368,7 +367,7 @@ int16_t OpenCommandLineCard(HWND hWnd) {
 
   // The chooser as at every start; the card is set up anew for the type it gives.
   oldType = sys.cardType;
-  lpProc = MakeProcInstance((FARPROC)INTROMsgProc, hInst);
+  lpProc = MakeProcInstance(INTROMsgProc, hInst);
   nChosen = DialogBox(hInst, "INTRO", hWnd, lpProc);
   FreeProcInstance(lpProc);
   if (nChosen == 0) return -1;

@@ -35,8 +35,6 @@ typedef struct tagCMDLINEStruct {
   char output[CMDLINE_PATH_SIZE];        // --output, "" when not given
 } CMDLINEStruct;
 
-extern CMDLINEStruct Cmdline;
-
 int16_t ParseCommandLine(LPCSTR lpszCmdLine);
 int16_t nSplitCommandLine(LPCSTR lpszCmdLine, LPSTR lpBuffer, int16_t cbBuffer, LPSTR* argv, int16_t maxArgs);
 int16_t OpenCommandLineCard(HWND hWnd);

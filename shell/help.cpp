@@ -14,22 +14,19 @@
 
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
+#include "shell/internal.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
-
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
 
 // Popups are numbered like the commands: 1000 * (position + 1).
 #define MENU_NUMBER_STEP 1000
 #define MENU_ITEM_STEP 50
 #define NOT_A_COMMAND 0xFFFF
 
-char szarHelpFile[13];
 BOOL bHelpFlag = 0;
 WORD hHelpMenu = 0;
-FARPROC lpfnMainHookProc = NULL;
-HOOKPROC lpfnMainDefProc = NULL;
-HBITMAP hBitmapHelp = 0;
+static HOOKPROC lpfnMainHookProc = NULL;  // the procedure instance of MainHookProc
+static HOOKPROC lpfnMainDefProc = NULL;   // the hook installed before ours
 
 static void ChooseHighlightedCommand(HWND hWnd);
 static BOOL bSearchPopup(HWND hWnd, HMENU hPopup, int16_t nBarPos);
@@ -46,13 +43,13 @@ DWORD FAR PASCAL MainHookProc(int16_t nCode, WPARAM Param1, LPARAM Param2) {
 }
 
 void InstallMainHook(void) {
-  lpfnMainHookProc = MakeProcInstance((FARPROC)MainHookProc, hInst);
-  lpfnMainDefProc = SetWindowsHook(WH_MSGFILTER, (HOOKPROC)lpfnMainHookProc);
+  lpfnMainHookProc = MakeProcInstance(MainHookProc, hInst);
+  lpfnMainDefProc = SetWindowsHook(WH_MSGFILTER, lpfnMainHookProc);
 }
 
 void RemoveMainHook(void) {
   if (lpfnMainHookProc == NULL) return;
-  UnhookWindowsHook(WH_MSGFILTER, (HOOKPROC)lpfnMainHookProc);
+  UnhookWindowsHook(WH_MSGFILTER, lpfnMainHookProc);
   FreeProcInstance(lpfnMainHookProc);
   lpfnMainHookProc = NULL;
 }

@@ -11,13 +11,6 @@
 #define HELP_FILE_NAME "VELLUMAT.hlp"
 #define HELP_ON_HELP_FILE "WINHELP.HLP"
 
-extern char szarHelpFile[13];     // the help file name, an 8.3 name and its NUL
-extern BOOL bHelpFlag;            // 1 while a posted Enter is on its way to a menu
-extern WORD hHelpMenu;            // the highlighted command id or popup handle, 0 when no menu is open
-extern FARPROC lpfnMainHookProc;  // the procedure instance of MainHookProc
-extern HOOKPROC lpfnMainDefProc;  // the hook installed before ours
-extern HBITMAP hBitmapHelp;       // the Help index picture, from SetupHelpMenu to KillProgram
-
 DWORD FAR PASCAL MainHookProc(int16_t nCode, WPARAM Param1, LPARAM Param2);
 HBITMAP StretchBitmap(HBITMAP hBitmap1);
 

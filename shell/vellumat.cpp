@@ -17,18 +17,13 @@
 #include "shell/cmdline.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
-#include "text/text.h"
+#include "shell/internal.h"
+#include "shell/state.h"
 #include "text/autotext.h"
+#include "text/text.h"
 
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
-
-HINSTANCE hInst = 0;
-HWND hWndMain = 0;
-HACCEL hAccel = 0;
 char szarAppName[20];
-char szarString[128];
-HWND hDlgPRABORT = 0;
+static HACCEL hAccel = 0;  // the accelerator table VELLUMAT
 
 static const char szarMainCaption[] = "Vellumate";
 
@@ -303,29 +298,29 @@ static void CloseMainWindow(HWND hWnd) {
 
 // 1 when a card type was chosen (sys.cardType holds it), 0 when the user cancelled.
 static int16_t nRunStartupChooser(void) {
-  FARPROC lpProc;
+  DLGPROC lpProc;
   int16_t nResult;
 
-  lpProc = MakeProcInstance((FARPROC)INTROMsgProc, hInst);
+  lpProc = MakeProcInstance(INTROMsgProc, hInst);
   nResult = DialogBox(hInst, "INTRO", hWndMain, lpProc);
   FreeProcInstance(lpProc);
   return nResult;
 }
 
 static void RunAboutBox(HWND hWnd) {
-  FARPROC lpProc;
+  DLGPROC lpProc;
 
-  lpProc = MakeProcInstance((FARPROC)ABOUTMsgProc, hInst);
+  lpProc = MakeProcInstance(ABOUTMsgProc, hInst);
   DialogBox(hInst, "ABOUT", hWnd, lpProc);
   FreeProcInstance(lpProc);
 }
 
 // OK makes the choice the current font and the selected text line's font.
 static void RunSelectFont(HWND hWnd) {
-  FARPROC lpProc;
+  DLGPROC lpProc;
   int16_t nResult;
 
-  lpProc = MakeProcInstance((FARPROC)SELFONTMsgProc, hInst);
+  lpProc = MakeProcInstance(SELFONTMsgProc, hInst);
   nResult = DialogBox(hInst, "SELFONT", hWnd, lpProc);
   FreeProcInstance(lpProc);
   if (nResult != 0) SetNewFont(hWnd);
@@ -333,10 +328,10 @@ static void RunSelectFont(HWND hWnd) {
 
 // The Print dialog answers 0 for Cancel, otherwise the print mode.
 static void RunPrintDialog(HWND hWnd) {
-  FARPROC lpProc;
+  DLGPROC lpProc;
   int16_t printMode;
 
-  lpProc = MakeProcInstance((FARPROC)PRREQMsgProc, hInst);
+  lpProc = MakeProcInstance(PRREQMsgProc, hInst);
   printMode = DialogBox(hInst, "PRREQ", hWnd, lpProc);
   FreeProcInstance(lpProc);
   if (printMode > 0) PrintCard(hWnd, printMode);

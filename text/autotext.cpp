@@ -21,10 +21,8 @@
 #include <cstring>
 
 #include "files/save.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
-
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
 
 #define TOKEN_TEXT_MAX (TOKEN_BUFF_SIZE - 1)  // file bytes the buffer holds besides its NUL
 #define READ_FAILED 0xFFFF                    // _lread's answer to a failed read
@@ -37,12 +35,6 @@
 #define CHUNKS_PER_PAINT 64 // pieces passed over between two looks for windows to repaint
 #define PAINTS_PER_LOOK 16  // windows repainted at one look, at most
 #define FROM_HERE 1         // _llseek origin: the current position
-
-char textFilename[TEXT_FILENAME_SIZE] = "*.txt";
-
-HLOCAL hBuff = 0;
-LPSTR ptokenBuff = NULL;
-LPSTR autoTokenPtr = NULL;
 
 // The rest of an element that was cut to fit the buffer. The skip applies only
 // while the reader stands where the cut left it: a job that prepares the buffer
@@ -59,12 +51,12 @@ static WORD FindText(LPCSTR lpPiece, WORD n);
 static WORD FindElementEnd(LPCSTR lpPiece, WORD n, int16_t quoted);
 
 void AutoTextFile(HWND hWnd) {
-  FARPROC lpProc;
+  DLGPROC lpProc;
   int16_t nResult;
 
   lstrcpy(defaultExt, TEXT_EXT);
   lstrcpy(editFilename, textFilename);
-  lpProc = MakeProcInstance((FARPROC)FILEOPENMsgProc, hInst);
+  lpProc = MakeProcInstance(FILEOPENMsgProc, hInst);
   nResult = DialogBox(hInst, "FILEOPEN", hWnd, lpProc);
   FreeProcInstance(lpProc);
   if (nResult == 1) CopyName(textFilename, editFilename, sizeof(textFilename));

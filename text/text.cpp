@@ -18,10 +18,8 @@
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
-
-// Callbacks travel as procedure instances (FARPROC), so their casts are intended.
-#pragma GCC diagnostic ignored "-Wcast-function-type"
 
 #define SLOT_HEIGHT 504     // twips between the baselines of two layout slots
 #define SLOT_ONE_LINE 3     // where the one-line Add text puts its line
@@ -34,12 +32,9 @@ static const char szNoMoreLines[] = "No more text lines allowed";
 static const char szAutoNumberFormat[] = "#%d";
 static const char szAutoTextFormat[] = "AUTO TEXT Line #%d";
 
-tagCARDTEXT cardText[MAX_TEXT_OBJECTS];
-TEXTEDITStruct Textedit;
-TEXT4Struct Text4;
-AUTOINCStruct Autoinc;
-int16_t autoNumLine = 0;
-int16_t autoTextLine = 0;
+static TEXTEDITStruct Textedit;
+static TEXT4Struct Text4;
+static AUTOINCStruct Autoinc;
 
 static char szarTexteditWorkBuf[WORK_BUF_SIZE];
 static char szarText4WorkBuf[WORK_BUF_SIZE];
@@ -48,7 +43,7 @@ static char szarAutoincWorkBuf[WORK_BUF_SIZE];
 static void InvalidateTextRect(HWND hWnd, HDC hDC, tagCARDTEXT* pText);
 static void CopyText(LPSTR lpDest, LPCSTR lpSource, int16_t nMax);
 static int16_t TextLength(LPCSTR lpText);
-static int16_t RunDialog(HWND hWnd, LPCSTR lpTemplate, FARPROC lpDialogFunc);
+static int16_t RunDialog(HWND hWnd, LPCSTR lpTemplate, DLGPROC lpDialogFunc);
 static BOOL EditNotification(LPARAM lParam);
 static BOOL AutoincOK(HWND hWndDlg);
 
@@ -194,7 +189,7 @@ void AddTextMenu(HWND hWnd) {
   }
   if (sys.textObjectCount >= FOUR_LINE_LIMIT) {
     Textedit.textStr[0] = '\0';
-    if (RunDialog(hWnd, "TEXTEDIT", (FARPROC)TEXTEDITMsgProc))
+    if (RunDialog(hWnd, "TEXTEDIT", TEXTEDITMsgProc))
       EditTextObject(hWnd, -1, Textedit.textStr, SLOT_ONE_LINE, 0);
     return;
   }
@@ -202,7 +197,7 @@ void AddTextMenu(HWND hWnd) {
   Text4.text2[0] = '\0';
   Text4.text3[0] = '\0';
   Text4.text4[0] = '\0';
-  if (RunDialog(hWnd, "TEXT4", (FARPROC)TEXT4MsgProc)) {
+  if (RunDialog(hWnd, "TEXT4", TEXT4MsgProc)) {
     EditTextObject(hWnd, -1, Text4.text1, 1, 0);
     EditTextObject(hWnd, -1, Text4.text2, 2, 0);
     EditTextObject(hWnd, -1, Text4.text3, 3, 0);
@@ -214,8 +209,7 @@ void AddTextMenu(HWND hWnd) {
 void DoEditText(HWND hWnd, int16_t editIndex) {
   if (editIndex < 0 || editIndex >= sys.textObjectCount) return;
   CopyText(Textedit.textStr, cardText[editIndex].text, TEXT_LEN);
-  if (RunDialog(hWnd, "TEXTEDIT", (FARPROC)TEXTEDITMsgProc))
-    ModifyTextObject(hWnd, editIndex, Textedit.textStr, 0);
+  if (RunDialog(hWnd, "TEXTEDIT", TEXTEDITMsgProc)) ModifyTextObject(hWnd, editIndex, Textedit.textStr, 0);
 }
 
 // The picture or the selected line goes; the later lines close the gap. Deleting
@@ -249,7 +243,7 @@ void AutoNumber(HWND hWnd) {
     Alert(hWnd, szNoMoreLines);
     return;
   }
-  if (!RunDialog(hWnd, "AUTOINC", (FARPROC)AUTOINCMsgProc)) return;
+  if (!RunDialog(hWnd, "AUTOINC", AUTOINCMsgProc)) return;
   autoNumLine++;
   wsprintf(szPlaceholder, szAutoNumberFormat, autoNumLine);
   EditTextObject(hWnd, -1, szPlaceholder, SLOT_AUTO, 0);
@@ -441,8 +435,8 @@ static BOOL EditNotification(LPARAM lParam) {
 }
 
 // Modal on the main window, through a procedure instance made just for it.
-static int16_t RunDialog(HWND hWnd, LPCSTR lpTemplate, FARPROC lpDialogFunc) {
-  FARPROC lpProc;
+static int16_t RunDialog(HWND hWnd, LPCSTR lpTemplate, DLGPROC lpDialogFunc) {
+  DLGPROC lpProc;
   int16_t nResult;
 
   lpProc = MakeProcInstance(lpDialogFunc, hInst);

@@ -142,6 +142,21 @@ typedef DWORD(FAR PASCAL *HOOKPROC)(int16_t, WPARAM, LPARAM);
 typedef void(FAR PASCAL *TIMERPROC)(HWND, UINT, WORD, DWORD);
 typedef int(FAR PASCAL *FARPROC)();
 
+// A procedure instance is untyped (FARPROC). The calls that take one have overloads
+// for the typed procedure further down, so a program hands its procedure over as
+// it is declared and the conversion is made here, once each way; the detour
+// through void (*)() tells the compiler that the conversion is meant.
+namespace platform {
+template <typename Proc>
+inline FARPROC untypedProc(Proc lpProc) {
+  return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(lpProc));
+}
+template <typename Proc>
+inline Proc typedProc(FARPROC lpProc) {
+  return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(lpProc));
+}
+}  // namespace platform
+
 typedef struct tagWNDCLASS {
   WORD style;
   WNDPROC lpfnWndProc;
@@ -929,6 +944,17 @@ int16_t FAR PASCAL DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hW
 int16_t FAR PASCAL DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                                   FARPROC lpDialogFunc, LPARAM dwInitParam);
 HWND FAR PASCAL CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc);
+inline int16_t DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc) {
+  return DialogBox(hInstance, lpTemplateName, hWndParent, platform::untypedProc(lpDialogFunc));
+}
+inline int16_t DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                              DLGPROC lpDialogFunc, LPARAM dwInitParam) {
+  return DialogBoxParam(hInstance, lpTemplateName, hWndParent, platform::untypedProc(lpDialogFunc),
+                        dwInitParam);
+}
+inline HWND CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc) {
+  return CreateDialog(hInstance, lpTemplateName, hWndParent, platform::untypedProc(lpDialogFunc));
+}
 void FAR PASCAL EndDialog(HWND hDlg, int16_t nResult);
 BOOL FAR PASCAL IsDialogMessage(HWND hDlg, LPMSG lpMsg);
 LONG FAR PASCAL DefDlgProc(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam);
@@ -1045,6 +1071,16 @@ HBITMAP FAR PASCAL LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName);
 // Procedure instances for callbacks; the layer counts them.
 FARPROC FAR PASCAL MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void FAR PASCAL FreeProcInstance(FARPROC lpProc);
+// The instance of a typed procedure keeps the procedure's type, so it goes to
+// DialogBox, CreateDialog, SetWindowsHook, EnumFonts or SETABORTPROC as it is.
+template <typename R, typename... Args>
+inline auto MakeProcInstance(R(FAR PASCAL* lpProc)(Args...), HINSTANCE hInstance) -> R (*)(Args...) {
+  return platform::typedProc<R (*)(Args...)>(MakeProcInstance(platform::untypedProc(lpProc), hInstance));
+}
+template <typename R, typename... Args>
+inline void FreeProcInstance(R(FAR PASCAL* lpProc)(Args...)) {
+  FreeProcInstance(platform::untypedProc(lpProc));
+}
 
 // ---------------------------------------------------------------------------
 // GDI
@@ -1332,6 +1368,9 @@ typedef int16_t(FAR PASCAL *FONTENUMPROC)(const LOGFONT FAR *lpLogFont, const TE
 // Every face once (lpFacename null) or every font of one face; the result is the
 // callback's last answer. lpFontFunc is a FONTENUMPROC passed as a FARPROC.
 int16_t FAR PASCAL EnumFonts(HDC hDC, LPCSTR lpFacename, FARPROC lpFontFunc, LPARAM lpData);
+inline int16_t EnumFonts(HDC hDC, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LPARAM lpData) {
+  return EnumFonts(hDC, lpFacename, platform::untypedProc(lpFontFunc), lpData);
+}
 
 // Printer escapes.
 #define NEWFRAME 1
@@ -1353,6 +1392,12 @@ int16_t FAR PASCAL EnumFonts(HDC hDC, LPCSTR lpFacename, FARPROC lpFontFunc, LPA
 // while a page is output; returning FALSE abandons the job.
 typedef BOOL(FAR PASCAL *ABORTPROC)(HDC hPr, int16_t nCode);
 int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInData, LPVOID lpOutData);
+// SETABORTPROC with the abort procedure itself as the input block. A template only
+// so that a null input block still chooses the call above.
+template <typename = void>
+inline int16_t Escape(HDC hDC, int16_t nEscape, int16_t nCount, ABORTPROC lpAbortProc, LPVOID lpOutData) {
+  return Escape(hDC, nEscape, nCount, reinterpret_cast<LPCSTR>(lpAbortProc), lpOutData);
+}
 
 // A printer driver's setup entry, exported as "EXTDEVICEMODE": owner, driver module,
 // output block, device name, port name, input block, profile name, mode. With mode

@@ -119,7 +119,9 @@ class RecordingDevice : public gdi::PrinterDevice {
     Device::stretchBlt(dc, dr, mx, my, src, sr, rop);
   }
   void text(gdi::DC& dc, int x, int y, const char* s, int n) override {
-    r_.calls.push_back("TEXT " + join({x, y}) + " " + std::string(s, static_cast<size_t>(n > 0 ? n : 0)));
+    std::string text(s, static_cast<size_t>(n > 0 ? n : 0));
+    r_.texts.push_back({r_.calls.size(), pageNo_, x, y, text});
+    r_.calls.push_back("TEXT " + join({x, y}) + " " + text);
     Device::text(dc, x, y, s, n);
   }
 
@@ -182,6 +184,7 @@ int16_t FAR PASCAL RecordExtDeviceMode(HWND hWnd, HMODULE, void FAR* out, LPSTR 
 void RecordingPrinter::clear() {
   contexts.clear();
   calls.clear();
+  texts.clear();
   pages.clear();
   abortProcCalls = 0;
 }

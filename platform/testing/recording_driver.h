@@ -51,6 +51,15 @@ struct RecordingPrinter {
   // "TEXT x y text", "LINE x0 y0 x1 y1", "FRAME l t r b", "PATBLT l t r b rop",
   // "STRETCHBLT l t r b <- l t r b", in device pixels.
   std::vector<std::string> calls;
+  // Every TEXT call once more, in its parts, for tests that look at what was
+  // printed where rather than at the order of the calls.
+  struct Text {
+    size_t call = 0;   // its line in calls
+    int page = 0;      // the page of its document it was drawn on, from 1
+    int x = 0, y = 0;  // the text's top-left corner, device pixels
+    std::string text;
+  };
+  std::vector<Text> texts;
   int abortProcCalls = 0;          // how often the abort procedure was called
   std::vector<PixelBuffer> pages;  // every page ended with NEWFRAME
   PixelBuffer current;             // the page being drawn

@@ -4,6 +4,7 @@
 
 #include "canvas/paint.h"
 #include "gdi/objects.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "canvas/paint.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"

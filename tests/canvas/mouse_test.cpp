@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "canvas/internal.h"
 #include "canvas/menu.h"
 #include "canvas/paint.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "tests/canvas/card_fixture.h"
 #include "text/text.h"

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "canvas/internal.h"
+#include "print/internal.h"
 #include "print/print.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "canvas/internal.h"
 #include "canvas/paint.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "tests/canvas/card_fixture.h"
 #include "text/text.h"

@@ -15,9 +15,11 @@
 
 #include "canvas/paint.h"
 #include "files/save.h"
+#include "print/internal.h"
+#include "print/print.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
-#include "print/print.h"
 #include "tests/print/job_fixture.h"
 #include "text/text.h"
 
@@ -430,12 +432,11 @@ TEST(CardFile, RecordsAtTheLimitsReadAndFullFieldsAreEnded) {
     PrintCardText(1);
     DeleteDC(hPrinterDC);
     hPrinterDC = 0;
-    for (const std::string& call : rec.calls)
-      if (call.rfind("TEXT ", 0) == 0 && call.find("WWW") != std::string::npos) printed = call;
+    for (const auto& t : rec.texts)
+      if (t.text.find("WWW") != std::string::npos) printed = t.text;
   });
   EXPECT_EQ(result, FILE_OK);
   EXPECT_EQ(textLength, 80u);
   EXPECT_EQ(faceLength, 31u);
-  EXPECT_NE(printed.find(" " + std::string(80, 'W')), std::string::npos) << printed;
-  EXPECT_EQ(printed.find(std::string(81, 'W')), std::string::npos) << printed;
+  EXPECT_EQ(printed, std::string(80, 'W'));
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "shell/state.h"
 #include "testing/harness.h"
 
 using platform::testing::Session;

@@ -16,8 +16,10 @@
 
 #include "canvas/paint.h"
 #include "files/save.h"
+#include "fonts/internal.h"
 #include "print/print.h"
 #include "qt/print.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"

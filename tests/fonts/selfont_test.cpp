@@ -11,7 +11,9 @@
 
 #include "canvas/paint.h"
 #include "fonts/fonts.h"
+#include "fonts/internal.h"
 #include "resources/vellumat_res.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "tests/canvas/card_fixture.h"
 #include "text/text.h"

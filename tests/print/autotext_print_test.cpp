@@ -11,15 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "canvas/paint.h"
 #include "files/save.h"
+#include "print/internal.h"
 #include "print/print.h"
 #include "print/progress.h"
 #include "resources/vellumat_res.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"
@@ -29,7 +30,7 @@
 
 using platform::testing::RecordingPrinter;
 using platform::testing::Session;
-using printjob::kTwipsPerPixel;
+using printjob::placeOf;
 using printjob::useRecorder;
 using printjob::whatIsUp;
 
@@ -153,28 +154,14 @@ std::string escapes(const RecordingPrinter& rec, size_t from = 0) {
 }
 
 // Every text printed by the calls from `from` up to `to`, as "sheet/place: text" in
-// printing order; the sheet counts from 1 and goes on at each NEWFRAME, the place
-// is the business card place the text landed on.
+// printing order; the sheet counts from 1 in each job, the place is the business
+// card place the text landed on.
 std::vector<std::string> printedTexts(const RecordingPrinter& rec, size_t from = 0, size_t to = SIZE_MAX) {
   std::vector<std::string> out;
-  int sheet = 1;
-  for (size_t i = from; i < rec.calls.size() && i < to; i++) {
-    const std::string& c = rec.calls[i];
-    if (c == "NEWFRAME") sheet++;
-    if (c.rfind("STARTDOC", 0) == 0) sheet = 1;
-    if (c.rfind("TEXT ", 0) != 0) continue;
-    std::istringstream in(c.substr(5));
-    int x, y;
-    in >> x >> y;
-    std::string text;
-    std::getline(in, text);
-    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-    int place = -1;
-    for (int p = 0; p < BUS_CARDS_PER_SHEET; p++)
-      if (x * kTwipsPerPixel >= busCardRects[p].left && x * kTwipsPerPixel < busCardRects[p].right &&
-          -y * kTwipsPerPixel <= busCardRects[p].top && -y * kTwipsPerPixel > busCardRects[p].bottom)
-        place = p;
-    out.push_back(std::to_string(sheet) + "/" + std::to_string(place) + ": " + text);
+  for (const RecordingPrinter::Text& t : rec.texts) {
+    if (t.call < from || t.call >= to) continue;
+    int place = placeOf(t, busCardRects, BUS_CARDS_PER_SHEET);
+    out.push_back(std::to_string(t.page) + "/" + std::to_string(place) + ": " + t.text);
   }
   return out;
 }

@@ -1,11 +1,13 @@
 // job_fixture.h - what the print job tests share: the recording printer at 144
 // dots per inch (one device pixel is 10 twips, so a sheet place lands on whole
-// pixels) and a name for the window that is up when a step runs.
+// pixels), the sheet place a printed text landed on and a name for the window
+// that is up when a step runs.
 #pragma once
 
 #include <string>
 
 #include "resources/vellumat_res.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/recording_driver.h"
 
@@ -20,6 +22,15 @@ inline platform::testing::RecordingPrinter& useRecorder() {
   rec.pageHeight = 1512;  // 10.5 inches
   WriteProfileString("windows", "device", "Proof,RECORD,LPT1:");
   return rec;
+}
+
+// The place of `places` (twips, y up) a printed text's top-left corner lies in, or
+// -1 for none.
+inline int placeOf(const platform::testing::RecordingPrinter::Text& t, const RECT* places, int placeCount) {
+  int x = t.x * kTwipsPerPixel, y = -t.y * kTwipsPerPixel;
+  for (int p = 0; p < placeCount; p++)
+    if (x >= places[p].left && x < places[p].right && y <= places[p].top && y > places[p].bottom) return p;
+  return -1;
 }
 
 // What the active window is, as a user would name it.

@@ -8,7 +8,9 @@
 
 #include "drivers/driver.h"
 #include "kernel/module.h"
+#include "print/internal.h"
 #include "print/print.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"

@@ -18,9 +18,11 @@
 #include "canvas/paint.h"
 #include "drivers/driver.h"
 #include "files/save.h"
+#include "print/internal.h"
 #include "print/print.h"
 #include "print/progress.h"
 #include "resources/vellumat_res.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"
@@ -30,6 +32,7 @@
 using platform::testing::RecordingPrinter;
 using platform::testing::Session;
 using printjob::kTwipsPerPixel;
+using printjob::placeOf;
 using printjob::useRecorder;
 using printjob::whatIsUp;
 
@@ -510,20 +513,7 @@ struct Printed {
 
 std::vector<Printed> printedTexts(const RecordingPrinter& rec, const RECT* places, int placeCount) {
   std::vector<Printed> out;
-  for (const auto& c : callsStartingWith(rec, "TEXT ")) {
-    std::istringstream in(c.substr(5));
-    int x, y;
-    in >> x >> y;
-    std::string text;
-    std::getline(in, text);
-    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-    int place = -1;
-    for (int p = 0; p < placeCount; p++)
-      if (x * kTwipsPerPixel >= places[p].left && x * kTwipsPerPixel < places[p].right &&
-          -y * kTwipsPerPixel <= places[p].top && -y * kTwipsPerPixel > places[p].bottom)
-        place = p;
-    out.push_back({text, place});
-  }
+  for (const RecordingPrinter::Text& t : rec.texts) out.push_back({t.text, placeOf(t, places, placeCount)});
   return out;
 }
 
@@ -569,11 +559,9 @@ TEST(PrintJob, AutoNumbersCountOnCardByCardAndSheetBySheet) {
 
   // A line prints where the screen draws it: from its rectangle's left edge, on its
   // baseline, so the text's top (what the printer records) is its rectangle's top.
-  std::istringstream first(callsStartingWith(rec, "TEXT ")[1].substr(5));
-  int x = 0, top = 0;
-  first >> x >> top;
-  EXPECT_EQ(x, (busCardRects[0].left + cardText[1].textRectLP.left) / kTwipsPerPixel);
-  EXPECT_NEAR(top, -(busCardRects[0].top + cardText[1].textRectLP.top) / kTwipsPerPixel, 2);
+  const RecordingPrinter::Text& second = rec.texts[1];
+  EXPECT_EQ(second.x, (busCardRects[0].left + cardText[1].textRectLP.left) / kTwipsPerPixel);
+  EXPECT_NEAR(second.y, -(busCardRects[0].top + cardText[1].textRectLP.top) / kTwipsPerPixel, 2);
   expectNothingLeft(job);
 }
 

@@ -16,6 +16,8 @@
 #include "gdi/objects.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
+#include "shell/internal.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"
@@ -83,13 +85,6 @@ std::vector<std::string> callsStartingWith(const platform::testing::RecordingPri
   for (const std::string& c : rec.calls)
     if (c.rfind(prefix, 0) == 0) out.push_back(c);
   return out;
-}
-
-// The text a recorded TEXT call printed: "TEXT x y text".
-std::string printedText(const std::string& call) {
-  size_t a = call.find(' ', 5);
-  size_t b = call.find(' ', a + 1);
-  return call.substr(b + 1);
 }
 
 }  // namespace
@@ -338,9 +333,8 @@ TEST(PrintFromCommandLine, PrintsEverySheetWithoutAWindow) {
   EXPECT_EQ(callsStartingWith(rec, "NEWFRAME").size(), 3u);
   ASSERT_FALSE(rec.calls.empty());
   EXPECT_EQ(rec.calls.back(), "ENDDOC");
-  std::vector<std::string> texts = callsStartingWith(rec, "TEXT ");
-  ASSERT_EQ(texts.size(), 30u);
-  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(printedText(texts[i]), std::to_string(i + 1));
+  ASSERT_EQ(rec.texts.size(), 30u);
+  for (size_t i = 0; i < rec.texts.size(); ++i) EXPECT_EQ(rec.texts[i].text, std::to_string(i + 1));
   EXPECT_TRUE(s.records().messageBoxes.empty()) << s.records().messageBoxes[0].text;
   EXPECT_EQ(s.counters().windows, 0);
   EXPECT_EQ(s.counters().hooks, 0);
@@ -361,9 +355,8 @@ TEST(PrintFromCommandLine, MissingAutoTextElementsPrintEmptyAndAreReported) {
   EXPECT_EQ(code, 0) << err;
   EXPECT_NE(err.find("VELLUMAT: warning: Not enough text elements to fill all cards."), std::string::npos)
       << err;
-  std::vector<std::string> texts = callsStartingWith(rec, "TEXT ");
-  ASSERT_EQ(texts.size(), 3u) << "seven of the ten cards print the line empty";
-  EXPECT_EQ(printedText(texts[2]), "Cy Young");
+  ASSERT_EQ(rec.texts.size(), 3u) << "seven of the ten cards print the line empty";
+  EXPECT_EQ(rec.texts[2].text, "Cy Young");
   EXPECT_TRUE(s.records().messageBoxes.empty());
 }
 
@@ -451,7 +444,7 @@ TEST(PrintFromCommandLine, DeviceOverridesWinIniForThisRunOnly) {
   GetProfileString("windows", "device", "", device, sizeof(device));
   EXPECT_STREQ(device, "Proof,RECORD,LPT1:");
   EXPECT_EQ(callsStartingWith(rec, "LINE ").size(), 4u) << "the sample's outline";
-  EXPECT_EQ(callsStartingWith(rec, "TEXT ").size(), 1u);
+  EXPECT_EQ(rec.texts.size(), 1u);
 }
 
 // A box that some part of the program shows during a print from the command line is

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/vellumat.h"
 #include "kernel/resource_data.h"
+#include "shell/state.h"
+#include "shell/vellumat.h"
 #include "testing/harness.h"
 
 using platform::testing::Session;

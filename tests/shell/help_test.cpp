@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "resources/vellumat_res.h"
+#include "shell/internal.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 

@@ -11,6 +11,7 @@
 #include "canvas/paint.h"
 #include "resources/vellumat_res.h"
 #include "shell/help.h"
+#include "shell/state.h"
 #include "testing/harness.h"
 
 using platform::testing::Session;

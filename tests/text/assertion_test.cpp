@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gdi/objects.h"
+#include "shell/state.h"
 #include "tests/canvas/card_fixture.h"
 #include "text/text.h"
 

@@ -13,6 +13,7 @@
 
 #include "files/save.h"
 #include "resources/vellumat_res.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 

@@ -11,6 +11,7 @@
 #include "canvas/paint.h"
 #include "fonts/fonts.h"
 #include "resources/vellumat_res.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "tests/canvas/card_fixture.h"
 

@@ -15,8 +15,10 @@
 
 #include "canvas/paint.h"
 #include "drivers/driver.h"
+#include "print/internal.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
+#include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "text/text.h"
