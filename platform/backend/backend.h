@@ -156,7 +156,7 @@ int listVisibleRows(HWND hwnd);
 // The empty frame that holds a combo box's edit field and list.
 void createComboWidget(HWND hwnd);
 // The widget of a list or combo box goes away with its window through
-// destroyControlWidget (qt/controls.h).
+// destroyControlWidget (qt/controls.cpp).
 
 // --- the frozen screen (qt/screen.cpp) -----------------------------------------------
 

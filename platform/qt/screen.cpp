@@ -1,6 +1,6 @@
 // screen.cpp - grabbing the screen, and the overlay that shows the frozen screen
 // picture over the whole screen while a minimised window holds the mouse capture
-// (qt/screen.h, user/capture.cpp).
+// (backend/backend.h, user/capture.cpp).
 //
 // The overlay is a frameless top-level widget, placed by hand (no window manager
 // needs to agree), that paints the picture as it stands, so what the DISPLAY

@@ -2,7 +2,7 @@
 // SetClipboardData, GetClipboardData, IsClipboardFormatAvailable and
 // GetClipboardOwner, on the system clipboard.
 //
-// The content lives on the system clipboard (qt/clipboard.h), so a picture one
+// The content lives on the system clipboard (backend/backend.h), so a picture one
 // program puts there can be pasted by any other, and one that any other program
 // offers reads here as a CF_BITMAP. Opening is exclusive: within the process one
 // window at a time, and between the programs of this layer through a lock held on

@@ -2,7 +2,7 @@
 // geometry, text, family, focus and activation, window words, system metrics.
 //
 // Start with CreateWindowEx(): it makes the record (window.h), asks the Qt side for
-// widgets (qt/bridge.h) and sends the creation messages. Geometry is the layer's
+// widgets (backend/backend.h) and sends the creation messages. Geometry is the layer's
 // own: a top-level window's rectangle is its client rectangle plus the frame,
 // caption and menu bar metrics that GetSystemMetrics reports.
 #include <algorithm>
