@@ -23,7 +23,7 @@ namespace {
 
 // The data of the dialog being created: DefDlgProc hangs it on the window at the
 // first message the window gets, so it is there before any control exists.
-DialogData* pendingData = nullptr;
+std::unique_ptr<DialogData> pendingData;
 
 DialogSpec specFromTemplate(const res::Dialog& t) {
   DialogSpec tmpl;
@@ -73,9 +73,7 @@ void placeClientArea(HWND hDlg, int x, int y, int cx, int cy) {
 
 void freeDialogData(HWND hDlg) {
   Window* w = findWindow(hDlg);
-  if (w == nullptr || w->dialog == nullptr) return;
-  delete static_cast<DialogData*>(w->dialog);
-  w->dialog = nullptr;
+  if (w != nullptr) w->dialog.reset();
 }
 
 // A procedure instance is the procedure itself on this layer.
@@ -99,7 +97,7 @@ void restoreFocus(HWND hDlg) {
 
 DialogData* dialogData(HWND hDlg) {
   Window* w = findWindow(hDlg);
-  return w != nullptr ? static_cast<DialogData*>(w->dialog) : nullptr;
+  return w != nullptr ? static_cast<DialogData*>(w->dialog.get()) : nullptr;
 }
 
 void centreOverOwner(DialogSpec& tmpl, HWND owner) {
@@ -146,16 +144,15 @@ HWND createDialogWindow(HINSTANCE instance, const DialogSpec& tmpl, HWND owner, 
   if (!(style & WS_POPUP)) style |= WS_POPUP;
   DWORD exStyle = (tmpl.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
 
-  DialogData* raw = data.get();
-  pendingData = raw;
+  pendingData = std::move(data);
   HWND hDlg = CreateWindowEx(exStyle, kDialogClass, tmpl.caption.c_str(), style, static_cast<int16_t>(x),
                              static_cast<int16_t>(y), static_cast<int16_t>(tmpl.cx),
                              static_cast<int16_t>(tmpl.cy), owner, 0, instance, nullptr);
-  pendingData = nullptr;
+  // The dialog's first message took the data; a window that got none takes it now.
+  std::unique_ptr<DialogData> unclaimed = std::move(pendingData);
   if (hDlg == 0) return 0;
   Window* w = findWindow(hDlg);
-  if (w->dialog == nullptr) w->dialog = raw;
-  if (w->dialog == raw) data.release();
+  if (w->dialog == nullptr) w->dialog = std::move(unclaimed);
   placeClientArea(hDlg, x, y, tmpl.cx, tmpl.cy);
 
   for (const DialogItemSpec& it : tmpl.items) {
@@ -170,7 +167,8 @@ HWND createDialogWindow(HINSTANCE instance, const DialogSpec& tmpl, HWND owner, 
     }
   }
 
-  raw->proc = proc;
+  // The procedure hears from the dialog from WM_INITDIALOG on.
+  if (DialogData* d = dialogData(hDlg)) d->proc = proc;
   HWND candidate = GetNextDlgTabItem(hDlg, 0, FALSE);
   LONG wantFocus = SendMessage(hDlg, WM_INITDIALOG, candidate, initParam);
   if (!IsWindow(hDlg)) return 0;
@@ -251,10 +249,7 @@ void FAR PASCAL EndDialog(HWND hDlg, int16_t nResult) {
 
 LONG FAR PASCAL DefDlgProc(HWND hDlg, UINT wMsg, WPARAM wParam, LPARAM lParam) {
   Window* w = findWindow(hDlg);
-  if (w != nullptr && w->dialog == nullptr && pendingData != nullptr) {
-    w->dialog = pendingData;
-    pendingData = nullptr;
-  }
+  if (w != nullptr && w->dialog == nullptr && pendingData != nullptr) w->dialog = std::move(pendingData);
   DialogData* d = dialogData(hDlg);
   if (d != nullptr && d->proc != nullptr) {
     BOOL handled = d->proc(hDlg, wMsg, wParam, lParam);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "user/entry.h"
 #include "win16.h"
 
 namespace platform {
@@ -29,7 +30,7 @@ inline int dialogUnitsToPixelsY(int du) {
 }
 
 // What the dialog manager keeps on a dialog window (Window::dialog).
-struct DialogData {
+struct DialogData : ControlData {
   DLGPROC proc = nullptr;
   bool modal = false;
   bool ended = false;

@@ -68,7 +68,7 @@ struct Window {
 
   std::vector<uint8_t> extraBytes;  // cbWndExtra bytes for Get/SetWindowWord/Long
 
-  void* dialog = nullptr;     // the dialog manager's data of a dialog window
+  std::unique_ptr<ControlData> dialog;   // the dialog manager's data of a dialog window
   std::unique_ptr<ControlData> control;  // a built-in control's data
 };
 
