@@ -7,6 +7,7 @@
 // at InitFonts.
 #include "fonts/fonts.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "canvas/paint.h"
@@ -94,8 +95,9 @@ int16_t AddFont(LPCSTR str) {
     if (lstrcmp(fontList[i], str) == 0) return 0;
   // A face name is at most 31 characters; a longer one is cut rather than let run
   // into the next entry.
-  std::strncpy(fontList[fontCount], str, FACE_NAME_LEN - 1);
-  fontList[fontCount][FACE_NAME_LEN - 1] = '\0';
+  size_t n = std::min(std::strlen(str), static_cast<size_t>(FACE_NAME_LEN - 1));
+  std::memcpy(fontList[fontCount], str, n);
+  fontList[fontCount][n] = '\0';
   fontCount++;
   return 1;
 }
