@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "../include/win16.h"
@@ -102,9 +101,25 @@ std::vector<std::pair<std::string, int>> cStrings(const std::string& src) {
   return out;
 }
 
+// The file `name` as found beside `fromFile`, then in the include folders, each
+// folder's pictures/ subfolder after it. "" if absent.
+std::string findPicture(const std::string& name, const std::string& fromFile,
+                        const std::vector<std::string>& includeDirs) {
+  namespace fs = std::filesystem;
+  fs::path p(name);
+  if (p.is_absolute()) return fs::is_regular_file(p) ? name : "";
+  std::vector<fs::path> dirs{fs::path(fromFile).parent_path()};
+  for (const std::string& d : includeDirs) dirs.emplace_back(d);
+  for (const fs::path& d : dirs)
+    for (const fs::path& c : {d / p, d / "pictures" / p})
+      if (fs::is_regular_file(c)) return c.string();
+  return "";
+}
+
 class Parser {
  public:
-  explicit Parser(const Preprocessor& pp) : pp_(pp), t_(pp.tokens()) {
+  Parser(const std::vector<Token>& tokens, const std::vector<std::string>& includeDirs)
+      : t_(tokens), includeDirs_(includeDirs) {
     end_.loc = t_.empty() ? Location{} : t_.back().loc;
   }
 
@@ -496,7 +511,7 @@ class Parser {
     const Token& f = peek();
     if (f.kind != Tok::String) expected("the picture's file name in quotes");
     std::string name = next().text;
-    std::string path = pp_.findFile(name, f.loc.file, true);
+    std::string path = findPicture(name, f.loc.file, includeDirs_);
     if (path.empty()) fail(f.loc, "cannot find picture \"" + name + "\"");
     std::ifstream in(path, std::ios::binary);
     if (!in) fail(f.loc, "cannot read picture \"" + path + "\"");
@@ -516,8 +531,8 @@ class Parser {
     r.picturePath = path;
   }
 
-  const Preprocessor& pp_;
   const std::vector<Token>& t_;
+  const std::vector<std::string>& includeDirs_;
   size_t pos_ = 0;
   Token end_;
 };
@@ -644,8 +659,8 @@ const char* typeName(Kind k) {
 
 }  // namespace
 
-Script parseScript(const Preprocessor& pp) {
-  return Parser(pp).run();
+Script parseScript(const std::vector<Token>& tokens, const std::vector<std::string>& includeDirs) {
+  return Parser(tokens, includeDirs).run();
 }
 
 std::string emitCpp(const Script& s, const std::string& dataHeader, const std::string& sourceName) {
