@@ -373,3 +373,46 @@ TEST_F(RcRun, ErrorsNameTheLineInTheFileTheyAreIn) {
     EXPECT_EQ(err_.rfind(c.where, 0), 0u) << "case " << c.name << ": got " << err_;
   }
 }
+
+TEST_F(RcRun, RefusesFaultyPicturesAtTheirLine) {
+  struct Case {
+    const char* name;
+    const char* strings;  // the picture's strings, one a line of the file from line 2
+    int line;
+  } cases[] = {
+      {"no strings", "", 1},
+      {"short header", "\"2 1 2\",", 2},
+      {"header not numbers", "\"2 x 1 1\",\n\". c black\",\n\"..\"", 2},
+      {"zero width", "\"0 1 1 1\",\n\". c black\",\n\"\"", 2},
+      {"hot spot outside", "\"2 1 1 1 5 0\",\n\". c black\",\n\"..\"", 2},
+      {"missing rows", "\"2 2 1 1\",\n\". c black\",\n\"..\"", 4},
+      {"colour without key", "\"1 1 1 1\",\n\". black\",\n\".\"", 3},
+      {"key without value", "\"1 1 1 1\",\n\". c\",\n\".\"", 3},
+      {"unknown colour", "\"1 1 1 1\",\n\". c blurple\",\n\".\"", 3},
+      {"unknown grey", "\"1 1 1 1\",\n\". c gray101\",\n\".\"", 3},
+      // Names the programs' reader does not know, which it would draw black.
+      {"silver", "\"1 1 1 1\",\n\". c silver\",\n\".\"", 3},
+      {"dark yellow", "\"1 1 1 1\",\n\". c darkyellow\",\n\".\"", 3},
+      {"short hex colour", "\"1 1 1 1\",\n\". c #12345\",\n\".\"", 3},
+      {"not hex", "\"1 1 1 1\",\n\". c #GGGGGG\",\n\".\"", 3},
+      {"no c key", "\"1 1 1 1\",\n\". s name\",\n\".\"", 3},
+      {"colour twice", "\"1 1 2 1\",\n\". c black\",\n\". c white\",\n\".\"", 4},
+      {"row too long", "\"2 1 1 1\",\n\". c black\",\n\"...\"", 4},
+      {"undefined pixel", "\"2 2 1 1\",\n\". c black\",\n\"..\",\n\".x\"", 5},
+  };
+  for (const Case& c : cases) {
+    write("p.xpm", std::string("static char* p[] = {\n") + c.strings + "\n};\n");
+    EXPECT_EQ(compile("P BITMAP \"p.xpm\"\n"), 1) << "case " << c.name;
+    std::string where = "p.xpm:" + std::to_string(c.line) + ": XPM";
+    if (c.line == 1) where = "p.xpm:1: no XPM data";
+    EXPECT_EQ(err_.rfind(where, 0), 0u) << "case " << c.name << ": got " << err_;
+  }
+
+  // The notations a picture may use: the keys c, g4, m and s, names in any case and
+  // spacing, hex of any length XPM allows, a hot spot, None.
+  write("p.xpm",
+        "static char* p[] = {\n\"9 1 9 1 2 0\",\n\"a c black\",\n\"b c Gray0\",\n\"c g4 grey0\",\n"
+        "\"d c #000\",\n\"e c None\",\n\"f c light grey\",\n\"g c #12345678ABCD\",\n"
+        "\"h s blue c #0000FF\",\n\"i m white\",\n\"abcdefghi\"\n};\n");
+  EXPECT_EQ(compile("P CURSOR \"p.xpm\"\n"), 0) << err_;
+}
