@@ -1,8 +1,8 @@
 // backend.h - everything the layer's core (kernel, USER, GDI, help) asks of the
 // desktop, and the only thing it knows of it: windows and frames, menus, the
 // pointer and the capture, waiting for events, the clipboard, the screen, fonts
-// and glyphs, the help viewer, the application itself. Plain types only: the core
-// never sees Qt.
+// and glyphs, XPM pictures, the help viewer, the application itself. Plain types
+// only: the core never sees Qt.
 //
 // One backend implements it, on Qt (platform/qt); `backend::` names it wherever
 // the core calls it. The backend calls back into the core only through the entry
@@ -10,6 +10,7 @@
 // core's records through the headers that file names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -264,6 +265,25 @@ struct InstalledFace {
 const std::vector<InstalledFace>& installedFaces();
 // The family the machine's general sans-serif font really is.
 std::string generalFontFamily();
+
+// --- pictures (qt/pictures.cpp) ------------------------------------------------------
+
+// An XPM picture as pixels, for LoadIcon, LoadCursor and LoadBitmap.
+struct XpmPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;         // 0x00RRGGBB row by row; 0 (black) where transparent
+  std::vector<uint8_t> transparent;  // 1 where the picture's colour is None
+  // Every colour the picture defines is opaque pure black or pure white. Without
+  // a palette (past 256 colours) the colours the pixels use decide.
+  bool blackAndWhite = false;
+};
+
+// Reads the strings of an XPM (header, colour lines, rows). False when they are
+// fewer than the header promises or cannot be read. The reader passes over some
+// faults (a colour name it does not know reads as black), which is why the
+// resource compiler checks every picture before it embeds it.
+bool readXpm(const char* const* lines, size_t count, XpmPixels& out);
 
 // --- the help viewer (qt/help_viewer.cpp) ---------------------------------------------
 

@@ -7,14 +7,13 @@
 // loading the same one again gives the same handle. An icon's mask has a set bit
 // where the XPM colour is None, and its colour pixels are black there. Start with
 // LoadBitmap at the end; the built-in pictures are drawn by systemIcon().
+#include <cstdio>
 #include <map>
-#include <string_view>
-#include <vector>
 
+#include "backend/backend.h"
 #include "gdi/objects.h"
 #include "kernel/resource.h"
 #include "kernel/session.h"
-#include "kernel/xpm.h"
 #include "win16.h"
 
 namespace platform {
@@ -29,26 +28,35 @@ std::map<int, HICON> systemIcons;
 std::map<const res::Entry*, HCURSOR> programCursors;
 std::map<int, HCURSOR> systemCursors;
 
-bool decode(const res::Entry& e, xpm::Image& img) {
-  const auto& pic = *static_cast<const res::Picture*>(e.data);
-  std::vector<std::string_view> lines(pic.xpm, pic.xpm + pic.lineCount);
-  xpm::Error err;
-  if (xpm::parse(lines, img, err)) return true;
+const res::Picture& picture(const res::Entry& e) {
+  return *static_cast<const res::Picture*>(e.data);
+}
+
+bool decode(const res::Entry& e, backend::XpmPixels& img) {
+  const res::Picture& pic = picture(e);
+  if (backend::readXpm(pic.xpm, pic.lineCount, img)) return true;
   // The resource compiler checked the picture, so this is a table built by hand.
-  trace("resource picture %s: line %zu: %s", e.name ? e.name : "(numbered)", err.line, err.message.c_str());
+  trace("resource picture %s cannot be read", e.name ? e.name : "(numbered)");
   return false;
 }
 
 // Colour pixels (black where transparent) and the mask (set where transparent).
-void colorAndMask(const xpm::Image& img, PixelBuffer& color, PixelBuffer& mask) {
+void colorAndMask(const backend::XpmPixels& img, PixelBuffer& color, PixelBuffer& mask) {
   color.reset(img.width, img.height, 32);
   mask.reset(img.width, img.height, 1);
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
-      const xpm::Color& c = img.at(x, y);
-      color.set(x, y, c.none ? 0 : c.rgb);
-      mask.set(x, y, c.none ? kTransparent : 0);
+      size_t i = static_cast<size_t>(y) * img.width + x;
+      color.set(x, y, img.rgb[i]);
+      mask.set(x, y, img.transparent[i] ? kTransparent : 0);
     }
+}
+
+// The hot spot an XPM header may give after its four numbers, else the centre.
+void hotSpot(const res::Entry& e, const backend::XpmPixels& img, int& hotX, int& hotY) {
+  if (std::sscanf(picture(e).xpm[0], "%*d %*d %*d %*d %d %d", &hotX, &hotY) == 2) return;
+  hotX = img.width / 2;
+  hotY = img.height / 2;
 }
 
 // --- the system's icons -------------------------------------------------------------
@@ -150,7 +158,7 @@ HICON FAR PASCAL LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName) {
   if (!e) return 0;
   HICON& h = programIcons[e];
   if (h == 0) {
-    xpm::Image img;
+    backend::XpmPixels img;
     if (!decode(*e, img)) return 0;
     PixelBuffer color, mask;
     colorAndMask(img, color, mask);
@@ -171,14 +179,13 @@ HCURSOR FAR PASCAL LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName) {
   if (!e) return 0;
   HCURSOR& h = programCursors[e];
   if (h == 0) {
-    xpm::Image img;
+    backend::XpmPixels img;
     if (!decode(*e, img)) return 0;
-    PixelBuffer picture, mask;
-    colorAndMask(img, picture, mask);
-    // Without a hot spot in the XPM header the cursor points with its centre.
-    int hotX = img.hotX >= 0 ? img.hotX : img.width / 2;
-    int hotY = img.hotY >= 0 ? img.hotY : img.height / 2;
-    h = gdi::createCursorObject(0, std::move(picture), std::move(mask), hotX, hotY);
+    PixelBuffer pixels, mask;
+    colorAndMask(img, pixels, mask);
+    int hotX, hotY;
+    hotSpot(*e, img, hotX, hotY);
+    h = gdi::createCursorObject(0, std::move(pixels), std::move(mask), hotX, hotY);
   }
   return h;
 }
@@ -188,14 +195,14 @@ HBITMAP FAR PASCAL LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName) {
   // no program of this layer asks for them.
   const res::Entry* e = findResource(hInstance, res::Type::Bitmap, lpBitmapName);
   if (!e) return 0;
-  xpm::Image img;
+  backend::XpmPixels img;
   if (!decode(*e, img)) return 0;
   // A transparent colour means nothing in a bitmap; it shows as white.
-  PixelBuffer pixels(img.width, img.height, img.blackAndWhite() ? 1 : 32);
+  PixelBuffer pixels(img.width, img.height, img.blackAndWhite ? 1 : 32);
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
-      const xpm::Color& c = img.at(x, y);
-      pixels.set(x, y, c.none ? 0xFFFFFF : c.rgb);
+      size_t i = static_cast<size_t>(y) * img.width + x;
+      pixels.set(x, y, img.transparent[i] ? 0xFFFFFF : img.rgb[i]);
     }
   return gdi::createBitmapObject(std::move(pixels));
 }

@@ -2,25 +2,31 @@
 // accelerators, string table, dialogs, XPM pictures) into a C++ file of the tables
 // in kernel/resource_data.h, which a program links.
 //
-//   win16rc [-I dir]... -o out.cpp script.rc
+//   win16rc [-I dir]... [-D name[=value]]... [--cpp program] -o out.cpp script.rc
 //
-// Reading files is rc/preprocessor.cpp, the statements and the output rc/script.cpp.
-// An error prints "file:line: message" and ends with exit code 1, writing nothing.
+// The preprocessor is the compiler that built the tool unless --cpp names another
+// (a path, or a name looked up on PATH) that takes gcc's options.
+// The system's C preprocessor reads the script and its includes (rc/cpp.cpp),
+// rc/tokens.cpp splits what it made into tokens, rc/script.cpp reads the statements
+// and writes the output, rc/picture.cpp checks the pictures. An error prints
+// "file:line: message" and ends with exit code 1, writing nothing.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "preprocessor.h"
+#include "cpp.h"
 #include "script.h"
+#include "tokens.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: win16rc [-I dir]... -o out.cpp script.rc\n");
+  std::fprintf(stderr,
+               "usage: win16rc [-I dir]... [-D name[=value]]... [--cpp program] -o out.cpp script.rc\n");
   return 1;
 }
 
@@ -53,7 +59,10 @@ bool writeAtomically(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> dirs;
+  // The compiler that builds the project, named by CMake, is the preprocessor.
+  // C++ rather than C, since the headers scripts include are the programs' own.
+  rc::PreprocessorRun pp{{WIN16RC_COMPILER, "-E", "-x", "c++", "-std=" WIN16RC_STANDARD}, {}, {}};
+  std::vector<std::string>& dirs = pp.includeDirs;
   std::string out, in;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -61,6 +70,12 @@ int main(int argc, char** argv) {
       dirs.emplace_back(argv[++i]);
     else if (a.rfind("-I", 0) == 0 && a.size() > 2)
       dirs.push_back(a.substr(2));
+    else if (a == "-D" && i + 1 < argc)
+      pp.defines.emplace_back(argv[++i]);
+    else if (a.rfind("-D", 0) == 0 && a.size() > 2)
+      pp.defines.push_back(a.substr(2));
+    else if (a == "--cpp" && i + 1 < argc)
+      pp.command[0] = argv[++i];
     else if (a == "-o" && i + 1 < argc)
       out = argv[++i];
     else if (!a.empty() && a[0] == '-')
@@ -73,16 +88,18 @@ int main(int argc, char** argv) {
   if (in.empty() || out.empty()) return usage();
 
   try {
-    rc::Preprocessor pp(dirs);
-    pp.run(in);
-    rc::Script script = rc::parseScript(pp);
+    if (!fs::is_regular_file(in)) rc::fail({in, 0}, "cannot open \"" + in + "\"");
+    rc::Script script = rc::parseScript(rc::tokenize(rc::preprocess(pp, in)), dirs);
     std::string text = rc::emitCpp(script, dataHeader(dirs), fs::path(in).filename().string());
     if (!writeAtomically(out, text)) {
       std::fprintf(stderr, "%s: cannot write the output file\n", out.c_str());
       return 1;
     }
   } catch (const rc::Error& e) {
-    std::fprintf(stderr, "%s:%d: %s\n", e.loc.file.c_str(), e.loc.line, e.what());
+    if (e.loc.line > 0)
+      std::fprintf(stderr, "%s:%d: %s\n", e.loc.file.c_str(), e.loc.line, e.what());
+    else
+      std::fprintf(stderr, "%s: %s\n", e.loc.file.c_str(), e.what());
     return 1;
   }
   return 0;

@@ -8,12 +8,10 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <set>
 #include <sstream>
 
 #include "../include/win16.h"
-#include "../kernel/xpm.h"
+#include "picture.h"
 
 namespace rc {
 
@@ -64,47 +62,25 @@ const MenuOption kMenuOptions[] = {{"GRAYED", MF_GRAYED},       {"INACTIVE", MF_
 const char* const kMemoryOptions[] = {"PRELOAD",     "LOADONCALL", "FIXED",  "MOVEABLE", "MOVABLE",
                                       "DISCARDABLE", "PURE",       "IMPURE", "SHARED",   "NONSHARED"};
 
-// The string literals of a C file, each with the line it starts on.
-std::vector<std::pair<std::string, int>> cStrings(const std::string& src) {
-  std::vector<std::pair<std::string, int>> out;
-  int line = 1;
-  for (size_t i = 0; i < src.size();) {
-    char c = src[i];
-    if (c == '\n') {
-      ++line, ++i;
-    } else if (src.compare(i, 2, "/*") == 0) {
-      size_t e = src.find("*/", i + 2);
-      e = e == std::string::npos ? src.size() : e + 2;
-      line += static_cast<int>(
-          std::count(src.begin() + static_cast<long>(i), src.begin() + static_cast<long>(e), '\n'));
-      i = e;
-    } else if (src.compare(i, 2, "//") == 0) {
-      while (i < src.size() && src[i] != '\n') ++i;
-    } else if (c == '"') {
-      std::string s;
-      int at = line;
-      ++i;
-      while (i < src.size() && src[i] != '"' && src[i] != '\n') {
-        if (src[i] == '\\' && i + 1 < src.size()) {
-          char e = src[i + 1];
-          s += e == 'n' ? '\n' : e == 't' ? '\t' : e;
-          i += 2;
-        } else {
-          s += src[i++];
-        }
-      }
-      if (i < src.size() && src[i] == '"') ++i;
-      out.emplace_back(std::move(s), at);
-    } else {
-      ++i;
-    }
-  }
-  return out;
+// The file `name` as found beside `fromFile`, then in the include folders, each
+// folder's pictures/ subfolder after it. "" if absent.
+std::string findPicture(const std::string& name, const std::string& fromFile,
+                        const std::vector<std::string>& includeDirs) {
+  namespace fs = std::filesystem;
+  fs::path p(name);
+  if (p.is_absolute()) return fs::is_regular_file(p) ? name : "";
+  std::vector<fs::path> dirs{fs::path(fromFile).parent_path()};
+  for (const std::string& d : includeDirs) dirs.emplace_back(d);
+  for (const fs::path& d : dirs)
+    for (const fs::path& c : {d / p, d / "pictures" / p})
+      if (fs::is_regular_file(c)) return c.string();
+  return "";
 }
 
 class Parser {
  public:
-  explicit Parser(const Preprocessor& pp) : pp_(pp), t_(pp.tokens()) {
+  Parser(const std::vector<Token>& tokens, const std::vector<std::string>& includeDirs)
+      : t_(tokens), includeDirs_(includeDirs) {
     end_.loc = t_.empty() ? Location{} : t_.back().loc;
   }
 
@@ -496,28 +472,14 @@ class Parser {
     const Token& f = peek();
     if (f.kind != Tok::String) expected("the picture's file name in quotes");
     std::string name = next().text;
-    std::string path = pp_.findFile(name, f.loc.file, true);
+    std::string path = findPicture(name, f.loc.file, includeDirs_);
     if (path.empty()) fail(f.loc, "cannot find picture \"" + name + "\"");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(f.loc, "cannot read picture \"" + path + "\"");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto strings = cStrings(ss.str());
-    if (strings.empty()) fail({path, 1}, "no XPM data (no strings) in the picture");
-    std::vector<std::string_view> views;
-    for (const auto& s : strings) views.emplace_back(s.first);
-    platform::xpm::Image image;
-    platform::xpm::Error err;
-    if (!platform::xpm::parse(views, image, err))
-      fail({path, strings[std::min(err.line, strings.size() - 1)].second}, err.message);
-    // Only the lines that make the picture; an XPM may carry extensions after them.
-    size_t used = 1 + image.palette.size() + static_cast<size_t>(image.height);
-    for (size_t i = 0; i < used; ++i) r.pictureLines.push_back(strings[i].first);
+    r.pictureLines = readPicture(path, f.loc);
     r.picturePath = path;
   }
 
-  const Preprocessor& pp_;
   const std::vector<Token>& t_;
+  const std::vector<std::string>& includeDirs_;
   size_t pos_ = 0;
   Token end_;
 };
@@ -644,8 +606,8 @@ const char* typeName(Kind k) {
 
 }  // namespace
 
-Script parseScript(const Preprocessor& pp) {
-  return Parser(pp).run();
+Script parseScript(const std::vector<Token>& tokens, const std::vector<std::string>& includeDirs) {
+  return Parser(tokens, includeDirs).run();
 }
 
 std::string emitCpp(const Script& s, const std::string& dataHeader, const std::string& sourceName) {

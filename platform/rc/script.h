@@ -1,6 +1,6 @@
 // script.h - the resource statements of a script and the C++ file made from them.
 //
-// parseScript() reads the preprocessed tokens (rc/preprocessor.h) statement by
+// parseScript() reads the preprocessed tokens (rc/tokens.h) statement by
 // statement: MENU, ACCELERATORS, STRINGTABLE, DIALOG, ICON, BITMAP, CURSOR. The
 // result is plain data with every implied style and flag already applied, which
 // emitCpp() writes as the tables of kernel/resource_data.h.
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "preprocessor.h"
+#include "tokens.h"
 
 namespace rc {
 
@@ -65,7 +65,9 @@ struct Script {
   std::map<uint16_t, std::string> strings;
 };
 
-Script parseScript(const Preprocessor& pp);
+// includeDirs are where pictures are looked for after the folder of the statement's
+// own file, each with its pictures/ subfolder.
+Script parseScript(const std::vector<Token>& tokens, const std::vector<std::string>& includeDirs);
 
 // The generated C++ source; dataHeader is what its #include names.
 std::string emitCpp(const Script& script, const std::string& dataHeader, const std::string& sourceName);

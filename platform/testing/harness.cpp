@@ -317,4 +317,17 @@ std::string Session::windowText(HWND hwnd) {
 
 void Session::advance(uint32_t ms) { advanceClock(ms); }
 
+uint64_t pixelDigest(const PixelBuffer& pixels, const PixelBuffer* mask) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (int y = 0; y < pixels.height; ++y)
+    for (int x = 0; x < pixels.width; ++x) {
+      uint32_t v = mask && mask->get(x, y) ? 0xFF000000u : pixels.get(x, y);
+      for (int i = 0; i < 4; ++i) {
+        h ^= (v >> (8 * i)) & 0xFF;
+        h *= 0x100000001b3ull;
+      }
+    }
+  return h;
+}
+
 }  // namespace platform::testing

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/pixels.h"
 #include "kernel/session.h"
 #include "win16.h"
 
@@ -116,5 +117,10 @@ class Session {
   std::deque<std::function<void()>> steps_;
   int idleWithoutSteps_ = 0;
 };
+
+// A digest of a picture's pixels, to check them against the value they have always
+// had: FNV-1a over the pixels row by row (0x00RRGGBB, four bytes low byte first),
+// a pixel that `mask` makes transparent counted as 0xFF000000.
+uint64_t pixelDigest(const PixelBuffer& pixels, const PixelBuffer* mask = nullptr);
 
 }  // namespace platform::testing

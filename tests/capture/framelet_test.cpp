@@ -1,6 +1,7 @@
 // framelet_test.cpp - FRAMELET run headless: capturing a dragged screen rectangle
 // onto the clipboard, the outline on the frozen screen, what the window shows,
-// Clear Buffer, the message boxes, and start-up with or without a class.
+// Clear Buffer, the message boxes, start-up with or without a class, and the
+// program's icon.
 //
 // The "screen" holds a pattern window of the test at a known place; its every
 // pixel tells where it is, so a copy that is shifted, flipped or carries the
@@ -19,6 +20,7 @@
 
 #include "framelet_res.h"
 #include "gdi/dc.h"
+#include "gdi/objects.h"
 #include "testing/harness.h"
 #include "user/window.h"
 
@@ -427,4 +429,22 @@ TEST_F(FrameletFixture, WithoutItsWindowTheProgramEnds) {
   int windows = s.counters().windows;
   EXPECT_EQ(s.runProgram(WinMain, s.instance()), 0);
   EXPECT_EQ(s.counters().windows, windows);
+}
+
+// The program's icon, a selection box on a transparent ground, keeps every pixel
+// it has always had.
+TEST(FrameletIcon, KeepsEveryPixelAndItsTransparentGround) {
+  platform::testing::Session s;
+  HICON h = LoadIcon(s.instance(), "CLIPTOR");
+  const platform::PixelBuffer* color = platform::gdi::iconColor(h);
+  const platform::PixelBuffer* mask = platform::gdi::iconMask(h);
+  ASSERT_NE(color, nullptr);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(color->width, 32);
+  EXPECT_EQ(color->height, 32);
+  int transparent = 0;
+  for (int y = 0; y < mask->height; ++y)
+    for (int x = 0; x < mask->width; ++x) transparent += mask->get(x, y) != 0;
+  EXPECT_EQ(transparent, 478);
+  EXPECT_EQ(platform::testing::pixelDigest(*color, mask), 0x65813F35D5831913u);
 }

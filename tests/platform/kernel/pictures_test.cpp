@@ -2,6 +2,9 @@
 // kernel_test.rc and on the system's own icons and cursors.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "kernel/session.h"
 #include "win16.h"
@@ -56,9 +59,33 @@ TEST(LoadBitmap, BlackAndWhiteIsMonochromeOtherColoursAreColour) {
   ASSERT_NE(px, nullptr);
   EXPECT_EQ(px->get(0, 0), 0x000000u);
   EXPECT_EQ(px->get(1, 0), 0xFFFFFFu);
-  EXPECT_EQ(px->get(2, 0), 0x808080u);  // gray50
-  EXPECT_EQ(px->get(0, 1), 0x808080u);
+  EXPECT_EQ(px->get(2, 0), 0x7F7F7Fu);  // gray50, as the X11 colour database gives it
+  EXPECT_EQ(px->get(0, 1), 0x7F7F7Fu);
   DeleteObject(ball);
+}
+
+// Every colour name the resource compiler lets a picture use draws in the colour
+// of the X11 colour database, none of them as the black of a name not known.
+TEST(LoadBitmap, ColourNamesGiveTheirX11Colours) {
+  struct Case {
+    const char* name;
+    uint32_t rgb;
+  } cases[] = {
+      {"black", 0x000000},     {"white", 0xFFFFFF},       {"red", 0xFF0000},      {"green", 0x00FF00},
+      {"blue", 0x0000FF},      {"yellow", 0xFFFF00},      {"cyan", 0x00FFFF},     {"magenta", 0xFF00FF},
+      {"gray", 0xBEBEBE},      {"grey", 0xBEBEBE},        {"darkgray", 0xA9A9A9}, {"darkgrey", 0xA9A9A9},
+      {"lightgray", 0xD3D3D3}, {"Light Grey", 0xD3D3D3},  {"DarkRed", 0x8B0000},  {"darkgreen", 0x006400},
+      {"darkblue", 0x00008B},  {"navy", 0x000080},        {"maroon", 0xB03060},   {"purple", 0xA020F0},
+      {"orange", 0xFFA500},    {"brown", 0xA52A2A},       {"pink", 0xFFC0CB},     {"gold", 0xFFD700},
+      {"darkcyan", 0x008B8B},  {"darkmagenta", 0x8B008B}, {"gray0", 0x000000},    {"grey37", 0x5E5E5E},
+      {"gray50", 0x7F7F7F},    {"gray100", 0xFFFFFF},
+  };
+  HBITMAP h = LoadBitmap(kProgram, "NAMES");  // names.xpm: one pixel of each, in this order
+  const platform::PixelBuffer* px = platform::gdi::bitmapPixels(h);
+  ASSERT_NE(px, nullptr);
+  ASSERT_EQ(px->width, static_cast<int>(std::size(cases)));
+  for (int x = 0; x < px->width; ++x) EXPECT_EQ(px->get(x, 0), cases[x].rgb) << cases[x].name;
+  DeleteObject(h);
 }
 
 TEST(LoadBitmap, EachLoadIsANewObjectAndMissingGivesNone) {
@@ -148,4 +175,25 @@ TEST(LoadCursor, SystemShapesOnePerShapeAndProgramCursors) {
   EXPECT_EQ(platform::gdi::cursorSystemShape(own), 0);
   EXPECT_EQ(LoadCursor(kProgram, "hand"), own);
   EXPECT_EQ(LoadCursor(kProgram, "NOSUCH"), 0);
+}
+
+TEST(LoadCursor, ProgramCursorPointsWithTheHotSpotOfItsPicture) {
+  // hand.xpm: "5 5 2 1 1 3" names the hot spot 1,3 of a black cross on None.
+  const platform::gdi::Object* o =
+      platform::gdi::findObject(LoadCursor(kProgram, "HAND"), platform::gdi::Kind::Cursor);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->hotX, 1);
+  EXPECT_EQ(o->hotY, 3);
+  const char* const rows[] = {"  x  ", "  x  ", "xxxxx", "  x  ", "  x  "};
+  ASSERT_EQ(o->pixels.width, 5);
+  ASSERT_EQ(o->pixels.height, 5);
+  ASSERT_EQ(o->mask.width, 5);
+  ASSERT_EQ(o->mask.height, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x) {
+      bool ink = rows[y][x] == 'x';
+      EXPECT_EQ(o->mask.get(x, y) != 0, !ink) << "pixel " << x << "," << y;
+      // Black ink, and black under the mask.
+      EXPECT_EQ(o->pixels.get(x, y), 0x000000u) << "pixel " << x << "," << y;
+    }
 }

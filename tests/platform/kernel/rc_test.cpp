@@ -55,19 +55,26 @@ class RcRun : public ::testing::Test {
   }
 
   // Runs win16rc on script.rc; returns its exit code, stderr in err_.
-  int compile(const std::string& script) {
+  int compile(const std::string& script, const std::string& options = "") {
     write("script.rc", script);
     const char* bin = std::getenv("VELLUMATE_BIN");
     fs::path tool = fs::path(bin ? bin : ".") / ".." / "tools" / "win16rc";
     fs::path include = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "platform" / "include";
-    std::string cmd = "cd '" + dir_.string() + "' && '" + tool.string() + "' -I '" + include.string() +
-                      "' -o out.cpp script.rc 2> err.txt";
+    std::string cmd = "cd '" + dir_.string() + "' && '" + tool.string() + "' -I '" + include.string() + "' " +
+                      options + " -o out.cpp script.rc 2> err.txt";
     int status = std::system(cmd.c_str());
     std::ifstream in(dir_ / "err.txt");
     std::stringstream ss;
     ss << in.rdbuf();
     err_ = ss.str();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string output() const {
+    std::ifstream in(dir_ / "out.cpp");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
   }
 
   fs::path dir_;
@@ -259,9 +266,11 @@ TEST_F(RcRun, ReportsErrorsWithFileAndLine) {
       {"long key", "A ACCELERATORS BEGIN\n \"ab\", 3\nEND\n", "script.rc:2: ", "one character"},
       {"shift on a character", "A ACCELERATORS BEGIN\n \"a\", 3, SHIFT\nEND\n", "script.rc:2: ", "VIRTKEY"},
       {"id too big", "STRINGTABLE BEGIN\n 70000, \"a\"\nEND\n", "script.rc:2: ", "does not fit 16 bits"},
-      {"missing include", "\n#include \"nowhere.h\"\n", "script.rc:2: ", "cannot find include file"},
-      {"include loop", "#include \"self.rc\"\n", "self.rc:1: ", "nested too deeply"},
-      {"open #if", "#ifdef X\nA MENU BEGIN END\n", "script.rc:1: ", "#if without #endif"},
+      // What the preprocessor finds wrong it says in its own words; gcc and clang
+      // agree on these parts.
+      {"missing include", "\n#include \"nowhere.h\"\n", "script.rc:2: ", "nowhere.h"},
+      {"include loop", "#include \"self.rc\"\n", "self.rc:1: ", "nested"},
+      {"open #if", "#ifdef X\nA MENU BEGIN END\n", "script.rc:1: ", "unterminated"},
       {"stray #endif", "#endif\n", "script.rc:1: ", "#endif without #if"},
       {"#error", "#if 1\n#error stop here\n#endif\n", "script.rc:2: ", "stop here"},
       {"missing picture", "P ICON \"gone.xpm\"\n", "script.rc:1: ", "cannot find picture"},
@@ -283,4 +292,127 @@ TEST_F(RcRun, FindsPicturesBesideTheScriptAndInPictures) {
   write("pictures/deep.xpm", kPicture);
   write("near.xpm", kPicture);
   EXPECT_EQ(compile("A BITMAP \"deep.xpm\"\nB ICON \"near.xpm\"\n"), 0) << err_;
+}
+
+// The preprocessing the programs' scripts rely on: an id header with C code in it,
+// defines (also from the command line), conditionals, continued lines, comments.
+TEST_F(RcRun, ReadsScriptsThroughThePreprocessor) {
+  write("ids.h",
+        "#pragma once\n#define IDS_BASE 100\n#define IDS_NEXT (IDS_BASE + \\\n  1)\n"
+        "#define TEXT_OF(x) #x\nstruct NotForTheScript { int x; };\n");
+  write("more.rc", "// an included script adds statements\nIDS_BASE + 9, \"included\"\n");
+  const char* script =
+      "#include \"ids.h\"\n"
+      "/* a comment over\n   two lines */\n"
+      "STRINGTABLE\n"
+      "BEGIN\n"
+      "  IDS_BASE, \"base\"  // a comment after a statement\n"
+      "  IDS_NEXT, \"continued \\\n"
+      "define\"\n"
+      "#if defined(FROM_COMMAND_LINE) && FROM_COMMAND_LINE == 3\n"
+      "  IDS_BASE + 2, \"command line\"\n"
+      "#elif 1\n"
+      "  IDS_BASE + 2, \"elif\"\n"
+      "#endif\n"
+      "#ifdef NOWHERE_DEFINED\n"
+      "  IDS_BASE + 3, \"skipped\"\n"
+      "#else\n"
+      "  IDS_BASE + 3, TEXT_OF(function-like)\n"
+      "#endif\n"
+      "#include \"more.rc\"\n"
+      "END\n";
+  ASSERT_EQ(compile(script, "-D FROM_COMMAND_LINE=3"), 0) << err_;
+  std::string out = output();
+  for (const char* entry : {"{100, \"base\"}", "{101, \"continued define\"}", "{102, \"command line\"}",
+                            "{103, \"function-like\"}", "{109, \"included\"}"})
+    EXPECT_NE(out.find(entry), std::string::npos) << "no " << entry << " in\n" << out;
+  EXPECT_EQ(out.find("skipped"), std::string::npos);
+  EXPECT_EQ(out.find("NotForTheScript"), std::string::npos);
+
+  ASSERT_EQ(compile(script), 0) << err_;
+  EXPECT_NE(output().find("{102, \"elif\"}"), std::string::npos) << output();
+}
+
+// A preprocessor that cannot be started, or that fails without saying where, stops
+// the build with a message that names it; nothing is written.
+TEST_F(RcRun, ReportsAPreprocessorThatCannotRunOrFails) {
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* message;
+  } cases[] = {
+      {"missing", "/nonexistent/cpp", "/nonexistent/cpp: cannot run the C preprocessor: "},
+      {"not on PATH", "no-such-preprocessor-here",
+       "no-such-preprocessor-here: cannot run the C preprocessor: "},
+      {"fails silently", "false", "false: the C preprocessor failed"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compile("A MENU BEGIN END\n", std::string("--cpp ") + c.program), 1) << "case " << c.name;
+    EXPECT_EQ(err_.rfind(c.message, 0), 0u) << "case " << c.name << ": got " << err_;
+    EXPECT_FALSE(fs::exists(dir_ / "out.cpp")) << "case " << c.name;
+  }
+}
+
+TEST_F(RcRun, ErrorsNameTheLineInTheFileTheyAreIn) {
+  write("ids.h", "#define IDS_A 1\n#define IDS_B \\\n  2\n");
+  write("inner.rc", "\n\nX MENU BEGIN MENUITEM \"a\" 5 END\n");
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* where;
+  } cases[] = {
+      {"after a comment of three lines", "/*\n\n*/\nM MENU\nBEGIN\n MENUITEM \"a\" 5\nEND\n",
+       "script.rc:6: "},
+      {"after continued lines",
+       "#include \"ids.h\"\n#define S \\\n  1\nM MENU BEGIN\n MENUITEM \"a\" S S\nEND\n", "script.rc:5: "},
+      {"in an included script", "#include \"ids.h\"\n#include \"inner.rc\"\n", "inner.rc:3: "},
+      {"after skipped lines", "#if 0\nx\ny\n#endif\nM MENU BEGIN\n MENUITEM \"a\" 5\nEND\n", "script.rc:6: "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compile(c.script), 1) << "case " << c.name;
+    EXPECT_EQ(err_.rfind(c.where, 0), 0u) << "case " << c.name << ": got " << err_;
+  }
+}
+
+TEST_F(RcRun, RefusesFaultyPicturesAtTheirLine) {
+  struct Case {
+    const char* name;
+    const char* strings;  // the picture's strings, one a line of the file from line 2
+    int line;
+  } cases[] = {
+      {"no strings", "", 1},
+      {"short header", "\"2 1 2\",", 2},
+      {"header not numbers", "\"2 x 1 1\",\n\". c black\",\n\"..\"", 2},
+      {"zero width", "\"0 1 1 1\",\n\". c black\",\n\"\"", 2},
+      {"hot spot outside", "\"2 1 1 1 5 0\",\n\". c black\",\n\"..\"", 2},
+      {"missing rows", "\"2 2 1 1\",\n\". c black\",\n\"..\"", 4},
+      {"colour without key", "\"1 1 1 1\",\n\". black\",\n\".\"", 3},
+      {"key without value", "\"1 1 1 1\",\n\". c\",\n\".\"", 3},
+      {"unknown colour", "\"1 1 1 1\",\n\". c blurple\",\n\".\"", 3},
+      {"unknown grey", "\"1 1 1 1\",\n\". c gray101\",\n\".\"", 3},
+      // Names the programs' reader does not know, which it would draw black.
+      {"silver", "\"1 1 1 1\",\n\". c silver\",\n\".\"", 3},
+      {"dark yellow", "\"1 1 1 1\",\n\". c darkyellow\",\n\".\"", 3},
+      {"short hex colour", "\"1 1 1 1\",\n\". c #12345\",\n\".\"", 3},
+      {"not hex", "\"1 1 1 1\",\n\". c #GGGGGG\",\n\".\"", 3},
+      {"no c key", "\"1 1 1 1\",\n\". s name\",\n\".\"", 3},
+      {"colour twice", "\"1 1 2 1\",\n\". c black\",\n\". c white\",\n\".\"", 4},
+      {"row too long", "\"2 1 1 1\",\n\". c black\",\n\"...\"", 4},
+      {"undefined pixel", "\"2 2 1 1\",\n\". c black\",\n\"..\",\n\".x\"", 5},
+  };
+  for (const Case& c : cases) {
+    write("p.xpm", std::string("static char* p[] = {\n") + c.strings + "\n};\n");
+    EXPECT_EQ(compile("P BITMAP \"p.xpm\"\n"), 1) << "case " << c.name;
+    std::string where = "p.xpm:" + std::to_string(c.line) + ": XPM";
+    if (c.line == 1) where = "p.xpm:1: no XPM data";
+    EXPECT_EQ(err_.rfind(where, 0), 0u) << "case " << c.name << ": got " << err_;
+  }
+
+  // The notations a picture may use: the keys c, g4, m and s, names in any case and
+  // spacing, hex of any length XPM allows, a hot spot, None.
+  write("p.xpm",
+        "static char* p[] = {\n\"9 1 9 1 2 0\",\n\"a c black\",\n\"b c Gray0\",\n\"c g4 grey0\",\n"
+        "\"d c #000\",\n\"e c None\",\n\"f c light grey\",\n\"g c #12345678ABCD\",\n"
+        "\"h s blue c #0000FF\",\n\"i m white\",\n\"abcdefghi\"\n};\n");
+  EXPECT_EQ(compile("P CURSOR \"p.xpm\"\n"), 0) << err_;
 }
