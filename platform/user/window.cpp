@@ -453,6 +453,14 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int16_t nCmdShow) {
   w->style |= WS_VISIBLE;
   if (w->iconic) w->style |= WS_MINIMIZE;
   else w->style &= ~WS_MINIMIZE;
+  // A window coming into view has its background erased at once; WM_PAINT comes
+  // in its turn. The desktop's first picture of the window is then the erased
+  // one, and the window and its controls are not drawn a second time when the
+  // erase would otherwise come with that WM_PAINT.
+  if (!was && !w->iconic) {
+    GetUpdateRect(hWnd, nullptr, TRUE);
+    if (!(w = findWindow(hWnd))) return was;
+  }
   backend::syncVisible(hWnd);
   captureStateChanged();
   if (wasIconic != w->iconic) {
