@@ -301,6 +301,16 @@ class LayerStyle : public QProxyStyle {
         return;
       }
     }
+    // A push button shows its focus only after keyboard navigation in Qt's sense
+    // (controls.cpp counts on it to leave out repaints at focus changes).
+    if (el == CE_PushButton && (opt->state & State_HasFocus) && !(opt->state & State_KeyboardFocusChange)) {
+      if (auto* b = qstyleoption_cast<const QStyleOptionButton*>(opt)) {
+        QStyleOptionButton unfocused(*b);
+        unfocused.state &= ~State_HasFocus;
+        QProxyStyle::drawControl(el, &unfocused, p, w);
+        return;
+      }
+    }
     QProxyStyle::drawControl(el, opt, p, w);
   }
 
