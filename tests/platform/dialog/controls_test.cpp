@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -48,6 +49,12 @@ bool showsWhatItDraws(HWND hwnd) {
                      .convertToFormat(QImage::Format_RGB32);
   QImage drawn = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
   return !shown.isNull() && shown == drawn;
+}
+
+// Whether a push button shows itself as the dialog's default.
+bool looksDefault(HWND hwnd) {
+  auto* b = IsWindow(hwnd) ? qobject_cast<QPushButton*>(platform::qt::clientWidgetOf(hwnd)) : nullptr;
+  return b != nullptr && b->isDefault();
 }
 
 }  // namespace
@@ -167,6 +174,35 @@ TEST(Button, TheScreenShowsEachButtonRightAsTheFocusLeavesAndComesBack) {
   s.then([&] {
     EXPECT_EQ(GetFocus(), item(IDCANCEL));
     allRight("with the focus back on Cancel");
+    EndDialog(dlgLog.dlg, 0);
+  });
+  runForm();
+  DestroyWindow(other);
+}
+
+// The focused push button looks like the default; the focus going to another
+// window and back leaves that look where it was.
+TEST(Button, TheDefaultLookStaysWhileAnotherWindowHasTheFocus) {
+  Session s;
+  HWND other = makeOwner();
+  s.then([&] {
+    EXPECT_TRUE(looksDefault(item(IDOK)));
+    SetFocus(item(IDCANCEL));
+    EXPECT_TRUE(looksDefault(item(IDCANCEL)));
+    EXPECT_FALSE(looksDefault(item(IDOK)));
+    SetActiveWindow(other);
+  });
+  s.then([&] {
+    EXPECT_TRUE(looksDefault(item(IDCANCEL)));
+    EXPECT_FALSE(looksDefault(item(IDOK)));
+    SetActiveWindow(dlgLog.dlg);
+  });
+  s.then([&] {
+    EXPECT_EQ(GetFocus(), item(IDCANCEL));
+    EXPECT_TRUE(looksDefault(item(IDCANCEL)));
+    SetFocus(item(IDC_NAME));  // a field: the dialog's own default comes back
+    EXPECT_TRUE(looksDefault(item(IDOK)));
+    EXPECT_FALSE(looksDefault(item(IDCANCEL)));
     EndDialog(dlgLog.dlg, 0);
   });
   runForm();
