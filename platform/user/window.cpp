@@ -47,10 +47,9 @@ LRESULT send(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessage(h, m, w, l
 void resizeSurface(Window& w, int oldW, int oldH) {
   if (isControl(w)) return;
   PixelBuffer old = std::move(w.surface);
-  // On a HiDPI screen the surface holds the screen's own pixels.
-  w.surface.reset(w.clientW, w.clientH, 32, backend::screenScale());
-  // White until the first paint, so a window never shows garbage.
-  std::fill(w.surface.bits.begin(), w.surface.bits.end(), 0xFF);
+  // On a HiDPI screen the surface holds the screen's own pixels. White until
+  // the first paint, so a window never shows garbage.
+  w.surface.reset(w.clientW, w.clientH, 32, backend::screenScale(), 0xFF);
   bool sameScale = old.scale == w.surface.scale;
   int cw = std::min(old.width, w.surface.width), ch = std::min(old.height, w.surface.height);
   for (int y = 0; sameScale && y < ch; ++y)
