@@ -118,6 +118,7 @@ PainterDevice::~PainterDevice() {
 // A context deleted in the middle of a document abandons it. A driver calls this
 // from its own destructor, while the spool its paged device writes into is there.
 void PainterDevice::dropDocument() {
+  pending_ = PendingText{};
   if (painter_) {
     painter_->end();
     painter_.reset();
@@ -192,7 +193,6 @@ QPainter* PainterDevice::page() {
 }
 
 void PainterDevice::beginPage() {
-  pageHasFont_ = false;
   // The calibration: the page's content moves by the shift and grows by the scale,
   // around the printable area's corner.
   double dpi = mode_.resolution;
@@ -208,6 +208,7 @@ void PainterDevice::beginPage() {
 int PainterDevice::endPage(gdi::DC&, const std::function<bool()>& stillWanted) {
   if (!painter_) return SP_ERROR;
   page();  // a page with nothing on it is still a page
+  flushText();
   if (!stillWanted()) return SP_APPABORT;
   pageEnded_ = true;
   return 1;
@@ -215,6 +216,7 @@ int PainterDevice::endPage(gdi::DC&, const std::function<bool()>& stillWanted) {
 
 int PainterDevice::endDoc(gdi::DC&) {
   if (!painter_) return SP_ERROR;
+  flushText();
   bool ok = painter_->end();
   painter_.reset();
   target_.reset();
@@ -224,6 +226,7 @@ int PainterDevice::endDoc(gdi::DC&) {
 }
 
 void PainterDevice::abortDoc(gdi::DC&) {
+  pending_ = PendingText{};
   if (painter_) painter_->end();
   painter_.reset();
   target_.reset();
@@ -284,6 +287,7 @@ void PainterDevice::withPen(gdi::DC& dc, bool& draws) {
 // done on paper; they are drawn as their plain copy.
 void PainterDevice::patBlt(gdi::DC& dc, const IRect& r, DWORD rop) {
   QPainter* p = page();
+  flushText();
   if (p == nullptr || r.empty()) return;
   applyClip(dc);
   QRect q(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -309,6 +313,7 @@ void PainterDevice::patBlt(gdi::DC& dc, const IRect& r, DWORD rop) {
 
 void PainterDevice::line(gdi::DC& dc, int x0, int y0, int x1, int y1) {
   QPainter* p = page();
+  flushText();
   if (p == nullptr) return;
   applyClip(dc);
   bool draws = false;
@@ -319,6 +324,7 @@ void PainterDevice::line(gdi::DC& dc, int x0, int y0, int x1, int y1) {
 
 void PainterDevice::frame(gdi::DC& dc, const IRect& r) {
   QPainter* p = page();
+  flushText();
   if (p == nullptr || r.empty()) return;
   applyClip(dc);
   bool draws = false;
@@ -332,6 +338,7 @@ void PainterDevice::frame(gdi::DC& dc, const IRect& r) {
 
 void PainterDevice::ellipse(gdi::DC& dc, const IRect& r) {
   QPainter* p = page();
+  flushText();
   if (p == nullptr || r.empty()) return;
   applyClip(dc);
   const gdi::Object* brush = selected(dc.st.brush, gdi::Kind::Brush);
@@ -351,6 +358,7 @@ void PainterDevice::stretchBlt(gdi::DC& dc, const IRect& dr, bool mirrorX, bool 
     return;
   }
   QPainter* p = page();
+  flushText();
   if (p == nullptr || dr.empty() || sr.empty() || src.pixels == nullptr) return;
   applyClip(dc);
   QRgb zero = 0, one = 0;
@@ -396,6 +404,7 @@ const QImage& PainterDevice::pictureFor(const PixelBuffer& px, const IRect& sr, 
 
 uint32_t PainterDevice::setPixel(gdi::DC& dc, int x, int y, uint32_t rgb) {
   QPainter* p = page();
+  flushText();
   if (p == nullptr) return ~0u;
   applyClip(dc);
   p->fillRect(QRect(x, y, 1, 1), QColor(QRgb(rgb)));
@@ -404,6 +413,7 @@ uint32_t PainterDevice::setPixel(gdi::DC& dc, int x, int y, uint32_t rgb) {
 
 void PainterDevice::drawIcon(gdi::DC& dc, int x, int y, const PixelBuffer& colour, const PixelBuffer& mask) {
   QPainter* p = page();
+  flushText();
   if (p == nullptr) return;
   applyClip(dc);
   QImage img(colour.width, colour.height, QImage::Format_ARGB32);
@@ -418,18 +428,9 @@ void PainterDevice::drawIcon(gdi::DC& dc, int x, int y, const PixelBuffer& colou
 void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
   QPainter* p = page();
   if (p == nullptr || n <= 0) return;
-  applyClip(dc);
   gdi::FontMetrics m = gdi::deviceMetrics(dc);
-  if (dc.st.bkMode == OPAQUE)
-    p->fillRect(QRect(x, y, gdi::deviceTextWidth(dc, s, n), m.height), color(dc.st.bkColor));
-  // A card sets the same few fonts line after line: the painter's state changes
-  // only when the font does.
   QFont font = qt::fontFor(gdi::selectedFontRequest(dc));
-  if (!pageHasFont_ || font != p->font()) {
-    p->setFont(font);
-    pageHasFont_ = true;
-  }
-  p->setPen(color(dc.st.textColor));
+  QColor ink = color(dc.st.textColor);
   // The glyphs of the font's own character map, one after another at their
   // advances: a card's Latin text needs no shaping, and shaping each line on each
   // place of each sheet is most of what text costs on a page.
@@ -442,6 +443,26 @@ void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
   QString str = qt::fromProgramText(s, static_cast<size_t>(n));
   QList<quint32> glyphs = raw.glyphIndexesForString(str);
   QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+  QPointF origin(x, y + m.ascent);
+
+  bool waits = !dc.st.hasClip && dc.st.bkMode != OPAQUE && !font.underline() && !font.strikeOut();
+  if (!waits || pending_.raw != &raw || pending_.color != ink) flushText();
+  if (waits) {
+    pending_.raw = &raw;
+    pending_.color = ink;
+    QPointF pen(0, 0);
+    for (const QPointF& advance : advances) {
+      pending_.positions.append(origin + pen);
+      pen += advance;
+    }
+    pending_.glyphs.append(glyphs);
+    return;
+  }
+
+  applyClip(dc);
+  if (dc.st.bkMode == OPAQUE)
+    p->fillRect(QRect(x, y, gdi::deviceTextWidth(dc, s, n), m.height), color(dc.st.bkColor));
+  p->setPen(ink);
   QList<QPointF> positions(advances.size());
   QPointF pen(0, 0);
   for (qsizetype i = 0; i < advances.size(); i++) {
@@ -454,7 +475,23 @@ void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
   run.setPositions(positions);
   run.setUnderline(font.underline());
   run.setStrikeOut(font.strikeOut());
-  p->drawGlyphRun(QPointF(x, y + m.ascent), run);
+  p->drawGlyphRun(origin, run);
+}
+
+void PainterDevice::flushText() {
+  if (pending_.glyphs.isEmpty()) return;
+  QPainter* p = painter_.get();
+  if (p != nullptr) {
+    p->setClipping(false);
+    p->setPen(pending_.color);
+    QGlyphRun run;
+    run.setRawFont(*pending_.raw);
+    run.setGlyphIndexes(pending_.glyphs);
+    run.setPositions(pending_.positions);
+    p->drawGlyphRun(QPointF(0, 0), run);
+  }
+  pending_.glyphs.clear();
+  pending_.positions.clear();
 }
 
 }  // namespace platform::drivers

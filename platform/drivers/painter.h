@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -123,15 +124,30 @@ class PainterDevice : public gdi::PrinterDevice {
   const QImage& pictureFor(const PixelBuffer& px, const IRect& sr, QRgb zero, QRgb one, DWORD rop,
                            bool mirrorX, bool mirrorY);
 
+  // Lines of text that wait to go onto the page as one glyph run: those drawn
+  // one after another in one font and colour, without a clip, on a transparent
+  // background and without underline or strikeout (whose lines a run draws
+  // under all of its glyphs at once). Every other drawing call, and the end of
+  // the page, puts them on the page first, so the page is drawn in the order
+  // the calls came. One run for many lines makes much less of the PDF than a
+  // run and its state for each line.
+  struct PendingText {
+    const QRawFont* raw = nullptr;
+    QColor color;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;  // on the page
+  };
+  void flushText();
+
   std::unique_ptr<QPagedPaintDevice> target_;
   std::unique_ptr<QPainter> painter_;
   bool pageEnded_ = false;
-  bool pageHasFont_ = false;  // the painter's font was set on this page
   Picture picture_;
   // The fonts text is drawn in, as glyph sources, by QFont::key; the last one used.
   std::map<QString, QRawFont> rawFonts_;
   QFont rawFont_;
   QRawFont* rawFor_ = nullptr;
+  PendingText pending_;
 };
 
 // The paper size and orientation of a device-mode block as a Qt page layout with

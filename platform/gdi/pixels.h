@@ -35,8 +35,9 @@ struct PixelBuffer {
   PixelBuffer(int w, int h, int bpp) { reset(w, h, bpp); }
 
   void reset(int w, int h, int bpp) { reset(w, h, bpp, 1.0); }
-  // A raster of w x h device pixels at `factor` physical pixels each.
-  void reset(int w, int h, int bpp, double factor) {
+  // A raster of w x h device pixels at `factor` physical pixels each, every byte
+  // `fill` (0: black, or the first colour of a 1-bit raster).
+  void reset(int w, int h, int bpp, double factor, uint8_t fill = 0) {
     scale = factor > 0 ? factor : 1.0;
     deviceWidth = w < 0 ? 0 : w;
     deviceHeight = h < 0 ? 0 : h;
@@ -44,7 +45,7 @@ struct PixelBuffer {
     height = edge(deviceHeight);
     bitsPerPixel = bpp;
     stride = bpp == 1 ? ((width + 15) / 16) * 2 : width * 4;
-    bits.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), 0);
+    bits.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), fill);
   }
 
   bool scaled() const { return scale != 1.0; }

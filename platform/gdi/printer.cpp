@@ -14,6 +14,7 @@
 #include <string>
 
 #include "gdi/objects.h"
+#include "kernel/session.h"
 
 namespace platform::gdi {
 
@@ -138,6 +139,7 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
       if (r < 0) {
         dev->abortDoc(*dc);
         dev->setInDoc(false);
+        returnFreedMemory();
         return static_cast<int16_t>(r);
       }
       return 1;
@@ -146,11 +148,13 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
       if (!dev->inDoc()) return SP_ERROR;
       int r = dev->endDoc(*dc);
       dev->setInDoc(false);
+      returnFreedMemory();
       return static_cast<int16_t>(r < 0 ? r : 1);
     }
     case ABORTDOC:
       if (dev->inDoc()) dev->abortDoc(*dc);
       dev->setInDoc(false);
+      returnFreedMemory();
       return 1;
     default:
       return 0;

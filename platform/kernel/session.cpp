@@ -6,6 +6,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "backend/backend.h"
 #include "kernel/handles.h"
@@ -23,11 +26,31 @@ const auto startTime = std::chrono::steady_clock::now();
 IdleHandler idleHandler;
 Counters theCounters;
 Records* theRecorder = nullptr;
+
+// The heap keeps what it gives back. Qt's PDF writer takes two blocks of 16 MB
+// for every page it writes out (and the pages of a job are many); with the C
+// library's sliding limits the heap grew by them and was cut back at each page,
+// at the price of system calls and fresh zero pages every time. Blocks up to
+// 32 MB now come from the heap, and up to 64 MB free at its top stay there until
+// the job ends (returnFreedMemory).
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
 }  // namespace
+
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 uint16_t startSession(int* argc, char** argv) {
   if (!started) {
     started = true;
+    keepFreedMemory();
     backend::startApplication(argc, argv);
     registerBuiltinClasses();
   }

@@ -31,6 +31,9 @@ void endSession();
 // ended program's clipboard picture; -1 when it is not.
 int runAsHelper();
 uint16_t programInstance();  // the instance handle given to WinMain
+// Gives the system back the free memory the heap keeps during a print job; called
+// when a job ends.
+void returnFreedMemory();
 
 // --- clock ----------------------------------------------------------------
 

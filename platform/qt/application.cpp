@@ -18,9 +18,9 @@ QColor sysColor(int16_t index) {
   return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-}  // namespace
-
-QPalette classicPalette() {
+// The system colours are fixed: the palette is made once, and every window and
+// the style share it.
+QPalette makeClassicPalette() {
   QPalette p;
   const QColor face = sysColor(COLOR_BTNFACE), window = sysColor(COLOR_WINDOW), text = sysColor(COLOR_WINDOWTEXT);
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -48,6 +48,13 @@ QPalette classicPalette() {
     p.setColor(g, QPalette::LinkVisited, QColor(128, 0, 128));
   }
   return p;
+}
+
+}  // namespace
+
+QPalette classicPalette() {
+  static const QPalette palette = makeClassicPalette();
+  return palette;
 }
 
 void startApplication(int* argc, char** argv) {

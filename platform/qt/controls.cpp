@@ -106,6 +106,26 @@ void setLabelText(QLabel* label, const std::string& text) {
   }
 }
 
+// The layer's style shows a push button's focus only after keyboard navigation
+// in Qt's sense (a window with Qt::WA_KeyboardFocusChange), which the layer's own
+// focus moves never are. Otherwise the button looks the same with and without
+// the focus, and the repaint that Qt makes at every focus change, of the button
+// and of the dialog under it, is left out: a dialog giving way to another and
+// coming back changes nothing on the screen.
+class PushButton : public QPushButton {
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    if (showsFocus()) QPushButton::focusInEvent(e);
+  }
+  // A button held down is let go when the focus leaves, which does change its look.
+  void focusOutEvent(QFocusEvent* e) override {
+    if (showsFocus() || isDown()) QPushButton::focusOutEvent(e);
+  }
+
+ private:
+  bool showsFocus() const { return window()->testAttribute(Qt::WA_KeyboardFocusChange); }
+};
+
 QPixmap iconPixmap(uint16_t hIcon) {
   const PixelBuffer* color = gdi::iconColor(hIcon);
   const PixelBuffer* mask = gdi::iconMask(hIcon);
@@ -138,7 +158,7 @@ void createButtonWidget(HWND hwnd, ButtonLook look, const std::string& text) {
   QWidget* widget = nullptr;
   switch (look) {
     case ButtonLook::Push: {
-      auto* b = new QPushButton;
+      auto* b = new PushButton;
       b->setAutoDefault(false);
       setButtonLabel(b, text);
       widget = b;

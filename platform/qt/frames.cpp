@@ -319,10 +319,14 @@ void syncFocus(HWND hwnd) {
   if (QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
 }
 
+bool headlessDesktop() {
+  return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
 void activateFrame(HWND hwnd) {
   Window* w = findWindow(hwnd);
   if (!w || !frameOf(w->hwnd) || !frameOf(w->hwnd)->isVisible()) return;
-  frameOf(w->hwnd)->raise();
+  if (!headlessDesktop()) frameOf(w->hwnd)->raise();
   frameOf(w->hwnd)->activateWindow();
 }
 

@@ -62,6 +62,11 @@ QWidget*& clientWidgetOf(HWND hwnd);
 // enabled state. Input for the widget is routed through the program's queue.
 void attachControlWidget(HWND hwnd, QWidget* widget);
 
+// frames.cpp: Qt's offscreen platform, the desktop of the tests and benchmarks,
+// which cannot raise a window, move the pointer or grab input (and warns at
+// each raise).
+bool headlessDesktop();
+
 // screen.cpp: the frozen screen's widget while it is shown, else nullptr.
 QWidget* screenOverlayWidget();
 

@@ -22,6 +22,7 @@
 
 #include "backend/backend.h"
 #include "help/help.h"
+#include "qt/frames.h"
 
 namespace platform::qt {
 
@@ -142,7 +143,7 @@ bool showHelpViewer() {
   viewer->refresh();
   if (viewer->isMinimized()) viewer->showNormal();
   viewer->show();
-  if (QGuiApplication::platformName() != "offscreen") viewer->raise();  // offscreen cannot, and says so
+  if (!headlessDesktop()) viewer->raise();
   viewer->activateWindow();
   return true;
 }

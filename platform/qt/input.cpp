@@ -221,7 +221,7 @@ UINT mouseMessageOf(const QMouseEvent* e) {
 
 bool isButtonDown(UINT msg) { return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN; }
 
-bool realDisplay() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+bool realDisplay() { return !headlessDesktop(); }
 
 // A key event for a widget of ours: the message for the focus window.
 // What a key press typed in the programs' character set; refused when the layout

@@ -300,10 +300,41 @@ class LayerStyle : public QProxyStyle {
         return;
       }
     }
+    // A push button shows its focus only after keyboard navigation in Qt's sense
+    // (controls.cpp counts on it to leave out repaints at focus changes).
+    if (el == CE_PushButton && (opt->state & State_HasFocus) && !(opt->state & State_KeyboardFocusChange)) {
+      if (auto* b = qstyleoption_cast<const QStyleOptionButton*>(opt)) {
+        QStyleOptionButton unfocused(*b);
+        unfocused.state &= ~State_HasFocus;
+        QProxyStyle::drawControl(el, &unfocused, p, w);
+        return;
+      }
+    }
     QProxyStyle::drawControl(el, opt, p, w);
   }
 
+  // Fusion keeps the picture of a button's face in the pixmap cache under the
+  // palette's cache key, and every widget's palette has a key of its own though
+  // all of them hold the layer's one set of colours. Drawn with that one palette,
+  // the buttons of each new dialog come from the cache instead of being drawn anew.
+  void drawPrimitive(PrimitiveElement el, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w) const override {
+    if (el == PE_PanelButtonCommand) {
+      auto* b = qstyleoption_cast<const QStyleOptionButton*>(opt);
+      if (b && b->palette == palette_ && b->palette.cacheKey() != palette_.cacheKey()) {
+        QStyleOptionButton shared(*b);
+        shared.palette = palette_;
+        shared.palette.setCurrentColorGroup(b->palette.currentColorGroup());
+        QProxyStyle::drawPrimitive(el, &shared, p, w);
+        return;
+      }
+    }
+    QProxyStyle::drawPrimitive(el, opt, p, w);
+  }
+
  private:
+  const QPalette palette_ = classicPalette();
+
   static QSize pixmapSize(const QIcon& icon) {
     QList<QSize> sizes = icon.availableSizes();
     return sizes.isEmpty() ? QSize(16, 16) : sizes.first();

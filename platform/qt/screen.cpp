@@ -33,10 +33,6 @@ namespace platform::qt {
 
 namespace {
 
-bool headless() {
-  return QGuiApplication::platformName() == QLatin1String("offscreen");
-}
-
 WPARAM mouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
   WPARAM k = 0;
   if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
@@ -149,7 +145,7 @@ bool viewable(xcb_connection_t* c, xcb_window_t w) {
 
 void waitUntilOffScreen(HWND top) {
   Window* w = findWindow(top);
-  if (headless() || !w || !frameOf(w->hwnd) || !frameOf(w->hwnd)->windowHandle()) return;
+  if (headlessDesktop() || !w || !frameOf(w->hwnd) || !frameOf(w->hwnd)->windowHandle()) return;
   QWindow* shown = frameOf(w->hwnd)->windowHandle();
   QElapsedTimer waited;
   waited.start();
@@ -172,7 +168,7 @@ void waitUntilOffScreen(HWND top) {
 
 bool grabScreen(PixelBuffer& out) {
   QScreen* s = QGuiApplication::primaryScreen();
-  if (!s || headless()) return false;
+  if (!s || headlessDesktop()) return false;
   QImage img = s->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
   if (img.isNull()) return false;
   // On a HiDPI screen the picture keeps every pixel of the screen: the programs
@@ -197,7 +193,7 @@ void showScreenOverlay(const PixelBuffer* picture) {
   QRect g = s ? s->geometry() : QRect(0, 0, picture->deviceWidth, picture->deviceHeight);
   overlay->setGeometry(g.x(), g.y(), picture->deviceWidth, picture->deviceHeight);
   overlay->show();
-  if (!headless()) {
+  if (!headlessDesktop()) {
     overlay->raise();
     overlay->grabMouse();
   }

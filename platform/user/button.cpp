@@ -129,7 +129,12 @@ void onFocus(HWND hwnd, bool gained, HWND other) {
     d->spaceDown = false;
     backend::setButtonPressed(hwnd, false);
   }
-  if (isPushButton(hwnd)) updateDefaultLook(GetParent(hwnd), gained ? hwnd : other);
+  // The default look moves between the buttons of one dialog. The focus leaving
+  // for another window leaves it where it is, and it is still there when the
+  // focus comes back.
+  HWND dialog = GetParent(hwnd);
+  bool staysInDialog = gained || (other != 0 && IsChild(dialog, other));
+  if (isPushButton(hwnd) && staysInDialog) updateDefaultLook(dialog, gained ? hwnd : other);
 }
 
 }  // namespace

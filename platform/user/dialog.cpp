@@ -15,6 +15,7 @@
 #include "kernel/resource.h"
 #include "kernel/session.h"
 #include "backend/backend.h"
+#include "user/internal.h"
 #include "user/window.h"
 
 namespace platform {
@@ -144,10 +145,17 @@ HWND createDialogWindow(HINSTANCE instance, const DialogSpec& tmpl, HWND owner, 
   if (!(style & WS_POPUP)) style |= WS_POPUP;
   DWORD exStyle = (tmpl.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
 
+  // The window is made with its frame around the client area it must have, so
+  // that its surface is made once; placeClientArea puts right what the frame
+  // turns out to be.
+  Window framed;
+  framed.style = style;
+  framed.exStyle = exStyle;
+  NonClient nc = nonClientOf(framed);
   pendingData = std::move(data);
-  HWND hDlg = CreateWindowEx(exStyle, kDialogClass, tmpl.caption.c_str(), style, static_cast<int16_t>(x),
-                             static_cast<int16_t>(y), static_cast<int16_t>(tmpl.cx),
-                             static_cast<int16_t>(tmpl.cy), owner, 0, instance, nullptr);
+  HWND hDlg = CreateWindowEx(exStyle, kDialogClass, tmpl.caption.c_str(), style, static_cast<int16_t>(x - nc.left),
+                             static_cast<int16_t>(y - nc.top), static_cast<int16_t>(tmpl.cx + nc.left + nc.right),
+                             static_cast<int16_t>(tmpl.cy + nc.top + nc.bottom), owner, 0, instance, nullptr);
   // The dialog's first message took the data; a window that got none takes it now.
   std::unique_ptr<DialogData> unclaimed = std::move(pendingData);
   if (hDlg == 0) return 0;

@@ -47,10 +47,9 @@ LRESULT send(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessage(h, m, w, l
 void resizeSurface(Window& w, int oldW, int oldH) {
   if (isControl(w)) return;
   PixelBuffer old = std::move(w.surface);
-  // On a HiDPI screen the surface holds the screen's own pixels.
-  w.surface.reset(w.clientW, w.clientH, 32, backend::screenScale());
-  // White until the first paint, so a window never shows garbage.
-  std::fill(w.surface.bits.begin(), w.surface.bits.end(), 0xFF);
+  // On a HiDPI screen the surface holds the screen's own pixels. White until
+  // the first paint, so a window never shows garbage.
+  w.surface.reset(w.clientW, w.clientH, 32, backend::screenScale(), 0xFF);
   bool sameScale = old.scale == w.surface.scale;
   int cw = std::min(old.width, w.surface.width), ch = std::min(old.height, w.surface.height);
   for (int y = 0; sameScale && y < ch; ++y)
@@ -453,6 +452,14 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int16_t nCmdShow) {
   w->style |= WS_VISIBLE;
   if (w->iconic) w->style |= WS_MINIMIZE;
   else w->style &= ~WS_MINIMIZE;
+  // A window coming into view has its background erased at once; WM_PAINT comes
+  // in its turn. The desktop's first picture of the window is then the erased
+  // one, and the window and its controls are not drawn a second time when the
+  // erase would otherwise come with that WM_PAINT.
+  if (!was && !w->iconic) {
+    GetUpdateRect(hWnd, nullptr, TRUE);
+    if (!(w = findWindow(hWnd))) return was;
+  }
   backend::syncVisible(hWnd);
   captureStateChanged();
   if (wasIconic != w->iconic) {

@@ -1,7 +1,15 @@
 // controls_test.cpp - BUTTON, STATIC and EDIT inside a dialog, and the item calls.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
 #include "dialog_fixture.h"
+#include "qt/frames.h"
 
 using platform::testing::Session;
 
@@ -26,6 +34,27 @@ void clickControl(Session& s, HWND hwnd) {
   RECT r;
   GetClientRect(hwnd, &r);
   s.click(hwnd, r.right / 2, r.bottom / 2);
+}
+
+// What the desktop shows of a control (its window's picture on the screen)
+// against what the control draws now.
+bool showsWhatItDraws(HWND hwnd) {
+  QWidget* widget = IsWindow(hwnd) ? platform::qt::clientWidgetOf(hwnd) : nullptr;
+  if (widget == nullptr) return false;
+  QWidget* top = widget->window();
+  QPoint at = widget->mapTo(top, QPoint(0, 0));
+  QImage shown = QGuiApplication::primaryScreen()
+                     ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
+                     .toImage()
+                     .convertToFormat(QImage::Format_RGB32);
+  QImage drawn = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return !shown.isNull() && shown == drawn;
+}
+
+// Whether a push button shows itself as the dialog's default.
+bool looksDefault(HWND hwnd) {
+  auto* b = IsWindow(hwnd) ? qobject_cast<QPushButton*>(platform::qt::clientWidgetOf(hwnd)) : nullptr;
+  return b != nullptr && b->isDefault();
 }
 
 }  // namespace
@@ -121,6 +150,63 @@ TEST(Button, PlainCheckBoxIsToggledOnlyByTheProgramAutoCheckBoxByTheClick) {
     clickControl(s, item(IDC_APPLY));
   });
   EXPECT_EQ(runForm(), IDC_APPLY);
+}
+
+// The focus leaving the dialog for another window and coming back leaves every
+// button on the screen as it draws itself: nothing stale of the focus stays.
+TEST(Button, TheScreenShowsEachButtonRightAsTheFocusLeavesAndComesBack) {
+  Session s;
+  HWND other = makeOwner();
+  const int buttons[] = {IDOK, IDCANCEL, IDC_APPLY};
+  auto allRight = [&](const char* when) {
+    for (int id : buttons) EXPECT_TRUE(showsWhatItDraws(item(id))) << "button " << id << " " << when;
+  };
+  s.then([&] { SetFocus(item(IDCANCEL)); });
+  s.then([&] {
+    allRight("with the focus on Cancel");
+    SetActiveWindow(other);
+  });
+  s.then([&] {
+    EXPECT_NE(GetFocus(), item(IDCANCEL));
+    allRight("with the focus in another window");
+    SetActiveWindow(dlgLog.dlg);
+  });
+  s.then([&] {
+    EXPECT_EQ(GetFocus(), item(IDCANCEL));
+    allRight("with the focus back on Cancel");
+    EndDialog(dlgLog.dlg, 0);
+  });
+  runForm();
+  DestroyWindow(other);
+}
+
+// The focused push button looks like the default; the focus going to another
+// window and back leaves that look where it was.
+TEST(Button, TheDefaultLookStaysWhileAnotherWindowHasTheFocus) {
+  Session s;
+  HWND other = makeOwner();
+  s.then([&] {
+    EXPECT_TRUE(looksDefault(item(IDOK)));
+    SetFocus(item(IDCANCEL));
+    EXPECT_TRUE(looksDefault(item(IDCANCEL)));
+    EXPECT_FALSE(looksDefault(item(IDOK)));
+    SetActiveWindow(other);
+  });
+  s.then([&] {
+    EXPECT_TRUE(looksDefault(item(IDCANCEL)));
+    EXPECT_FALSE(looksDefault(item(IDOK)));
+    SetActiveWindow(dlgLog.dlg);
+  });
+  s.then([&] {
+    EXPECT_EQ(GetFocus(), item(IDCANCEL));
+    EXPECT_TRUE(looksDefault(item(IDCANCEL)));
+    SetFocus(item(IDC_NAME));  // a field: the dialog's own default comes back
+    EXPECT_TRUE(looksDefault(item(IDOK)));
+    EXPECT_FALSE(looksDefault(item(IDCANCEL)));
+    EndDialog(dlgLog.dlg, 0);
+  });
+  runForm();
+  DestroyWindow(other);
 }
 
 TEST(Button, PressThatEndsOutsideTheButtonDoesNotClick) {

@@ -132,6 +132,8 @@ TEST(CupsPrintJob, CancelledAndRefusedJobsReachNoQueue) {
       {"Cancel Print at sheet 2 of 2", "2", {VK_RETURN, VK_ESCAPE}, false, false, 0},
       {"Cancel in the progress dialog while sheet 2 goes out", "2", {VK_RETURN, VK_RETURN}, true, false, 0},
       {"Copies 0", "0", {}, false, false, 1},
+      {"Copies empty", "", {}, false, false, 1},
+      {"Copies -1", "-1", {}, false, false, 1},
       {"landscape paper", "1", {}, false, true, 1},
   };
   for (const Case& c : cases) {

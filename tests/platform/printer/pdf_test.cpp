@@ -177,6 +177,53 @@ TEST(PdfDriver, EveryNewFrameIsAPageAndABlankPageCounts) {
   EXPECT_NE(run("pdfinfo '" + path + "'").find("Pages:           2"), std::string::npos);
 }
 
+// Text and drawing reach the page in the order they were drawn, and each page's
+// text stays on its page.
+TEST(PdfDriver, TextAndDrawingKeepTheirOrderAndTheirPage) {
+  platform::testing::Session s;
+  std::string path = s.tempDir() + "/order.pdf";
+  HDC hdc = CreateDC("PDF", "PDF Printer", path.c_str(), nullptr);
+  ASSERT_GT(Escape(hdc, STARTDOC, 10, "Vellumate", nullptr), 0);
+  HFONT f = CreateFont(-120, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+  HFONT oldFont = SelectObject(hdc, f);
+  SetBkMode(hdc, TRANSPARENT);
+  // Two lines, then a white block over the first line's left half.
+  TextOut(hdc, 300, 300, "MMMMMMMM", 8);
+  TextOut(hdc, 300, 600, "MMMMMMMM", 8);
+  PatBlt(hdc, 200, 250, 500, 200, WHITENESS);
+  // A black block, then white text on it.
+  PatBlt(hdc, 200, 1000, 1400, 300, BLACKNESS);
+  SetTextColor(hdc, RGB(255, 255, 255));
+  TextOut(hdc, 300, 1050, "MMMMMMMM", 8);
+  SetTextColor(hdc, RGB(0, 0, 0));
+  ASSERT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
+  TextOut(hdc, 300, 300, "Second page", 11);
+  ASSERT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
+  SelectObject(hdc, oldFont);
+  DeleteObject(f);
+  ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
+  DeleteDC(hdc);
+
+  Grey g = render(path, 1, 100);
+  ASSERT_GT(g.width, 0);
+  // At 100 dpi a device pixel is a third of a pixel; the page starts 25 pixels in.
+  auto darkIn = [&](int left, int top, int right, int bottom) {
+    int dark = 0;
+    for (int y = 25 + top / 3; y < 25 + bottom / 3; y++)
+      for (int x = 25 + left / 3; x < 25 + right / 3; x++) dark += g.at(x, y) < 128;
+    return dark;
+  };
+  EXPECT_EQ(darkIn(200, 250, 700, 450), 0) << "the block covers the first line's left half";
+  EXPECT_GT(darkIn(750, 250, 1200, 450), 100) << "the first line's right half shows";
+  EXPECT_GT(darkIn(300, 550, 700, 750), 100) << "the second line shows";
+  EXPECT_LT(darkIn(300, 1050, 1200, 1250), (900 / 3) * (200 / 3) * 9 / 10) << "white text shows on the block";
+  std::string first = run("pdftotext -f 1 -l 1 '" + path + "' -");
+  std::string second = run("pdftotext -f 2 -l 2 '" + path + "' -");
+  EXPECT_EQ(first.find("Second page"), std::string::npos);
+  EXPECT_NE(second.find("Second page"), std::string::npos);
+  EXPECT_EQ(second.find("MMMM"), std::string::npos) << "the first page's text stays on it";
+}
+
 TEST(PdfDriver, AnOutputFileThatCannotBeWrittenFailsStartDoc) {
   platform::testing::Session s;
   HDC hdc = CreateDC("PDF", "PDF Printer", "/nonexistent-dir/out.pdf", nullptr);

@@ -149,6 +149,28 @@ TEST(Window, RefusingCreationFailsCreateWindow) {
   EXPECT_EQ(s.counters().windows, before);
 }
 
+TEST(Window, ComingIntoViewItIsErasedAtOnceAndPaintedInItsTurn) {
+  Session s;
+  HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+  WNDCLASS wc = spyClass("SHOWN", 0);
+  wc.hbrBackground = grey;
+  RegisterClass(&wc);
+  HWND h = CreateWindow("SHOWN", "s", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, s.instance(), nullptr);
+  ASSERT_TRUE(h);
+  spy().clear();
+  ShowWindow(h, SW_SHOWNORMAL);
+  // The first picture of the window on the desktop is the erased one.
+  EXPECT_EQ(spy().count(WM_ERASEBKGND), 1);
+  EXPECT_EQ(spy().count(WM_PAINT), 0);
+  EXPECT_EQ(s.pixel(h, 10, 10), 0x808080u);
+  MSG m;
+  while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  EXPECT_EQ(spy().count(WM_PAINT), 1);
+  EXPECT_EQ(spy().count(WM_ERASEBKGND), 1) << "the paint erases nothing again";
+  DestroyWindow(h);
+  DeleteObject(grey);
+}
+
 TEST(Queue, PostedThenInputThenPaintThenTimer) {
   Session s;
   registerSpy("ORD");
