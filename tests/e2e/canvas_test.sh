@@ -21,13 +21,7 @@ shot() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$e2e_
 convert -size 160x240 xc:white -fill black -draw "rectangle 80,120 159,239" "$e2e_tmp/pic.png"
 xclip -selection clipboard -t image/png -i "$e2e_tmp/pic.png"
 
-"$bin/VELLUMAT" >"$e2e_tmp/run.log" 2>&1 &
-pid=$!
-chooser=$(wait_pid_window "$pid")
-[ -n "$chooser" ] || fail "the start-up chooser did not appear"
-press_keys "$chooser" Return
-main=$(wait_window "Vellumate - \(Untitled\)")
-[ -n "$main" ] || fail "no main window"
+start_business_card
 window_geometry "$main"
 top=$((HEIGHT - 168))  # the card lies under the menu bar
 xdotool windowactivate --sync "$main" 2>/dev/null || true

@@ -47,13 +47,7 @@ double_click() {
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'; }
 hex() { printf '0x%x' "$1"; }
 
-"$bin/VELLUMAT" >"$e2e_tmp/run.log" 2>&1 &
-pid=$!
-chooser=$(wait_pid_window "$pid")
-[ -n "$chooser" ] || fail "the start-up chooser did not appear"
-press_keys "$chooser" Return
-main=$(wait_window "Vellumate - \(Untitled\)")
-[ -n "$main" ] || fail "no main window"
+start_business_card
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key --window "$main" alt+e
 xdotool key a

@@ -40,13 +40,7 @@ type_into() {
   fi
 }
 
-"$bin/VELLUMAT" >"$e2e_tmp/run.log" 2>&1 &
-pid=$!
-chooser=$(wait_pid_window "$pid")
-[ -n "$chooser" ] || fail "the start-up chooser did not appear"
-press_keys "$chooser" Return
-main=$(wait_window "Vellumate - \(Untitled\)")
-[ -n "$main" ] || fail "no main window titled 'Vellumate - (Untitled)'"
+start_business_card
 
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key alt+f

@@ -65,13 +65,9 @@ diff=$(compare -metric AE "$e2e_tmp/kept.png" "$e2e_tmp/want.png" null: 2>&1)
 # VELLUMAT's Paste takes the capture FRAMELET left: the picture fits the card at
 # its own size, in black and white by each pixel's brightness. Row 0 and column 0
 # are under the card's outline, so the comparison starts one pixel in.
-"$bin/VELLUMAT" >"$e2e_tmp/vellumat.log" 2>&1 &
-vpid=$!
-chooser=$(wait_pid_window "$vpid")
-[ -n "$chooser" ] || fail "VELLUMAT's chooser did not appear"
-press_keys "$chooser" Return
-card=$(wait_window "Vellumate - \(Untitled\)")
-[ -n "$card" ] || fail "VELLUMAT's main window did not appear"
+start_business_card "$e2e_tmp/vellumat.log"
+vpid=$pid
+card=$main
 window_geometry "$card"
 top=$((Y + HEIGHT - 168))
 xdotool key --window "$card" shift+Insert

@@ -13,13 +13,7 @@ work=$e2e_tmp/work
 mkdir -p "$work"
 cd "$work" || fail "no work folder"
 
-"$bin/VELLUMAT" >"$e2e_tmp/run.log" 2>&1 &
-pid=$!
-chooser=$(wait_pid_window "$pid")
-[ -n "$chooser" ] || fail "the start-up chooser did not appear"
-press_keys "$chooser" Return
-main=$(wait_window "Vellumate - \(Untitled\)")
-[ -n "$main" ] || fail "no main window"
+start_business_card
 press_keys "$main" alt+e a
 add=$(wait_window "Vellumate   Add Text")
 [ -n "$add" ] || fail "Edit > Add text showed no dialog"

@@ -12,13 +12,8 @@ convert -size 80x40 xc:none -fill black -draw "rectangle 40,0 79,39" "PNG32:$e2e
   fail "could not make the logo"
 [ "$(identify -format "%[channels]" "$e2e_tmp/logo.png")" = "srgba" ] || fail "the logo has no alpha channel"
 
-"$bin/VELLUMAT" >"$e2e_tmp/run.log" 2>&1 &
-pid=$!
-chooser=$(wait_pid_window "$pid")
-[ -n "$chooser" ] || fail "the start-up chooser did not appear"
-press_keys "$chooser" Return
-card=$(wait_window "Vellumate - \(Untitled\)")
-[ -n "$card" ] || fail "no main window"
+start_business_card
+card=$main
 xclip -selection clipboard -t image/png -i "$e2e_tmp/logo.png"
 timeout 20 bash -c 'until xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/png; do sleep 0.05; done' ||
   fail "xclip did not offer the logo"

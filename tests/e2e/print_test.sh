@@ -20,13 +20,7 @@ convert -size 40x20 xc:black "$e2e_tmp/pic.png"
 xclip -selection clipboard -t image/png -i "$e2e_tmp/pic.png" &
 xclip_pid=$!
 
-"$bin/VELLUMAT" >"$e2e_tmp/run.log" 2>&1 &
-pid=$!
-chooser=$(wait_pid_window "$pid")
-[ -n "$chooser" ] || fail "the start-up chooser did not appear"
-press_keys "$chooser" Return
-main=$(wait_window "Vellumate - \(Untitled\)")
-[ -n "$main" ] || fail "no main window"
+start_business_card
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 
 # Each dialog is waited for by its caption before it gets its keys.

@@ -7,13 +7,7 @@ bin=$1
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb
 
-"$bin/VELLUMAT" >"$e2e_tmp/run1.log" 2>&1 &
-pid=$!
-chooser=$(wait_pid_window "$pid")
-[ -n "$chooser" ] || fail "the start-up chooser did not appear"
-press_keys "$chooser" Return
-main=$(wait_window "Vellumate - \(Untitled\)")
-[ -n "$main" ] || fail "no main window titled 'Vellumate - (Untitled)'"
+start_business_card "$e2e_tmp/run1.log"
 window_geometry "$main"
 [ "$WIDTH" -eq 312 ] || fail "main window is $WIDTH pixels wide, expected the card's 312"
 [ "$HEIGHT" -gt 168 ] || fail "main window height $HEIGHT leaves no room for the card under the menu bar"

@@ -96,6 +96,19 @@ window_geometry() {
   HEIGHT=$(awk '/^  Height:/ { print $2 }' <<<"$info")
 }
 
+# Starts VELLUMAT from $bin with its output in LOG (run.log by default) and takes
+# the business card at the start-up chooser: pid is the program, main its window.
+start_business_card() {
+  local log=${1:-$e2e_tmp/run.log} chooser
+  "$bin/VELLUMAT" >"$log" 2>&1 &
+  pid=$!
+  chooser=$(wait_pid_window "$pid")
+  [ -n "$chooser" ] || fail "the start-up chooser did not appear"
+  press_keys "$chooser" Return
+  main=$(wait_window "Vellumate - \(Untitled\)")
+  [ -n "$main" ] || fail "no main window titled 'Vellumate - (Untitled)'"
+}
+
 wait_exit() {
   local pid=$1 secs=$2
   exit_code=0
