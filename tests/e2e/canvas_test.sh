@@ -37,16 +37,6 @@ dark "$(mean "$e2e_tmp/pasted.png" 10 $((top + 100)) 30 40)" && fail "the pictur
 dark "$(mean "$e2e_tmp/pasted.png" 130 $((top + 100)) 100 40)" && fail "the picture reaches past its fitted width"
 
 
-# The box "w h x y" (main window pixels) of the dark pixels in an area of a screenshot;
-# empty when the area is all light.
-ink() {
-  local b
-  b=$(convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -bordercolor white -border 1 \
-    -trim -format '%w %h %X %Y' info: 2>/dev/null)
-  set -- $b "$2" "$3"
-  [ "$#" -eq 6 ] && [ "$1" -gt 1 ] || return 0
-  echo "$1 $2 $(($5 + $3 - 1)) $(($6 + $4 - 1))"
-}
 # Shoots $1 until the card area $2..$5 holds dark pixels, at most 50 times; the box in $box.
 wait_ink() {
   box=""

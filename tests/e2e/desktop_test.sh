@@ -17,16 +17,6 @@ work=$e2e_tmp/work
 mkdir -p "$work/sub"
 cd "$work/sub" || fail "no work folder"
 
-# The box "w h x y" (pixels of the screenshot) of the dark pixels in an area of it;
-# empty when the area is all light.
-ink() {
-  local b
-  b=$(convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -bordercolor white -border 1 \
-    -trim -format '%w %h %X %Y' info: 2>/dev/null)
-  set -- $b "$2" "$3"
-  [ "$#" -eq 6 ] && [ "$1" -gt 1 ] || return 0
-  echo "$1 $2 $(($5 + $3 - 1)) $(($6 + $4 - 1))"
-}
 # The ink of the card's area under the menu bar, in screen pixels, once there is some
 # (at most 50 shots); the box in $box.
 card_ink() {

@@ -16,14 +16,7 @@ start_xvfb
 pid=$!
 main=$(wait_window "^Cliptor$")
 [ -n "$main" ] || fail "no window titled 'Cliptor' (log: $(cat "$e2e_tmp/framelet.log"))"
-# A 2-D gradient tile: red grows to the right, green downward, blue with both.
-# The background is set while FRAMELET is connected: the server resets it when
-# its last client leaves.
-tile=$e2e_tmp/tile.png
-convert -size 97x61 xc:black -channel R -fx "i/96" -channel G -fx "j/60" -channel B -fx "(i+j)/156" \
-  +channel -depth 8 "PNG24:$tile" || fail "could not make the tile"
-convert -size 1280x1024 "tile:$tile" -depth 8 "PNG24:$e2e_tmp/desktop.png" || fail "could not tile the desktop"
-display -window root "$e2e_tmp/desktop.png" 2>/dev/null || true
+tile_desktop
 x0=1003 y0=811 x1=901 y1=740
 w=$((x0 - x1)) h=$((y0 - y1))
 convert "$e2e_tmp/desktop.png" -crop "${w}x$h+$x1+$y1" +repage "PNG24:$e2e_tmp/want.png"

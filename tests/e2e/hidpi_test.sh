@@ -14,12 +14,7 @@ QT_SCALE_FACTOR=2 "$bin/FRAMELET" >"$e2e_tmp/framelet.log" 2>&1 &
 pid=$!
 main=$(wait_window "^Cliptor$")
 [ -n "$main" ] || fail "no window titled 'Cliptor' (log: $(cat "$e2e_tmp/framelet.log"))"
-# A 2-D gradient tile, so that every pixel differs from its neighbours.
-tile=$e2e_tmp/tile.png
-convert -size 97x61 xc:black -channel R -fx "i/96" -channel G -fx "j/60" -channel B -fx "(i+j)/156" \
-  +channel -depth 8 "PNG24:$tile" || fail "could not make the tile"
-convert -size 1280x1024 "tile:$tile" -depth 8 "PNG24:$e2e_tmp/desktop.png" || fail "could not tile the desktop"
-display -window root "$e2e_tmp/desktop.png" 2>/dev/null || true
+tile_desktop
 
 press_keys "$main" alt+s
 overlay=$(wait_window "win16 frozen screen")

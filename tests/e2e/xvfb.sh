@@ -109,6 +109,29 @@ start_business_card() {
   [ -n "$main" ] || fail "no main window titled 'Vellumate - (Untitled)'"
 }
 
+# The box "w h x y" (pixels of the screenshot) of the dark pixels in the area
+# W x H at (X, Y) of screenshot FILE: ink FILE X Y W H; empty when it is all light.
+ink() {
+  local b
+  b=$(convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -bordercolor white -border 1 \
+    -trim -format '%w %h %X %Y' info: 2>/dev/null)
+  set -- $b "$2" "$3"
+  [ "$#" -eq 6 ] && [ "$1" -gt 1 ] || return 0
+  echo "$1 $2 $(($5 + $3 - 1)) $(($6 + $4 - 1))"
+}
+
+# Covers the desktop with a 2-D gradient tile, so that every pixel differs from its
+# neighbours: red grows to the right, green downward, blue with both. The picture
+# is $tile, the whole desktop $e2e_tmp/desktop.png. Set it while a program of the
+# test is connected: the server resets the background when its last client leaves.
+tile_desktop() {
+  tile=$e2e_tmp/tile.png
+  convert -size 97x61 xc:black -channel R -fx "i/96" -channel G -fx "j/60" -channel B -fx "(i+j)/156" \
+    +channel -depth 8 "PNG24:$tile" || fail "could not make the tile"
+  convert -size 1280x1024 "tile:$tile" -depth 8 "PNG24:$e2e_tmp/desktop.png" || fail "could not tile the desktop"
+  display -window root "$e2e_tmp/desktop.png" 2>/dev/null || true
+}
+
 wait_exit() {
   local pid=$1 secs=$2
   exit_code=0
