@@ -9,14 +9,21 @@
 // the queue only when ENDDOC finishes it, as Qt's own CUPS engine does; unlike
 // that engine, a job abandoned at any point (ABORTDOC, a NEWFRAME the abort
 // procedure stops, a context deleted mid-document) is a removed file and never
-// reaches the queue. Start reading at makeCups.
+// reaches the queue.
+//
+// libcups is opened when the first finished document goes to a queue, not when
+// the program starts: it brings some twenty libraries of its own (TLS, Kerberos,
+// service discovery) that every start would otherwise wait for, and a program
+// reaches a queue only when it prints. Start reading at makeCups.
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <QDir>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <type_traits>
 
 #include "drivers/painter.h"
 
@@ -31,6 +38,34 @@ void queueDefaults(const char* device, DriverMode& m) {
 }
 
 const DriverInfo kCups = {"CUPS", 300, true, false, queueDefaults};
+
+// The calls of libcups the driver makes, found once; nullptr when the library or
+// one of them is missing, and then no job reaches a queue.
+struct CupsCalls {
+  decltype(&cupsGetNamedDest) getNamedDest;
+  decltype(&cupsAddOption) addOption;
+  decltype(&cupsFreeDests) freeDests;
+  decltype(&cupsPrintFile) printFile;
+  decltype(&cupsFreeOptions) freeOptions;
+};
+
+const CupsCalls* cupsCalls() {
+  static const CupsCalls* found = []() -> const CupsCalls* {
+    // Open for the rest of the process, as a linked library would be.
+    void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return nullptr;
+    static CupsCalls calls;
+    auto find = [lib](auto& call, const char* name) {
+      call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(lib, name));
+      return call != nullptr;
+    };
+    bool all = find(calls.getNamedDest, "cupsGetNamedDest") && find(calls.addOption, "cupsAddOption") &&
+               find(calls.freeDests, "cupsFreeDests") && find(calls.printFile, "cupsPrintFile") &&
+               find(calls.freeOptions, "cupsFreeOptions");
+    return all ? &calls : nullptr;
+  }();
+  return found;
+}
 
 class CupsDevice : public PainterDevice {
  public:
@@ -66,7 +101,8 @@ class CupsDevice : public PainterDevice {
 
   // The finished document goes to the queue; the spool file goes either way.
   bool finished() override {
-    if (!spool_.finish()) return false;
+    const CupsCalls* cups = cupsCalls();
+    if (cups == nullptr || !spool_.finish()) return false;
     std::string queue = mode_.deviceName;
     std::string instance;
     size_t slash = queue.find('/');
@@ -78,15 +114,15 @@ class CupsDevice : public PainterDevice {
     int count = 0;
     // An instance's saved options come first; the paper the job asked for wins.
     cups_dest_t* dest =
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), instance.empty() ? nullptr : instance.c_str());
+        cups->getNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), instance.empty() ? nullptr : instance.c_str());
     if (dest != nullptr) {
       for (int i = 0; i < dest->num_options; i++)
-        count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
-      cupsFreeDests(1, dest);
+        count = cups->addOption(dest->options[i].name, dest->options[i].value, count, &options);
+      cups->freeDests(1, dest);
     }
-    count = cupsAddOption("media", mode_.paper == kPaperA4 ? "A4" : "Letter", count, &options);
-    int job = cupsPrintFile(queue.c_str(), spool_.path().c_str(), docName_.c_str(), count, options);
-    cupsFreeOptions(count, options);
+    count = cups->addOption("media", mode_.paper == kPaperA4 ? "A4" : "Letter", count, &options);
+    int job = cups->printFile(queue.c_str(), spool_.path().c_str(), docName_.c_str(), count, options);
+    cups->freeOptions(count, options);
     spool_.discard();
     return job > 0;
   }
