@@ -215,7 +215,7 @@ void Session::menuKeys(const char* keys) {
 
 uint32_t Session::pixel(HWND hwnd, int x, int y) {
   Window* w = findWindow(hwnd);
-  if (w == nullptr || !w->surface.containsDevice(x, y)) {
+  if (w == nullptr || !windowSurface(*w).containsDevice(x, y)) {
     ADD_FAILURE() << "pixel(" << x << ", " << y << ") outside the surface of window " << hwnd;
     return 0xDEADBEEF;
   }

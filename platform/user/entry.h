@@ -63,6 +63,7 @@ struct Window {
   int clientX = 0, clientY = 0, clientW = 0, clientH = 0;
 
   PixelBuffer surface;      // 32-bit client surface of program-class windows; empty for controls
+  bool surfacePending = false;  // surface not made yet (see windowSurface)
   Region update;            // client pixels invalidated since the last paint
   bool eraseOnPaint = false;
 

@@ -32,8 +32,10 @@ class WindowDevice : public Device {
  public:
   PixelBuffer* raster(DC& dc) override {
     Window* w = findWindow(dc.hwnd);
-    if (w == nullptr || w->surface.width == 0 || w->surface.height == 0) return nullptr;
-    return &w->surface;
+    if (w == nullptr) return nullptr;
+    PixelBuffer& s = windowSurface(*w);
+    if (s.width == 0 || s.height == 0) return nullptr;
+    return &s;
   }
   void drawn(DC& dc, const IRect& r) override { backend::surfaceChanged(dc.hwnd, r); }
   // While the screen is frozen its picture is what the screen shows: a window's

@@ -44,12 +44,18 @@ std::string resourceName(LPCSTR name) {
 
 LRESULT send(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessage(h, m, w, l); }
 
+// On a HiDPI screen the surface holds the screen's own pixels. White until the
+// first paint, so a window never shows garbage.
+void makeSurface(Window& w) {
+  w.surface.reset(w.clientW, w.clientH, 32, backend::screenScale(), 0xFF);
+  w.surfacePending = false;
+}
+
+// A pending surface is made here at the new size, with nothing to keep.
 void resizeSurface(Window& w, int oldW, int oldH) {
   if (isControl(w)) return;
   PixelBuffer old = std::move(w.surface);
-  // On a HiDPI screen the surface holds the screen's own pixels. White until
-  // the first paint, so a window never shows garbage.
-  w.surface.reset(w.clientW, w.clientH, 32, backend::screenScale(), 0xFF);
+  makeSurface(w);
   bool sameScale = old.scale == w.surface.scale;
   int cw = std::min(old.width, w.surface.width), ch = std::min(old.height, w.surface.height);
   for (int y = 0; sameScale && y < ch; ++y)
@@ -208,6 +214,11 @@ NonClient nonClientOf(const Window& w) {
   return nc;
 }
 
+PixelBuffer& windowSurface(Window& w) {
+  if (w.surfacePending) makeSurface(w);
+  return w.surface;
+}
+
 void invalidateAll(Window& w) {
   w.update.add(IRect{0, 0, w.clientW, w.clientH});
   w.eraseOnPaint = true;
@@ -336,7 +347,13 @@ HWND FAR PASCAL CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWin
   }
   placeWindow(w, x, y, cx, cy);
   if (!isControl(w)) {
-    resizeSurface(w, 0, 0);
+    // A hidden window the system sizes is sized again by its program before it is
+    // shown (the programs' main windows are): its surface waits until the window
+    // is sized, shown or drawn on.
+    if (!child && nWidth == CW_USEDEFAULT && !(dwStyle & WS_VISIBLE))
+      w.surfacePending = true;
+    else
+      makeSurface(w);
     invalidateAll(w);
   }
 
@@ -450,6 +467,7 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int16_t nCmdShow) {
   }
   w->visible = true;
   w->style |= WS_VISIBLE;
+  if (w->surfacePending) makeSurface(*w);
   if (w->iconic) w->style |= WS_MINIMIZE;
   else w->style &= ~WS_MINIMIZE;
   // A window coming into view has its background erased at once; WM_PAINT comes

@@ -28,6 +28,10 @@ T* controlData(HWND hwnd) {
 std::vector<HWND> childWindows(HWND parent);  // direct children, in creation order
 const WindowClass* findClass(const char* name);
 
+// The client surface to draw on, made first when the window was created hidden at
+// the system's size and has not been sized, shown or drawn on since.
+PixelBuffer& windowSurface(Window& w);
+
 // --- loops (user/queue.cpp) -------------------------------------------------
 
 // Runs a nested modal loop until done() answers true: each message is offered to the
