@@ -232,7 +232,7 @@ void createWindowWidgets(HWND hwnd) {
     f->setWindowTitle(fromProgramText(w->text));
     frameOf(w->hwnd) = f;
     clientWidgetOf(w->hwnd) = new ClientWidget(hwnd, f);
-    if (w->menu) menuBarChanged(hwnd);
+    // The menu bar is made when the frame is first shown (syncVisible).
   } else {
     QWidget* parent = parentClientWidget(*w);
     clientWidgetOf(w->hwnd) = new ClientWidget(hwnd, parent);
@@ -291,6 +291,7 @@ void syncVisible(HWND hwnd) {
     if (!w->visible) {
       frameOf(w->hwnd)->hide();
     } else {
+      if (w->menu && !menuBarOf(hwnd)) menuBarChanged(hwnd);
       if (clientWidgetOf(w->hwnd)) clientWidgetOf(w->hwnd)->show();
       static_cast<FrameWidget*>(frameOf(w->hwnd))->showState(w->iconic);
     }

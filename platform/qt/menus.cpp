@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -248,6 +249,49 @@ bool anyPopupVisible() {
   return false;
 }
 
+// The icon of a menu bar's extension button, the one a bar shows when it is too
+// narrow for its items, read from the style when it is first drawn or measured:
+// Qt reads an icon's picture by trying every image format plugin, and loading
+// those is a good part of a program's start, which makes its menu bar before its
+// first window shows.
+class DeferredStyleIcon : public QIconEngine {
+ public:
+  DeferredStyleIcon(const QStyle* style, QStyle::StandardPixmap which, const QWidget* widget)
+      : style_(style), which_(which), widget_(widget) {}
+
+  void paint(QPainter* p, const QRect& r, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(p, r, Qt::AlignCenter, mode, state);
+  }
+  // Device pixels in and out, as the engine the style makes answers them.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, 1.0, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return pixmap(size, mode, state).size();
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon().availableSizes(mode, state);
+  }
+  bool isNull() override { return loaded_ && icon_.isNull(); }
+  QString key() const override { return QStringLiteral("DeferredStyleIcon"); }
+  QIconEngine* clone() const override { return new DeferredStyleIcon(*this); }
+
+ private:
+  const QIcon& icon() {
+    if (!loaded_) {
+      icon_ = style_->standardIcon(which_, nullptr, widget_.data());
+      loaded_ = true;
+    }
+    return icon_;
+  }
+
+  const QStyle* style_;
+  QStyle::StandardPixmap which_;
+  QPointer<const QWidget> widget_;
+  QIcon icon_;
+  bool loaded_ = false;
+};
+
 // Draws a bitmap item at the bitmap's own size, as menus of this system show them,
 // keeps check boxes small, and lets the highlight rest on a greyed item, so that the program hears of it
 // (WM_MENUSELECT) and F1 there asks for that item's help.
@@ -269,6 +313,12 @@ class LayerStyle : public QProxyStyle {
       default:
         return QProxyStyle::pixelMetric(m, opt, w);
     }
+  }
+
+  QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt, const QWidget* w) const override {
+    bool extension = sp == SP_ToolBarHorizontalExtensionButton || sp == SP_ToolBarVerticalExtensionButton;
+    if (extension && opt == nullptr) return QIcon(new DeferredStyleIcon(baseStyle(), sp, w));
+    return QProxyStyle::standardIcon(sp, opt, w);
   }
 
   int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {
