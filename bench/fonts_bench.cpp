@@ -5,6 +5,7 @@
 // Unlike the tests it sees every face fontconfig offers on this machine, not only
 // the pinned DejaVu set: the face count is reported beside the times.
 #include <benchmark/benchmark.h>
+#include <fontconfig/fontconfig.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -22,9 +23,11 @@ double firstInitFontsMs = 0;  // the first InitFonts of the process: font databa
 platform::testing::Session& FontSession() {
   static platform::testing::Session* session = [] {
     auto* s = new platform::testing::Session;
-    // The harness pins the fonts; fontconfig has not been asked yet, so the
-    // machine's own configuration still decides what the font database holds.
+    // The harness pins the fonts; Qt's font database is not made yet, so the
+    // machine's own configuration still decides what it holds once fontconfig,
+    // which read the pinned one when the session started, reads it.
     unsetenv("FONTCONFIG_FILE");
+    FcInitReinitialize();
     hInst = s->instance();
     WriteProfileString("windows", "device", "PDF Printer,PDF,FILE:");
     auto start = std::chrono::steady_clock::now();

@@ -4,8 +4,11 @@
 // system colours whatever the desktop's theme, so a window looks the same headless
 // and on any desktop, and the programs' own drawing (black on white) always
 // matches the controls around it.
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QPalette>
+#include <thread>
 
 #include "qt/frames.h"
 
@@ -67,12 +70,19 @@ void startApplication(int* argc, char** argv) {
     argv = fallbackArgv;
   }
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  // Fontconfig reads its configuration, some sixty files, and the caches of the
+  // font folders when it is first asked for a font, which Qt does when the first
+  // window measures its text: about as long as Qt takes to load its display
+  // plugin and connect to the display. It is read beside that, and is ready by
+  // the time the first window needs a font.
+  std::thread fonts([] { FcInit(); });
   auto* app = new QApplication(*argc, argv);
   app->setQuitOnLastWindowClosed(false);
   app->setStyle(makeLayerStyle());
   app->setPalette(classicPalette());
   app->setDoubleClickInterval(500);
   installInputFilter();
+  fonts.join();
 }
 
 }  // namespace platform::qt

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <strings.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFontInfo>
 #include <algorithm>
 #include <cstdlib>
@@ -194,7 +196,10 @@ TEST(FontCatalogue, MachineFacesAreListedOncePerFamilyWithAnUprightStyle) {
     f << "  <dir>" << dir << "</dir>\n";
   f << "  <cachedir>" << s.tempDir() << "/urw-fontcache</cachedir>\n</fontconfig>\n";
   f.close();
-  setenv("FONTCONFIG_FILE", conf.c_str(), 1);  // before anything asks for a font
+  // Before anything asks for a font; fontconfig read the session's configuration
+  // when the session started, so it reads this one again.
+  setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+  ASSERT_TRUE(FcInitReinitialize());
   WriteProfileString("windows", "device", "PDF Printer,PDF,FILE:");
   InitFonts();
   GetFonts();
