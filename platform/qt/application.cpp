@@ -5,16 +5,46 @@
 // and on any desktop, and the programs' own drawing (black on white) always
 // matches the controls around it.
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <QApplication>
 #include <QPalette>
-#include <thread>
 
 #include "qt/frames.h"
 
 namespace platform::qt {
 
 namespace {
+
+// Fontconfig reads its configuration, some sixty files, and the caches of the
+// font folders when it is first asked for a font, which Qt does when the first
+// window measures its text: about as long as Qt takes to load its display plugin
+// and connect to the display. It is read on a thread beside that, kept off the
+// processor the program is starting on (the system often puts a new thread
+// there, where it would wait behind the start), and is ready by the time the
+// first window needs a font. False when no thread could be made; Qt then reads
+// the configuration itself, as it otherwise does.
+bool startReadingFontConfiguration(pthread_t* thread) {
+  auto read = [](void*) -> void* {
+    FcInit();
+    return nullptr;
+  };
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) == 0) {
+    cpu_set_t cpus;
+    int here = sched_getcpu();
+    if (here >= 0 && sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 1 &&
+        CPU_ISSET(here, &cpus)) {
+      CPU_CLR(here, &cpus);
+      pthread_attr_setaffinity_np(&attr, sizeof cpus, &cpus);
+    }
+    bool started = pthread_create(thread, &attr, read, nullptr) == 0;
+    pthread_attr_destroy(&attr);
+    if (started) return true;
+  }
+  return pthread_create(thread, nullptr, read, nullptr) == 0;
+}
 
 QColor sysColor(int16_t index) {
   DWORD c = GetSysColor(index);
@@ -70,19 +100,15 @@ void startApplication(int* argc, char** argv) {
     argv = fallbackArgv;
   }
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-  // Fontconfig reads its configuration, some sixty files, and the caches of the
-  // font folders when it is first asked for a font, which Qt does when the first
-  // window measures its text: about as long as Qt takes to load its display
-  // plugin and connect to the display. It is read beside that, and is ready by
-  // the time the first window needs a font.
-  std::thread fonts([] { FcInit(); });
+  pthread_t fonts;
+  bool readingFonts = startReadingFontConfiguration(&fonts);
   auto* app = new QApplication(*argc, argv);
   app->setQuitOnLastWindowClosed(false);
   app->setStyle(makeLayerStyle());
   app->setPalette(classicPalette());
   app->setDoubleClickInterval(500);
   installInputFilter();
-  fonts.join();
+  if (readingFonts) pthread_join(fonts, nullptr);
 }
 
 }  // namespace platform::qt
