@@ -124,6 +124,7 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
       int r = dev->startDoc(*dc, name);
       if (r < 0) return static_cast<int16_t>(r);
       dev->setInDoc(true);
+      keepFreedMemory(true);
       return 1;
     }
     case NEWFRAME: {
@@ -139,7 +140,7 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
       if (r < 0) {
         dev->abortDoc(*dc);
         dev->setInDoc(false);
-        returnFreedMemory();
+        keepFreedMemory(false);
         return static_cast<int16_t>(r);
       }
       return 1;
@@ -148,13 +149,13 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
       if (!dev->inDoc()) return SP_ERROR;
       int r = dev->endDoc(*dc);
       dev->setInDoc(false);
-      returnFreedMemory();
+      keepFreedMemory(false);
       return static_cast<int16_t>(r < 0 ? r : 1);
     }
     case ABORTDOC:
       if (dev->inDoc()) dev->abortDoc(*dc);
       dev->setInDoc(false);
-      returnFreedMemory();
+      keepFreedMemory(false);
       return 1;
     default:
       return 0;

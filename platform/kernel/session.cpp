@@ -27,30 +27,28 @@ IdleHandler idleHandler;
 Counters theCounters;
 Records* theRecorder = nullptr;
 
-// The heap keeps what it gives back. Qt's PDF writer takes two blocks of 16 MB
-// for every page it writes out (and the pages of a job are many); with the C
-// library's sliding limits the heap grew by them and was cut back at each page,
-// at the price of system calls and fresh zero pages every time. Blocks up to
-// 32 MB now come from the heap, and up to 64 MB free at its top stay there until
-// the job ends (returnFreedMemory).
-void keepFreedMemory() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
-#endif
-}
 }  // namespace
 
-void returnFreedMemory() {
+// During a print job the heap keeps what it gives back. Qt's PDF writer takes two
+// blocks of 16 MB for every page it writes out (and the pages of a job are many);
+// with the C library's sliding limits the heap grew by them and was cut back at
+// each page, at the price of system calls and fresh zero pages every time. So
+// while a job runs, blocks up to 32 MB come from the heap and up to 64 MB free at
+// its top stay there; when it ends the limits are the library's first ones again
+// and the free memory goes back to the system.
+void keepFreedMemory(bool keep) {
 #if defined(__GLIBC__)
-  malloc_trim(0);
+  mallopt(M_MMAP_THRESHOLD, keep ? 32 << 20 : 128 << 10);
+  mallopt(M_TRIM_THRESHOLD, keep ? 64 << 20 : 128 << 10);
+  if (!keep) malloc_trim(0);
+#else
+  (void)keep;
 #endif
 }
 
 uint16_t startSession(int* argc, char** argv) {
   if (!started) {
     started = true;
-    keepFreedMemory();
     backend::startApplication(argc, argv);
     registerBuiltinClasses();
   }

@@ -31,9 +31,9 @@ void endSession();
 // ended program's clipboard picture; -1 when it is not.
 int runAsHelper();
 uint16_t programInstance();  // the instance handle given to WinMain
-// Gives the system back the free memory the heap keeps during a print job; called
-// when a job ends.
-void returnFreedMemory();
+// A print job starts (true) or ends (false): while it runs the heap keeps the
+// memory it gets back; at its end the free memory goes back to the system.
+void keepFreedMemory(bool keep);
 
 // --- clock ----------------------------------------------------------------
 
