@@ -27,6 +27,20 @@
 
 namespace platform::qt {
 
+// Puts the part r (device pixels) of a 32-bit surface on the widget p paints. A
+// surface that holds the screen's physical pixels goes on the screen one for one.
+void drawPixels(QPainter& p, const PixelBuffer& s, const QRect& r) {
+  QImage img(s.bits.data(), s.width, s.height, s.stride, QImage::Format_RGB32);
+  if (s.scaled()) {
+    img.setDevicePixelRatio(s.scale);
+    QRect from(s.edge(r.left()), s.edge(r.top()), s.edge(r.right() + 1) - s.edge(r.left()),
+               s.edge(r.bottom() + 1) - s.edge(r.top()));
+    p.drawImage(QRectF(r), img, QRectF(from));
+  } else {
+    p.drawImage(r.topLeft(), img, r);
+  }
+}
+
 namespace {
 
 class ClientWidget : public QWidget {
@@ -47,17 +61,7 @@ class ClientWidget : public QWidget {
       return;
     }
     const PixelBuffer& s = w->surface;
-    QImage img(s.bits.data(), s.width, s.height, s.stride, QImage::Format_RGB32);
-    QRect r = e->rect();
-    if (s.scaled()) {
-      // The surface holds the screen's pixels: they go on the screen one for one.
-      img.setDevicePixelRatio(s.scale);
-      QRect from(s.edge(r.left()), s.edge(r.top()), s.edge(r.right() + 1) - s.edge(r.left()),
-                 s.edge(r.bottom() + 1) - s.edge(r.top()));
-      p.drawImage(QRectF(r), img, QRectF(from));
-    } else {
-      p.drawImage(r.topLeft(), img, r);
-    }
+    drawPixels(p, s, e->rect());
     QRect surfaceRect(0, 0, s.deviceWidth, s.deviceHeight);
     QRegion rest = QRegion(e->rect()) - QRegion(surfaceRect);
     for (const QRect& r : rest) p.fillRect(r, Qt::white);

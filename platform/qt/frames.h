@@ -9,11 +9,14 @@
 #include <cstddef>
 #include <string>
 
+#include "gdi/pixels.h"
 #include "win16.h"
 
 class QFont;
 class QObject;
+class QPainter;
 class QPalette;
+class QRect;
 class QMenuBar;
 class QWidget;
 class QString;
@@ -69,6 +72,9 @@ bool headlessDesktop();
 
 // screen.cpp: the frozen screen's widget while it is shown, else nullptr.
 QWidget* screenOverlayWidget();
+
+// Puts the part r (device pixels) of a 32-bit surface on the widget p paints.
+void drawPixels(QPainter& p, const PixelBuffer& s, const QRect& r);
 
 // menus.cpp: Fusion, with menu items that show a bitmap at its own size.
 QStyle* makeLayerStyle();

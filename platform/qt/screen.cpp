@@ -60,17 +60,8 @@ class ScreenOverlay : public QWidget {
     QPainter p(this);
     const PixelBuffer& pic = *picture_;
     if (pic.width == 0 || pic.bitsPerPixel != 32) return;
-    QImage img(pic.bits.data(), pic.width, pic.height, pic.stride, QImage::Format_RGB32);
-    QRect r = e->rect();
-    if (pic.scaled()) {
-      // The frozen screen shows one for one with the screen it was taken from.
-      img.setDevicePixelRatio(pic.scale);
-      QRect from(pic.edge(r.left()), pic.edge(r.top()), pic.edge(r.right() + 1) - pic.edge(r.left()),
-                 pic.edge(r.bottom() + 1) - pic.edge(r.top()));
-      p.drawImage(QRectF(r), img, QRectF(from));
-    } else {
-      p.drawImage(r.topLeft(), img, r);
-    }
+    // The frozen screen shows one for one with the screen it was taken from.
+    drawPixels(p, pic, e->rect());
   }
   void mousePressEvent(QMouseEvent* e) override { route(e); }
   void mouseReleaseEvent(QMouseEvent* e) override { route(e); }
