@@ -20,6 +20,10 @@ static void BM_FullCardPaint(benchmark::State& state) {
   });
   RunVellumat(s);
 }
-BENCHMARK(BM_FullCardPaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_FullCardPaint)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 BENCHMARK_MAIN();

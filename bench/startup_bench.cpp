@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
       return false;
     }
     if (buttonsOf(shown) != buttons) {
-      std::fprintf(stderr, "%s first painted a window without the chooser's buttons: %s\n", s.name, shown.c_str());
+      std::fprintf(stderr, "%s first painted a window without the chooser's buttons: %s\n", s.name,
+                   shown.c_str());
       return false;
     }
     s.shown = shown;

@@ -28,7 +28,7 @@
 #define GUIDE_LEFT_1 1440
 #define GUIDE_LEFT_2 2880
 
-#define MAX_TWIPS 32767     // the largest card coordinate
+#define MAX_TWIPS 32767  // the largest card coordinate
 
 const WORD cardTypeIDs[CARD_TYPE_COUNT] = {IDM_OPTIONS_BUSINESS, IDM_OPTIONS_INDEX, IDM_OPTIONS_INVITATION};
 static const POINT cardSizes[CARD_TYPE_COUNT] = {{4680, -2520}, {4680, -2520}, {4680, -6480}};  // twips

@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   WriteProfileString("windows", "device", "Proof,RECORD,LPT1:");
   // Enough elements for every auto-text line of a sheet.
   std::string elements;
-  for (int i = 0; i < MAX_TEXT_OBJECTS * BUS_CARDS_PER_SHEET + 1; i++) elements += "e" + std::to_string(i) + ",";
+  for (int i = 0; i < MAX_TEXT_OBJECTS * BUS_CARDS_PER_SHEET + 1; i++)
+    elements += "e" + std::to_string(i) + ",";
   WriteInput("auto.txt", reinterpret_cast<const uint8_t*>(elements.data()), elements.size());
   lstrcpy(textFilename, "auto.txt");
   HDC hScreen = GetDC(0);

@@ -20,8 +20,9 @@ constexpr long kMaxPixels = 1L << 18;  // a picture's pixels the fuzzer makes at
 constexpr int kMaxSide = 40000;        // past the 32767 a BITMAP holds
 
 QImage MakeImage(const uint8_t* data, size_t size) {
-  static const QImage::Format kFormats[] = {QImage::Format_RGB32, QImage::Format_Mono, QImage::Format_Indexed8,
-                                            QImage::Format_ARGB32, QImage::Format_Grayscale8};
+  static const QImage::Format kFormats[] = {QImage::Format_RGB32, QImage::Format_Mono,
+                                            QImage::Format_Indexed8, QImage::Format_ARGB32,
+                                            QImage::Format_Grayscale8};
   QImage::Format format = kFormats[data[0] % (sizeof kFormats / sizeof kFormats[0])];
   int w = 1 + (data[1] | data[2] << 8) % kMaxSide;
   int h = 1 + (data[3] | data[4] << 8) % kMaxSide;

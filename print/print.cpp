@@ -53,8 +53,8 @@ static char szExtDeviceMode[14] = "EXTDEVICEMODE";
 
 static ABORTPROC lpfnPrinterAbortProc = NULL;  // the abort procedure's instance during a job
 static DLGPROC lpfnPRABORTMsgProc = NULL;      // the progress dialog's procedure instance during a job
-static BOOL bDocEnded;   // the running job's ENDDOC went through
-static BOOL bDocFailed;  // the running job's ENDDOC failed: nothing was printed
+static BOOL bDocEnded;                         // the running job's ENDDOC went through
+static BOOL bDocFailed;                        // the running job's ENDDOC failed: nothing was printed
 
 // Two columns 1800 twips apart; the rows are 360, 720, 720 and 360 twips apart.
 const RECT busCardRects[BUS_CARDS_PER_SHEET] = {{180, -180, 4860, -2700},    {6660, -180, 11340, -2700},
@@ -538,7 +538,6 @@ void PrintCardTextLine(int16_t cardNo, int16_t oIndex) {
           cardRects[cardNo].top + lpText->textBaseLP.y, lpStr, lstrlen(lpStr));
 }
 
-
 // 1 to go on, 0 to abandon the job. The count of elements needed is taken in 32
 // bits: 32 lines on 10 places of many sheets reach past what 16 bits hold. A foil
 // pass prints no text, so it needs no file.
@@ -585,4 +584,3 @@ int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode) {
   autoTokenPtr = ptokenBuff;
   return 1;
 }
-

@@ -31,10 +31,10 @@
 #define CHAR_QUOTE '"'
 #define CHAR_COMMA ','
 #define TEXT_EXT ".txt"
-#define SCAN_CHUNK 16384    // bytes read at a time while passing over a run
-#define CHUNKS_PER_PAINT 64 // pieces passed over between two looks for windows to repaint
-#define PAINTS_PER_LOOK 16  // windows repainted at one look, at most
-#define FROM_HERE 1         // _llseek origin: the current position
+#define SCAN_CHUNK 16384     // bytes read at a time while passing over a run
+#define CHUNKS_PER_PAINT 64  // pieces passed over between two looks for windows to repaint
+#define PAINTS_PER_LOOK 16   // windows repainted at one look, at most
+#define FROM_HERE 1          // _llseek origin: the current position
 
 // The rest of an element that was cut to fit the buffer. The skip applies only
 // while the reader stands where the cut left it: a job that prepares the buffer
@@ -177,7 +177,8 @@ static int16_t ScanFile(int16_t wantEnd, int16_t quoted) {
 
   for (pieces = 1;; pieces++) {
     if (pieces % CHUNKS_PER_PAINT == 0) {
-      for (paints = 0; paints < PAINTS_PER_LOOK && PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE); paints++)
+      for (paints = 0; paints < PAINTS_PER_LOOK && PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE);
+           paints++)
         DispatchMessage(&msg);
     }
     got = _lread(hFile, chunk, SCAN_CHUNK);

@@ -41,7 +41,7 @@ void syncGeometry(HWND hwnd);  // after the record's rectangle changed
 void syncVisible(HWND hwnd);   // visible / iconic
 void syncEnabled(HWND hwnd);
 void syncTitle(HWND hwnd);
-void syncFocus(HWND hwnd);     // give the window's widget Qt's keyboard focus
+void syncFocus(HWND hwnd);  // give the window's widget Qt's keyboard focus
 void activateFrame(HWND hwnd);
 
 // --- the loop (qt/frames.cpp) --------------------------------------------------
@@ -53,11 +53,11 @@ void waitForEvents(int timeoutMs);
 
 // --- menus (qt/menus.cpp) ------------------------------------------------------
 
-void menuBarChanged(HWND hwnd);       // the window's menu bar was set or its items changed
-void menuChanged(HMENU hmenu);        // items of a menu changed (shown wherever it is used)
+void menuBarChanged(HWND hwnd);  // the window's menu bar was set or its items changed
+void menuChanged(HMENU hmenu);   // items of a menu changed (shown wherever it is used)
 void menuDestroyed(HMENU hmenu);
-bool menuOpen();                      // one of the layer's menus is showing
-HWND menuOwner();                     // the window whose menu is showing, else 0
+bool menuOpen();   // one of the layer's menus is showing
+HWND menuOwner();  // the window whose menu is showing, else 0
 // Opens the popup at position pos of the window's menu bar; with selectFirst its
 // first item is highlighted, as when the menu is opened from the keyboard.
 bool openMenuBarPopup(HWND hwnd, int pos, bool selectFirst);
@@ -73,8 +73,8 @@ void setCursorShape(HCURSOR hcursor);  // 0 hides the cursor
 void showCursor(bool show);
 POINT cursorPos();
 void setCursorPos(int x, int y);
-void clipCursorTo(const RECT* rect);   // nullptr frees it
-void grabPointer(HWND hwnd);           // the window holds the mouse capture
+void clipCursorTo(const RECT* rect);  // nullptr frees it
+void grabPointer(HWND hwnd);          // the window holds the mouse capture
 void releasePointer();
 int screenWidth();
 int screenHeight();

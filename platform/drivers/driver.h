@@ -48,16 +48,16 @@ inline constexpr size_t kDeviceNameLen = 160;
 #pragma pack(push, 1)
 struct DriverMode {
   char deviceName[kDeviceNameLen];  // the device the block belongs to
-  char driverName[8];   // the driver that wrote it
-  WORD version;         // kModeVersion
-  WORD size;            // sizeof(DriverMode)
-  int16_t paper;        // kPaperLetter, kPaperA4
-  int16_t orientation;  // kPortrait, kLandscape
-  int16_t resolution;   // dots per inch
-  int16_t shiftX;       // 1/100 in, to the right
-  int16_t shiftY;       // 1/100 in, downward
-  int16_t scale;        // per mille
-  char output[128];     // output file, "" for the port's
+  char driverName[8];               // the driver that wrote it
+  WORD version;                     // kModeVersion
+  WORD size;                        // sizeof(DriverMode)
+  int16_t paper;                    // kPaperLetter, kPaperA4
+  int16_t orientation;              // kPortrait, kLandscape
+  int16_t resolution;               // dots per inch
+  int16_t shiftX;                   // 1/100 in, to the right
+  int16_t shiftY;                   // 1/100 in, downward
+  int16_t scale;                    // per mille
+  char output[128];                 // output file, "" for the port's
 };
 #pragma pack(pop)
 static_assert(sizeof(DriverMode) == 312, "the device-mode block keeps its layout");

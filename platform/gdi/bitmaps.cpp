@@ -43,7 +43,9 @@ PixelBuffer devicePixels(const PixelBuffer& p) {
 
 namespace platform::gdi {
 
-void setBitmapByteLimit(long long bytes) { byteLimit = bytes < 0 ? kMaxBytes : bytes; }
+void setBitmapByteLimit(long long bytes) {
+  byteLimit = bytes < 0 ? kMaxBytes : bytes;
+}
 
 }  // namespace platform::gdi
 

@@ -51,7 +51,8 @@ struct Object {
   // font
   LOGFONT font{};
   bool systemFont = false;  // the display's system font with its fixed metrics
-  bool devicePixels = false;  // its height and width are device pixels whatever the mapping (a printer's own font)
+  bool devicePixels =
+      false;  // its height and width are device pixels whatever the mapping (a printer's own font)
   // bitmap, icon colour, cursor picture
   PixelBuffer pixels;
   PixelBuffer mask;  // icon and cursor masks, a set bit transparent

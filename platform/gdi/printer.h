@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "gdi/dc.h"
 #include "backend/backend.h"
+#include "gdi/dc.h"
 
 namespace platform::gdi {
 

@@ -24,9 +24,9 @@ class Region {
   bool contains(int x, int y) const;
 
   void clear() { rects_.clear(); }
-  void add(const IRect& r);           // union with r
-  void subtract(const IRect& r);      // remove r
-  void intersect(const IRect& r);     // keep only what lies inside r
+  void add(const IRect& r);        // union with r
+  void subtract(const IRect& r);   // remove r
+  void intersect(const IRect& r);  // keep only what lies inside r
   void unite(const Region& other);
   void subtract(const Region& other);
   void intersect(const Region& other);

@@ -12,8 +12,8 @@
 #include <immintrin.h>
 #endif
 
-#include "gdi/dc.h"
 #include "backend/backend.h"
+#include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "gdi/printer.h"
 
@@ -290,7 +290,9 @@ bool refuseFonts = false;
 }  // namespace
 
 namespace platform::gdi {
-void setFontsRefused(bool refused) { refuseFonts = refused; }
+void setFontsRefused(bool refused) {
+  refuseFonts = refused;
+}
 }  // namespace platform::gdi
 
 HFONT FAR PASCAL CreateFontIndirect(const LOGFONT FAR* lpLogFont) {

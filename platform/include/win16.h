@@ -45,13 +45,13 @@ typedef WORD WPARAM;
 typedef LONG LPARAM;
 typedef LONG LRESULT;
 typedef char *LPSTR, *PSTR, *NPSTR;
-typedef const char *LPCSTR;
-typedef void *LPVOID;
-typedef BYTE *LPBYTE;
-typedef WORD *LPWORD;
-typedef int16_t *LPINT;
-typedef LONG *LPLONG;
-typedef DWORD *LPDWORD;
+typedef const char* LPCSTR;
+typedef void* LPVOID;
+typedef BYTE* LPBYTE;
+typedef WORD* LPWORD;
+typedef int16_t* LPINT;
+typedef LONG* LPLONG;
+typedef DWORD* LPDWORD;
 typedef DWORD COLORREF;
 
 #define TRUE 1
@@ -83,9 +83,9 @@ typedef HANDLE GLOBALHANDLE;
 typedef HANDLE LOCALHANDLE;
 typedef HANDLE HHOOK;
 
-#define LOBYTE(w) ((BYTE)((WORD)(w) & 0xFF))
+#define LOBYTE(w) ((BYTE)((WORD)(w)&0xFF))
 #define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
-#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((DWORD)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)((WORD)(hi))) << 16)))
 #define MAKELPARAM(lo, hi) MAKELONG(lo, hi)
@@ -98,8 +98,8 @@ typedef HANDLE HHOOK;
 #define GetBValue(c) ((BYTE)((c) >> 16))
 
 // Far-pointer tokens for addresses carried in an LPARAM or a DWORD.
-LPARAM MAKEFARPTR(const void FAR *p);
-void FAR *FARPTR(LPARAM token);
+LPARAM MAKEFARPTR(const void FAR* p);
+void FAR* FARPTR(LPARAM token);
 
 #pragma pack(push, 1)
 
@@ -115,7 +115,7 @@ typedef struct tagRECT {
   int16_t bottom;
 } RECT, *LPRECT, *PRECT, *NPRECT;
 
-typedef const RECT *LPCRECT;
+typedef const RECT* LPCRECT;
 
 typedef struct tagMSG {
   HWND hwnd;
@@ -136,11 +136,11 @@ typedef struct tagPAINTSTRUCT {
 } PAINTSTRUCT, *LPPAINTSTRUCT;
 
 // Window procedure, dialog procedure, hook and timer callback types.
-typedef LONG(FAR PASCAL *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef BOOL(FAR PASCAL *DLGPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef DWORD(FAR PASCAL *HOOKPROC)(int16_t, WPARAM, LPARAM);
-typedef void(FAR PASCAL *TIMERPROC)(HWND, UINT, WORD, DWORD);
-typedef int(FAR PASCAL *FARPROC)();
+typedef LONG(FAR PASCAL* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL(FAR PASCAL* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef DWORD(FAR PASCAL* HOOKPROC)(int16_t, WPARAM, LPARAM);
+typedef void(FAR PASCAL* TIMERPROC)(HWND, UINT, WORD, DWORD);
+typedef int(FAR PASCAL* FARPROC)();
 
 // A procedure instance is untyped (FARPROC). The calls that take one have overloads
 // for the typed procedure further down, so a program hands its procedure over as
@@ -587,16 +587,16 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
 #define COLOR_GRAYTEXT 17
 #define COLOR_BTNTEXT 18
 
-BOOL FAR PASCAL RegisterClass(const WNDCLASS FAR *lpWndClass);
+BOOL FAR PASCAL RegisterClass(const WNDCLASS FAR* lpWndClass);
 BOOL FAR PASCAL UnregisterClass(LPCSTR lpClassName, HINSTANCE hInstance);
 BOOL FAR PASCAL GetClassInfo(HINSTANCE hInstance, LPCSTR lpClassName, LPWNDCLASS lpWndClass);
 
 HWND FAR PASCAL CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int16_t X, int16_t Y,
-                             int16_t nWidth, int16_t nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                             LPVOID lpParam);
-HWND FAR PASCAL CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int16_t X,
-                               int16_t Y, int16_t nWidth, int16_t nHeight, HWND hWndParent, HMENU hMenu,
-                               HINSTANCE hInstance, LPVOID lpParam);
+                             int16_t nWidth, int16_t nHeight, HWND hWndParent, HMENU hMenu,
+                             HINSTANCE hInstance, LPVOID lpParam);
+HWND FAR PASCAL CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
+                               int16_t X, int16_t Y, int16_t nWidth, int16_t nHeight, HWND hWndParent,
+                               HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 BOOL FAR PASCAL DestroyWindow(HWND hWnd);
 BOOL FAR PASCAL IsWindow(HWND hWnd);
 BOOL FAR PASCAL ShowWindow(HWND hWnd, int16_t nCmdShow);
@@ -634,7 +634,7 @@ void FAR PASCAL ValidateRect(HWND hWnd, LPCRECT lpRect);
 void FAR PASCAL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 BOOL FAR PASCAL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 HDC FAR PASCAL BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
-void FAR PASCAL EndPaint(HWND hWnd, const PAINTSTRUCT FAR *lpPaint);
+void FAR PASCAL EndPaint(HWND hWnd, const PAINTSTRUCT FAR* lpPaint);
 HDC FAR PASCAL GetDC(HWND hWnd);
 int16_t FAR PASCAL ReleaseDC(HWND hWnd, HDC hDC);
 
@@ -644,8 +644,8 @@ int16_t FAR PASCAL ReleaseDC(HWND hWnd, HDC hDC);
 
 BOOL FAR PASCAL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 BOOL FAR PASCAL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
-BOOL FAR PASCAL TranslateMessage(const MSG FAR *lpMsg);
-LONG FAR PASCAL DispatchMessage(const MSG FAR *lpMsg);
+BOOL FAR PASCAL TranslateMessage(const MSG FAR* lpMsg);
+LONG FAR PASCAL DispatchMessage(const MSG FAR* lpMsg);
 LONG FAR PASCAL SendMessage(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
 BOOL FAR PASCAL PostMessage(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam);
 void FAR PASCAL PostQuitMessage(int16_t nExitCode);
@@ -680,7 +680,7 @@ BOOL FAR PASCAL InSendMessage(void);
 // call on with DefHookProc(nCode, wParam, lParam, &previous).
 HOOKPROC FAR PASCAL SetWindowsHook(int16_t nFilterType, HOOKPROC lpfn);
 BOOL FAR PASCAL UnhookWindowsHook(int16_t nFilterType, HOOKPROC lpfn);
-DWORD FAR PASCAL DefHookProc(int16_t nCode, WPARAM wParam, LPARAM lParam, HOOKPROC FAR *lplpfnNextHook);
+DWORD FAR PASCAL DefHookProc(int16_t nCode, WPARAM wParam, LPARAM lParam, HOOKPROC FAR* lplpfnNextHook);
 BOOL FAR PASCAL CallMsgFilter(LPMSG lpMsg, int16_t nCode);
 
 // Timers
@@ -940,10 +940,12 @@ HMENU FAR PASCAL GetSystemMenu(HWND hWnd, BOOL bRevert);
 #define DDL_EXCLUSIVE 0x8000
 
 // DialogBox and CreateDialog take a procedure instance of a DLGPROC.
-int16_t FAR PASCAL DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc);
+int16_t FAR PASCAL DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                             FARPROC lpDialogFunc);
 int16_t FAR PASCAL DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                                   FARPROC lpDialogFunc, LPARAM dwInitParam);
-HWND FAR PASCAL CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, FARPROC lpDialogFunc);
+HWND FAR PASCAL CreateDialog(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
+                             FARPROC lpDialogFunc);
 inline int16_t DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc) {
   return DialogBox(hInstance, lpTemplateName, hWndParent, platform::untypedProc(lpDialogFunc));
 }
@@ -963,7 +965,7 @@ int16_t FAR PASCAL GetDlgCtrlID(HWND hWnd);
 void FAR PASCAL SetDlgItemText(HWND hDlg, int16_t nIDDlgItem, LPCSTR lpString);
 int16_t FAR PASCAL GetDlgItemText(HWND hDlg, int16_t nIDDlgItem, LPSTR lpString, int16_t nMaxCount);
 void FAR PASCAL SetDlgItemInt(HWND hDlg, int16_t nIDDlgItem, WORD wValue, BOOL bSigned);
-WORD FAR PASCAL GetDlgItemInt(HWND hDlg, int16_t nIDDlgItem, BOOL FAR *lpTranslated, BOOL bSigned);
+WORD FAR PASCAL GetDlgItemInt(HWND hDlg, int16_t nIDDlgItem, BOOL FAR* lpTranslated, BOOL bSigned);
 LONG FAR PASCAL SendDlgItemMessage(HWND hDlg, int16_t nIDDlgItem, UINT wMsg, WPARAM wParam, LPARAM lParam);
 void FAR PASCAL CheckDlgButton(HWND hDlg, int16_t nIDButton, WORD wCheck);
 WORD FAR PASCAL IsDlgButtonChecked(HWND hDlg, int16_t nIDButton);
@@ -1264,8 +1266,10 @@ inline void FreeProcInstance(R(FAR PASCAL* lpProc)(Args...)) {
 #define FF_DECORATIVE (5 << 4)
 
 // Device contexts
-HDC FAR PASCAL CreateDC(LPCSTR lpDriverName, LPCSTR lpDeviceName, LPCSTR lpOutput, const void FAR *lpInitData);
-HDC FAR PASCAL CreateIC(LPCSTR lpDriverName, LPCSTR lpDeviceName, LPCSTR lpOutput, const void FAR *lpInitData);
+HDC FAR PASCAL CreateDC(LPCSTR lpDriverName, LPCSTR lpDeviceName, LPCSTR lpOutput,
+                        const void FAR* lpInitData);
+HDC FAR PASCAL CreateIC(LPCSTR lpDriverName, LPCSTR lpDeviceName, LPCSTR lpOutput,
+                        const void FAR* lpInitData);
 HDC FAR PASCAL CreateCompatibleDC(HDC hDC);
 BOOL FAR PASCAL DeleteDC(HDC hDC);
 int16_t FAR PASCAL SaveDC(HDC hDC);
@@ -1306,18 +1310,18 @@ HGDIOBJ FAR PASCAL SelectObject(HDC hDC, HGDIOBJ hObject);
 BOOL FAR PASCAL DeleteObject(HGDIOBJ hObject);
 int16_t FAR PASCAL GetObject(HGDIOBJ hObject, int16_t nCount, LPVOID lpObject);
 HPEN FAR PASCAL CreatePen(int16_t nPenStyle, int16_t nWidth, COLORREF crColor);
-HPEN FAR PASCAL CreatePenIndirect(const LOGPEN FAR *lpLogPen);
+HPEN FAR PASCAL CreatePenIndirect(const LOGPEN FAR* lpLogPen);
 HBRUSH FAR PASCAL CreateSolidBrush(COLORREF crColor);
-HBRUSH FAR PASCAL CreateBrushIndirect(const LOGBRUSH FAR *lpLogBrush);
+HBRUSH FAR PASCAL CreateBrushIndirect(const LOGBRUSH FAR* lpLogBrush);
 HBRUSH FAR PASCAL CreatePatternBrush(HBITMAP hBitmap);
 
 // Bitmaps
 HBITMAP FAR PASCAL CreateBitmap(int16_t nWidth, int16_t nHeight, BYTE nPlanes, BYTE nBitCount,
-                                const void FAR *lpBits);
-HBITMAP FAR PASCAL CreateBitmapIndirect(const BITMAP FAR *lpBitmap);
+                                const void FAR* lpBits);
+HBITMAP FAR PASCAL CreateBitmapIndirect(const BITMAP FAR* lpBitmap);
 HBITMAP FAR PASCAL CreateCompatibleBitmap(HDC hDC, int16_t nWidth, int16_t nHeight);
 LONG FAR PASCAL GetBitmapBits(HBITMAP hBitmap, LONG dwCount, LPVOID lpBits);
-LONG FAR PASCAL SetBitmapBits(HBITMAP hBitmap, DWORD dwCount, const void FAR *lpBits);
+LONG FAR PASCAL SetBitmapBits(HBITMAP hBitmap, DWORD dwCount, const void FAR* lpBits);
 BOOL FAR PASCAL BitBlt(HDC hDestDC, int16_t X, int16_t Y, int16_t nWidth, int16_t nHeight, HDC hSrcDC,
                        int16_t XSrc, int16_t YSrc, DWORD dwRop);
 BOOL FAR PASCAL StretchBlt(HDC hDestDC, int16_t X, int16_t Y, int16_t nWidth, int16_t nHeight, HDC hSrcDC,
@@ -1351,7 +1355,7 @@ HFONT FAR PASCAL CreateFont(int16_t nHeight, int16_t nWidth, int16_t nEscapement
                             int16_t nWeight, BYTE cItalic, BYTE cUnderline, BYTE cStrikeOut, BYTE nCharSet,
                             BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality, BYTE nPitchAndFamily,
                             LPCSTR lpFacename);
-HFONT FAR PASCAL CreateFontIndirect(const LOGFONT FAR *lpLogFont);
+HFONT FAR PASCAL CreateFontIndirect(const LOGFONT FAR* lpLogFont);
 BOOL FAR PASCAL GetTextMetrics(HDC hDC, LPTEXTMETRIC lpMetrics);
 int16_t FAR PASCAL GetTextFace(HDC hDC, int16_t nCount, LPSTR lpFacename);
 DWORD FAR PASCAL GetTextExtent(HDC hDC, LPCSTR lpString, int16_t nCount);
@@ -1363,7 +1367,7 @@ BOOL FAR PASCAL TextOut(HDC hDC, int16_t X, int16_t Y, LPCSTR lpString, int16_t 
 // printer's own face DEVICE_FONTTYPE; a scalable face has neither bit.
 #define RASTER_FONTTYPE 0x0001
 #define DEVICE_FONTTYPE 0x0002
-typedef int16_t(FAR PASCAL *FONTENUMPROC)(const LOGFONT FAR *lpLogFont, const TEXTMETRIC FAR *lpTextMetric,
+typedef int16_t(FAR PASCAL* FONTENUMPROC)(const LOGFONT FAR* lpLogFont, const TEXTMETRIC FAR* lpTextMetric,
                                           int16_t nFontType, LPARAM lpData);
 // Every face once (lpFacename null) or every font of one face; the result is the
 // callback's last answer. lpFontFunc is a FONTENUMPROC passed as a FARPROC.
@@ -1390,7 +1394,7 @@ inline int16_t EnumFonts(HDC hDC, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LP
 #define SP_OUTOFMEMORY (-5)
 // The abort procedure that SETABORTPROC registers (passed as lpInData): called
 // while a page is output; returning FALSE abandons the job.
-typedef BOOL(FAR PASCAL *ABORTPROC)(HDC hPr, int16_t nCode);
+typedef BOOL(FAR PASCAL* ABORTPROC)(HDC hPr, int16_t nCode);
 int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInData, LPVOID lpOutData);
 // SETABORTPROC with the abort procedure itself as the input block. A template only
 // so that a null input block still chooses the call above.
@@ -1411,8 +1415,9 @@ inline int16_t Escape(HDC hDC, int16_t nEscape, int16_t nCount, ABORTPROC lpAbor
 #define DM_IN_PROMPT DM_PROMPT
 #define DM_OUT_BUFFER DM_COPY
 #define DM_OUT_DEFAULT DM_UPDATE
-typedef int16_t(FAR PASCAL *LPFNDEVMODE)(HWND hWnd, HMODULE hDriver, void FAR *lpDevModeOutput, LPSTR lpDeviceName,
-                                         LPSTR lpPort, void FAR *lpDevModeInput, LPSTR lpProfile, WORD wMode);
+typedef int16_t(FAR PASCAL* LPFNDEVMODE)(HWND hWnd, HMODULE hDriver, void FAR* lpDevModeOutput,
+                                         LPSTR lpDeviceName, LPSTR lpPort, void FAR* lpDevModeInput,
+                                         LPSTR lpProfile, WORD wMode);
 
 // Rectangles
 void FAR PASCAL SetRect(LPRECT lpRect, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2);
@@ -1469,12 +1474,12 @@ BOOL FAR PASCAL WriteProfileString(LPCSTR lpApplicationName, LPCSTR lpKeyName, L
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 
 HLOCAL FAR PASCAL LocalAlloc(WORD wFlags, WORD wBytes);
-char NEAR *FAR PASCAL LocalLock(HLOCAL hMem);
+char NEAR* FAR PASCAL LocalLock(HLOCAL hMem);
 BOOL FAR PASCAL LocalUnlock(HLOCAL hMem);
 HLOCAL FAR PASCAL LocalFree(HLOCAL hMem);
 WORD FAR PASCAL LocalSize(HLOCAL hMem);
 HGLOBAL FAR PASCAL GlobalAlloc(WORD wFlags, DWORD dwBytes);
-char FAR *FAR PASCAL GlobalLock(HGLOBAL hMem);
+char FAR* FAR PASCAL GlobalLock(HGLOBAL hMem);
 BOOL FAR PASCAL GlobalUnlock(HGLOBAL hMem);
 HGLOBAL FAR PASCAL GlobalFree(HGLOBAL hMem);
 DWORD FAR PASCAL GlobalSize(HGLOBAL hMem);
@@ -1501,7 +1506,7 @@ DWORD FAR PASCAL GlobalSize(HGLOBAL hMem);
 
 int16_t FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wStyle);
 WORD FAR PASCAL _lread(int16_t hFile, LPVOID lpBuffer, WORD wBytes);
-WORD FAR PASCAL _lwrite(int16_t hFile, const void FAR *lpBuffer, WORD wBytes);
+WORD FAR PASCAL _lwrite(int16_t hFile, const void FAR* lpBuffer, WORD wBytes);
 int16_t FAR PASCAL _lclose(int16_t hFile);
 LONG FAR PASCAL _llseek(int16_t hFile, LONG lOffset, int16_t nOrigin);
 int16_t FAR PASCAL _lcreat(LPCSTR lpPathName, int16_t iAttribute);

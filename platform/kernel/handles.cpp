@@ -2,8 +2,8 @@
 #include "kernel/handles.h"
 
 #include <bitset>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -27,6 +27,8 @@ uint16_t allocHandle() {
   std::abort();
 }
 
-void freeHandle(uint16_t h) { inUse.reset(h); }
+void freeHandle(uint16_t h) {
+  inUse.reset(h);
+}
 
 }  // namespace platform

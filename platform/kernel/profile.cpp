@@ -32,7 +32,6 @@
 
 namespace fs = std::filesystem;
 
-
 namespace {
 
 constexpr off_t kMaxFileBytes = 1 << 20;  // a win.ini larger than this is not read

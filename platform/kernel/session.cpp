@@ -16,7 +16,6 @@
 
 namespace platform {
 
-
 namespace {
 bool started = false;
 uint16_t instance = 0;
@@ -56,14 +55,20 @@ uint16_t startSession(int* argc, char** argv) {
   return instance;
 }
 
-bool sessionStarted() { return started; }
+bool sessionStarted() {
+  return started;
+}
 
 void endSession() {
   if (started) backend::keepClipboardAfterExit();
 }
 
-int runAsHelper() { return backend::isClipboardHolder() ? backend::runClipboardHolder() : -1; }
-uint16_t programInstance() { return instance; }
+int runAsHelper() {
+  return backend::isClipboardHolder() ? backend::runClipboardHolder() : -1;
+}
+uint16_t programInstance() {
+  return instance;
+}
 
 uint32_t now() {
   if (manual) return manualNow;
@@ -76,16 +81,30 @@ void useManualClock(bool on) {
   manual = on;
 }
 
-void advanceClock(uint32_t ms) { manualNow += ms; }
-bool manualClock() { return manual; }
+void advanceClock(uint32_t ms) {
+  manualNow += ms;
+}
+bool manualClock() {
+  return manual;
+}
 
-void setIdleHandler(IdleHandler h) { idleHandler = std::move(h); }
+void setIdleHandler(IdleHandler h) {
+  idleHandler = std::move(h);
+}
 
-bool callIdleHandler(int what) { return idleHandler ? idleHandler(what) : false; }
+bool callIdleHandler(int what) {
+  return idleHandler ? idleHandler(what) : false;
+}
 
-Counters& counters() { return theCounters; }
-void installRecorder(Records* r) { theRecorder = r; }
-Records* recorder() { return theRecorder; }
+Counters& counters() {
+  return theCounters;
+}
+void installRecorder(Records* r) {
+  theRecorder = r;
+}
+Records* recorder() {
+  return theRecorder;
+}
 
 void trace(const char* fmt, ...) {
   static const bool on = std::getenv("WIN16_TRACE") != nullptr;

@@ -84,7 +84,7 @@ struct HelpRecord {
   uint16_t hwnd;
   std::string file;  // as passed ("" for none)
   uint16_t command;
-  uint32_t data;     // context number; for HELP_KEY see keyword
+  uint32_t data;  // context number; for HELP_KEY see keyword
   std::string keyword;
 };
 

@@ -55,7 +55,8 @@ QColor sysColor(int16_t index) {
 // the style share it.
 QPalette makeClassicPalette() {
   QPalette p;
-  const QColor face = sysColor(COLOR_BTNFACE), window = sysColor(COLOR_WINDOW), text = sysColor(COLOR_WINDOWTEXT);
+  const QColor face = sysColor(COLOR_BTNFACE), window = sysColor(COLOR_WINDOW),
+               text = sysColor(COLOR_WINDOWTEXT);
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     bool off = g == QPalette::Disabled;
     QColor shown = off ? sysColor(COLOR_GRAYTEXT) : text;

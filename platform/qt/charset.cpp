@@ -35,7 +35,9 @@ QString fromProgramText(const char* s, size_t n) {
   return out;
 }
 
-QString fromProgramText(const std::string& s) { return fromProgramText(s.data(), s.size()); }
+QString fromProgramText(const std::string& s) {
+  return fromProgramText(s.data(), s.size());
+}
 
 int programCharOf(char32_t u) {
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<int>(u);

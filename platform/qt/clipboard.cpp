@@ -9,8 +9,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <cstring>
 

@@ -9,14 +9,14 @@
 // A clipboard manager, where one runs, then copies it from the holder as it
 // copies from any owner. The ending program waits (a little) until the holder
 // owns the clipboard, so a paste right after the exit finds the picture.
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <poll.h>
-#include <spawn.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -101,7 +101,9 @@ void keepClipboardAfterExit() {
   close(ready[0]);
 }
 
-bool isClipboardHolder() { return std::getenv(kHolderVariable) != nullptr; }
+bool isClipboardHolder() {
+  return std::getenv(kHolderVariable) != nullptr;
+}
 
 int runClipboardHolder() {
   unsetenv(kHolderVariable);

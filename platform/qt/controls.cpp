@@ -331,7 +331,8 @@ void destroyControlWidget(HWND hwnd) {
   if (it == widgets.end()) return;
   QPointer<QWidget> widget = it->second;
   widgets.erase(it);
-  if (Window* w = findWindow(hwnd); w != nullptr && clientWidgetOf(w->hwnd) == widget.data()) clientWidgetOf(w->hwnd) = nullptr;
+  if (Window* w = findWindow(hwnd); w != nullptr && clientWidgetOf(w->hwnd) == widget.data())
+    clientWidgetOf(w->hwnd) = nullptr;
   if (widget) {
     // Later, not now: the widget may be in the middle of handling the event that
     // led to its window's destruction.

@@ -6,14 +6,14 @@
 // Start with createWindowWidgets(); the geometry rule is in syncGeometry().
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMoveEvent>
-#include <QResizeEvent>
 #include <QImage>
 #include <QMenuBar>
+#include <QMoveEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QPaintEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -150,7 +150,8 @@ class FrameWidget : public QWidget {
         // newer one (a restore of a window it had not yet minimised does
         // nothing): ask again for the state the layer wants.
         bool want = requestedStates_.back();
-        if (want != minimized) QTimer::singleShot(0, this, [this, want] { want ? showMinimized() : showNormal(); });
+        if (want != minimized)
+          QTimer::singleShot(0, this, [this, want] { want ? showMinimized() : showNormal(); });
         return;
       }
     } else {
@@ -194,8 +195,12 @@ QWidget* parentClientWidget(const Window& w) {
 
 }  // namespace
 
-QWidget*& frameOf(HWND hwnd) { return shown[hwnd].frame; }
-QWidget*& clientWidgetOf(HWND hwnd) { return shown[hwnd].widget; }
+QWidget*& frameOf(HWND hwnd) {
+  return shown[hwnd].frame;
+}
+QWidget*& clientWidgetOf(HWND hwnd) {
+  return shown[hwnd].widget;
+}
 
 HWND hwndOfWidget(const QObject* o) {
   for (; o; o = o->parent()) {
@@ -276,8 +281,9 @@ void syncGeometry(HWND hwnd) {
   NonClient nc = nonClientOf(*w);
   if (frameOf(w->hwnd)) {
     int barH = nc.menu;
-    static_cast<FrameWidget*>(frameOf(w->hwnd))->place(QRect(w->x + nc.left, w->y + nc.top - barH, w->clientW, w->clientH + barH),
-                                               (w->style & WS_THICKFRAME) != 0);
+    static_cast<FrameWidget*>(frameOf(w->hwnd))
+        ->place(QRect(w->x + nc.left, w->y + nc.top - barH, w->clientW, w->clientH + barH),
+                (w->style & WS_THICKFRAME) != 0);
     if (QMenuBar* bar = menuBarOf(hwnd)) bar->setGeometry(0, 0, w->clientW, barH);
     if (clientWidgetOf(w->hwnd)) clientWidgetOf(w->hwnd)->setGeometry(0, barH, w->clientW, w->clientH);
   } else if (clientWidgetOf(w->hwnd)) {
@@ -320,7 +326,8 @@ void syncTitle(HWND hwnd) {
 void syncFocus(HWND hwnd) {
   Window* w = findWindow(hwnd);
   if (!w || !clientWidgetOf(w->hwnd)) return;
-  QWidget* target = clientWidgetOf(w->hwnd)->focusProxy() ? clientWidgetOf(w->hwnd)->focusProxy() : clientWidgetOf(w->hwnd);
+  QWidget* target =
+      clientWidgetOf(w->hwnd)->focusProxy() ? clientWidgetOf(w->hwnd)->focusProxy() : clientWidgetOf(w->hwnd);
   if (QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
 }
 

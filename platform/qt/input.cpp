@@ -23,11 +23,11 @@
 #include <deque>
 #include <memory>
 
-#include "gdi/objects.h"
-#include "user/entry.h"
 #include "backend/backend.h"
+#include "gdi/objects.h"
 #include "qt/frames.h"
 #include "qt/inject.h"
+#include "user/entry.h"
 
 // Qt's window-system entry for input, as its test library reaches it (exported by
 // QtGui; the declarations are not in a public header).
@@ -52,51 +52,75 @@ struct KeyName {
 // the keypad modifier. AltGr has none: it only chooses the characters of other
 // keys, and is not an Alt key (it neither opens the menu bar nor makes system keys).
 const KeyName kKeys[] = {
-    {Qt::Key_F1, VK_F1},         {Qt::Key_F2, VK_F2},         {Qt::Key_F3, VK_F3},
-    {Qt::Key_F4, VK_F4},         {Qt::Key_F5, VK_F5},         {Qt::Key_F6, VK_F6},
-    {Qt::Key_F7, VK_F7},         {Qt::Key_F8, VK_F8},         {Qt::Key_F9, VK_F9},
-    {Qt::Key_F10, VK_F10},       {Qt::Key_F11, VK_F11},       {Qt::Key_F12, VK_F12},
-    {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},         {Qt::Key_Right, VK_RIGHT},
-    {Qt::Key_Down, VK_DOWN},     {Qt::Key_Insert, VK_INSERT}, {Qt::Key_Delete, VK_DELETE},
-    {Qt::Key_Home, VK_HOME},     {Qt::Key_End, VK_END},       {Qt::Key_PageUp, VK_PRIOR},
-    {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_Clear, VK_CLEAR},   {Qt::Key_Return, VK_RETURN},
-    {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Tab, VK_TAB},
-    {Qt::Key_Backtab, VK_TAB},   {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Space, VK_SPACE},
-    {Qt::Key_Shift, VK_SHIFT},   {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
-    {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_NumLock, VK_NUMLOCK},
-    {Qt::Key_Pause, VK_PAUSE},   {Qt::Key_Print, VK_SNAPSHOT}, {Qt::Key_Help, VK_HELP},
-    {Qt::Key_Semicolon, 0xBA},   {Qt::Key_Colon, 0xBA},       {Qt::Key_Equal, 0xBB},
-    {Qt::Key_Comma, 0xBC},       {Qt::Key_Less, 0xBC},        {Qt::Key_Underscore, 0xBD},
-    {Qt::Key_Greater, 0xBE},     {Qt::Key_Question, 0xBF},    {Qt::Key_QuoteLeft, 0xC0},
-    {Qt::Key_AsciiTilde, 0xC0},  {Qt::Key_BracketLeft, 0xDB}, {Qt::Key_BraceLeft, 0xDB},
-    {Qt::Key_Backslash, 0xDC},   {Qt::Key_Bar, 0xDC},         {Qt::Key_BracketRight, 0xDD},
-    {Qt::Key_BraceRight, 0xDD},  {Qt::Key_Apostrophe, 0xDE},  {Qt::Key_QuoteDbl, 0xDE},
-    {Qt::Key_Exclam, '1'},       {Qt::Key_At, '2'},           {Qt::Key_NumberSign, '3'},
-    {Qt::Key_Dollar, '4'},       {Qt::Key_Percent, '5'},      {Qt::Key_AsciiCircum, '6'},
-    {Qt::Key_Ampersand, '7'},    {Qt::Key_ParenLeft, '9'},    {Qt::Key_ParenRight, '0'},
+    {Qt::Key_F1, VK_F1},           {Qt::Key_F2, VK_F2},
+    {Qt::Key_F3, VK_F3},           {Qt::Key_F4, VK_F4},
+    {Qt::Key_F5, VK_F5},           {Qt::Key_F6, VK_F6},
+    {Qt::Key_F7, VK_F7},           {Qt::Key_F8, VK_F8},
+    {Qt::Key_F9, VK_F9},           {Qt::Key_F10, VK_F10},
+    {Qt::Key_F11, VK_F11},         {Qt::Key_F12, VK_F12},
+    {Qt::Key_Left, VK_LEFT},       {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Home, VK_HOME},       {Qt::Key_End, VK_END},
+    {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_Clear, VK_CLEAR},     {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Space, VK_SPACE},
+    {Qt::Key_Shift, VK_SHIFT},     {Qt::Key_Control, VK_CONTROL},
+    {Qt::Key_Alt, VK_MENU},        {Qt::Key_CapsLock, VK_CAPITAL},
+    {Qt::Key_NumLock, VK_NUMLOCK}, {Qt::Key_Pause, VK_PAUSE},
+    {Qt::Key_Print, VK_SNAPSHOT},  {Qt::Key_Help, VK_HELP},
+    {Qt::Key_Semicolon, 0xBA},     {Qt::Key_Colon, 0xBA},
+    {Qt::Key_Equal, 0xBB},         {Qt::Key_Comma, 0xBC},
+    {Qt::Key_Less, 0xBC},          {Qt::Key_Underscore, 0xBD},
+    {Qt::Key_Greater, 0xBE},       {Qt::Key_Question, 0xBF},
+    {Qt::Key_QuoteLeft, 0xC0},     {Qt::Key_AsciiTilde, 0xC0},
+    {Qt::Key_BracketLeft, 0xDB},   {Qt::Key_BraceLeft, 0xDB},
+    {Qt::Key_Backslash, 0xDC},     {Qt::Key_Bar, 0xDC},
+    {Qt::Key_BracketRight, 0xDD},  {Qt::Key_BraceRight, 0xDD},
+    {Qt::Key_Apostrophe, 0xDE},    {Qt::Key_QuoteDbl, 0xDE},
+    {Qt::Key_Exclam, '1'},         {Qt::Key_At, '2'},
+    {Qt::Key_NumberSign, '3'},     {Qt::Key_Dollar, '4'},
+    {Qt::Key_Percent, '5'},        {Qt::Key_AsciiCircum, '6'},
+    {Qt::Key_Ampersand, '7'},      {Qt::Key_ParenLeft, '9'},
+    {Qt::Key_ParenRight, '0'},
 };
 
 int vkForQtKey(int key, Qt::KeyboardModifiers mods) {
   bool keypad = mods & Qt::KeypadModifier;
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? VK_NUMPAD0 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9)
+    return keypad ? VK_NUMPAD0 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0);
   if (keypad) {
     switch (key) {
-      case Qt::Key_Asterisk: return VK_MULTIPLY;
-      case Qt::Key_Plus: return VK_ADD;
-      case Qt::Key_Minus: return VK_SUBTRACT;
-      case Qt::Key_Period: return VK_DECIMAL;
-      case Qt::Key_Slash: return VK_DIVIDE;
-      default: break;
+      case Qt::Key_Asterisk:
+        return VK_MULTIPLY;
+      case Qt::Key_Plus:
+        return VK_ADD;
+      case Qt::Key_Minus:
+        return VK_SUBTRACT;
+      case Qt::Key_Period:
+        return VK_DECIMAL;
+      case Qt::Key_Slash:
+        return VK_DIVIDE;
+      default:
+        break;
     }
   }
   switch (key) {
-    case Qt::Key_Plus: return 0xBB;
-    case Qt::Key_Minus: return 0xBD;
-    case Qt::Key_Period: return 0xBE;
-    case Qt::Key_Slash: return 0xBF;
-    case Qt::Key_Asterisk: return '8';
-    default: break;
+    case Qt::Key_Plus:
+      return 0xBB;
+    case Qt::Key_Minus:
+      return 0xBD;
+    case Qt::Key_Period:
+      return 0xBE;
+    case Qt::Key_Slash:
+      return 0xBF;
+    case Qt::Key_Asterisk:
+      return '8';
+    default:
+      break;
   }
   for (const KeyName& k : kKeys)
     if (k.qt == key) return k.vk;
@@ -105,34 +129,58 @@ int vkForQtKey(int key, Qt::KeyboardModifiers mods) {
 
 // Scan codes of a PC keyboard, for the lParam of key messages.
 int scanCodeOf(int vk) {
-  static const char kLetters[] = "\x1e\x30\x2e\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19\x10\x13\x1f\x14\x16\x2f\x11\x2d\x15\x2c";
+  static const char kLetters[] =
+      "\x1e\x30\x2e\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19\x10\x13\x1f\x14\x16\x2f\x11\x2d\x15"
+      "\x2c";
   if (vk >= 'A' && vk <= 'Z') return static_cast<unsigned char>(kLetters[vk - 'A']);
   if (vk >= '1' && vk <= '9') return 0x02 + (vk - '1');
   if (vk == '0') return 0x0B;
   if (vk >= VK_F1 && vk <= VK_F10) return 0x3B + (vk - VK_F1);
   switch (vk) {
-    case VK_ESCAPE: return 0x01;
-    case VK_BACK: return 0x0E;
-    case VK_TAB: return 0x0F;
-    case VK_RETURN: return 0x1C;
-    case VK_CONTROL: return 0x1D;
-    case VK_SHIFT: return 0x2A;
-    case VK_MENU: return 0x38;
-    case VK_SPACE: return 0x39;
-    case VK_F11: return 0x57;
-    case VK_F12: return 0x58;
-    case VK_HOME: return 0x47;
-    case VK_UP: return 0x48;
-    case VK_PRIOR: return 0x49;
-    case VK_LEFT: return 0x4B;
-    case VK_CLEAR: return 0x4C;
-    case VK_RIGHT: return 0x4D;
-    case VK_END: return 0x4F;
-    case VK_DOWN: return 0x50;
-    case VK_NEXT: return 0x51;
-    case VK_INSERT: return 0x52;
-    case VK_DELETE: return 0x53;
-    default: return 0;
+    case VK_ESCAPE:
+      return 0x01;
+    case VK_BACK:
+      return 0x0E;
+    case VK_TAB:
+      return 0x0F;
+    case VK_RETURN:
+      return 0x1C;
+    case VK_CONTROL:
+      return 0x1D;
+    case VK_SHIFT:
+      return 0x2A;
+    case VK_MENU:
+      return 0x38;
+    case VK_SPACE:
+      return 0x39;
+    case VK_F11:
+      return 0x57;
+    case VK_F12:
+      return 0x58;
+    case VK_HOME:
+      return 0x47;
+    case VK_UP:
+      return 0x48;
+    case VK_PRIOR:
+      return 0x49;
+    case VK_LEFT:
+      return 0x4B;
+    case VK_CLEAR:
+      return 0x4C;
+    case VK_RIGHT:
+      return 0x4D;
+    case VK_END:
+      return 0x4F;
+    case VK_DOWN:
+      return 0x50;
+    case VK_NEXT:
+      return 0x51;
+    case VK_INSERT:
+      return 0x52;
+    case VK_DELETE:
+      return 0x53;
+    default:
+      return 0;
   }
 }
 
@@ -140,12 +188,12 @@ int scanCodeOf(int vk) {
 // less 8), as the keys of a US layout are named; 0 for a place without one.
 int vkForScanCode(int keycode) {
   static const uint8_t kPlaces[0x59] = {
-      0,    0,    '1',  '2',  '3',  '4',  '5',  '6',  '7',  '8',  '9',  '0',  0xBD, 0xBB, 0,    0,     // 00
-      'Q',  'W',  'E',  'R',  'T',  'Y',  'U',  'I',  'O',  'P',  0xDB, 0xDD, 0,    0,    'A',  'S',   // 10
-      'D',  'F',  'G',  'H',  'J',  'K',  'L',  0xBA, 0xDE, 0xC0, 0,    0xDC, 'Z',  'X',  'C',  'V',   // 20
-      'B',  'N',  'M',  0xBC, 0xBE, 0xBF, 0,    0,    0,    0,    0,    0,    0,    0,    0,    0,     // 30
-      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,     // 40
-      0,    0,    0,    0,    0,    0,    0xE2, 0,    0,                                              // 50
+      0,   0,   '1', '2',  '3',  '4',  '5',  '6',  '7',  '8',  '9',  '0',  0xBD, 0xBB, 0,   0,    // 00
+      'Q', 'W', 'E', 'R',  'T',  'Y',  'U',  'I',  'O',  'P',  0xDB, 0xDD, 0,    0,    'A', 'S',  // 10
+      'D', 'F', 'G', 'H',  'J',  'K',  'L',  0xBA, 0xDE, 0xC0, 0,    0xDC, 'Z',  'X',  'C', 'V',  // 20
+      'B', 'N', 'M', 0xBC, 0xBE, 0xBF, 0,    0,    0,    0,    0,    0,    0,    0,    0,   0,    // 30
+      0,   0,   0,   0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,   0,    // 40
+      0,   0,   0,   0,    0,    0,    0xE2, 0,    0,                                             // 50
   };
   int place = keycode - 8;
   return place >= 0 && place < int(sizeof kPlaces) ? kPlaces[place] : 0;
@@ -212,16 +260,24 @@ UINT mouseMessageOf(const QMouseEvent* e) {
   if (e->type() == QEvent::MouseMove) return WM_MOUSEMOVE;
   bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
   switch (e->button()) {
-    case Qt::LeftButton: return press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    case Qt::RightButton: return press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case Qt::MiddleButton: return press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-    default: return 0;
+    case Qt::LeftButton:
+      return press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case Qt::RightButton:
+      return press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case Qt::MiddleButton:
+      return press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default:
+      return 0;
   }
 }
 
-bool isButtonDown(UINT msg) { return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN; }
+bool isButtonDown(UINT msg) {
+  return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
+}
 
-bool realDisplay() { return !headlessDesktop(); }
+bool realDisplay() {
+  return !headlessDesktop();
+}
 
 // A key event for a widget of ours: the message for the focus window.
 // What a key press typed in the programs' character set; refused when the layout
@@ -295,7 +351,8 @@ bool translateMouse(QObject* receiver, QMouseEvent* e) {
   if (!w || !clientWidgetOf(w->hwnd)) return true;
   QWidget* rw = qobject_cast<QWidget*>(receiver);
   QPoint local = e->position().toPoint();
-  if (rw && rw != clientWidgetOf(w->hwnd) && clientWidgetOf(w->hwnd)->isAncestorOf(rw)) local = rw->mapTo(clientWidgetOf(w->hwnd), local);
+  if (rw && rw != clientWidgetOf(w->hwnd) && clientWidgetOf(w->hwnd)->isAncestorOf(rw))
+    local = rw->mapTo(clientWidgetOf(w->hwnd), local);
   if (rw == frameOf(w->hwnd) && frameOf(w->hwnd)) local -= clientWidgetOf(w->hwnd)->pos();
   POINT origin = clientOriginOnScreen(h);
   QPoint global(origin.x + local.x(), origin.y + local.y());
@@ -334,8 +391,8 @@ bool translateMouse(QObject* receiver, QMouseEvent* e) {
   m.pt = POINT{int16_t(global.x()), int16_t(global.y())};
   Window* tw = findWindow(target);
   if (tw && isControl(*tw)) {
-    auto copy = std::make_unique<QMouseEvent>(e->type(), e->position(), e->scenePosition(), e->globalPosition(),
-                                              e->button(), e->buttons(), e->modifiers());
+    auto copy = std::make_unique<QMouseEvent>(e->type(), e->position(), e->scenePosition(),
+                                              e->globalPosition(), e->button(), e->buttons(), e->modifiers());
     held.push_back(Held{target, msg, m.wParam, m.lParam, receiver, std::move(copy)});
     while (held.size() > 64) held.pop_front();
   }
@@ -368,7 +425,8 @@ class InputFilter : public QObject {
 
  private:
   bool key(QObject* o, QKeyEvent* e) {
-    bool ours = o->isWidgetType() && hwndOfWidget(o) != 0 && !qobject_cast<QMenu*>(o) && !qobject_cast<QMenuBar*>(o);
+    bool ours =
+        o->isWidgetType() && hwndOfWidget(o) != 0 && !qobject_cast<QMenu*>(o) && !qobject_cast<QMenuBar*>(o);
     if (e->type() == QEvent::ShortcutOverride) {
       // No Qt shortcut fires for the layer's windows: keys are messages.
       if (ours) {
@@ -417,16 +475,26 @@ QWidget* widgetOf(HWND h) {
 
 Qt::CursorShape shapeFor(int idc) {
   switch (idc) {
-    case 32513: return Qt::IBeamCursor;
-    case 32514: return Qt::WaitCursor;
-    case 32515: return Qt::CrossCursor;
-    case 32516: return Qt::UpArrowCursor;
-    case 32640: return Qt::SizeAllCursor;
-    case 32642: return Qt::SizeFDiagCursor;
-    case 32643: return Qt::SizeBDiagCursor;
-    case 32644: return Qt::SizeHorCursor;
-    case 32645: return Qt::SizeVerCursor;
-    default: return Qt::ArrowCursor;
+    case 32513:
+      return Qt::IBeamCursor;
+    case 32514:
+      return Qt::WaitCursor;
+    case 32515:
+      return Qt::CrossCursor;
+    case 32516:
+      return Qt::UpArrowCursor;
+    case 32640:
+      return Qt::SizeAllCursor;
+    case 32642:
+      return Qt::SizeFDiagCursor;
+    case 32643:
+      return Qt::SizeBDiagCursor;
+    case 32644:
+      return Qt::SizeHorCursor;
+    case 32645:
+      return Qt::SizeVerCursor;
+    default:
+      return Qt::ArrowCursor;
   }
 }
 
@@ -443,7 +511,9 @@ void applyCursor() {
 
 }  // namespace
 
-void installInputFilter() { qApp->installEventFilter(new InputFilter); }
+void installInputFilter() {
+  qApp->installEventFilter(new InputFilter);
+}
 
 int qtKeyForVk(int vk, QString* text) {
   QString t;
@@ -459,22 +529,70 @@ int qtKeyForVk(int vk, QString* text) {
     t = QChar('0' + vk - VK_NUMPAD0);
   } else {
     switch (vk) {
-      case VK_MULTIPLY: key = Qt::Key_Asterisk; t = "*"; break;
-      case VK_ADD: key = Qt::Key_Plus; t = "+"; break;
-      case VK_SUBTRACT: key = Qt::Key_Minus; t = "-"; break;
-      case VK_DECIMAL: key = Qt::Key_Period; t = "."; break;
-      case VK_DIVIDE: key = Qt::Key_Slash; t = "/"; break;
-      case VK_SPACE: key = Qt::Key_Space; t = " "; break;
-      case VK_RETURN: key = Qt::Key_Return; t = "\r"; break;
-      case VK_ESCAPE: key = Qt::Key_Escape; t = QChar(27); break;
-      case VK_TAB: key = Qt::Key_Tab; t = "\t"; break;
-      case VK_BACK: key = Qt::Key_Backspace; t = QChar(8); break;
-      case 0xBA: key = Qt::Key_Semicolon; t = ";"; break;
-      case 0xBB: key = Qt::Key_Equal; t = "="; break;
-      case 0xBC: key = Qt::Key_Comma; t = ","; break;
-      case 0xBD: key = Qt::Key_Minus; t = "-"; break;
-      case 0xBE: key = Qt::Key_Period; t = "."; break;
-      case 0xBF: key = Qt::Key_Slash; t = "/"; break;
+      case VK_MULTIPLY:
+        key = Qt::Key_Asterisk;
+        t = "*";
+        break;
+      case VK_ADD:
+        key = Qt::Key_Plus;
+        t = "+";
+        break;
+      case VK_SUBTRACT:
+        key = Qt::Key_Minus;
+        t = "-";
+        break;
+      case VK_DECIMAL:
+        key = Qt::Key_Period;
+        t = ".";
+        break;
+      case VK_DIVIDE:
+        key = Qt::Key_Slash;
+        t = "/";
+        break;
+      case VK_SPACE:
+        key = Qt::Key_Space;
+        t = " ";
+        break;
+      case VK_RETURN:
+        key = Qt::Key_Return;
+        t = "\r";
+        break;
+      case VK_ESCAPE:
+        key = Qt::Key_Escape;
+        t = QChar(27);
+        break;
+      case VK_TAB:
+        key = Qt::Key_Tab;
+        t = "\t";
+        break;
+      case VK_BACK:
+        key = Qt::Key_Backspace;
+        t = QChar(8);
+        break;
+      case 0xBA:
+        key = Qt::Key_Semicolon;
+        t = ";";
+        break;
+      case 0xBB:
+        key = Qt::Key_Equal;
+        t = "=";
+        break;
+      case 0xBC:
+        key = Qt::Key_Comma;
+        t = ",";
+        break;
+      case 0xBD:
+        key = Qt::Key_Minus;
+        t = "-";
+        break;
+      case 0xBE:
+        key = Qt::Key_Period;
+        t = ".";
+        break;
+      case 0xBF:
+        key = Qt::Key_Slash;
+        t = "/";
+        break;
       default:
         for (const KeyName& k : kKeys)
           if (k.vk == vk) {
@@ -493,18 +611,23 @@ bool deliverToWidget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   QWidget* w = widgetOf(hwnd);
   if (!w) return false;
   auto sameFamily = [](UINT a, UINT b) {
-    auto norm = [](UINT m) { return (m == WM_LBUTTONDBLCLK) ? UINT(WM_LBUTTONDOWN)
-                                    : (m == WM_RBUTTONDBLCLK) ? UINT(WM_RBUTTONDOWN)
-                                    : (m == WM_MBUTTONDBLCLK) ? UINT(WM_MBUTTONDOWN) : m; };
+    auto norm = [](UINT m) {
+      return (m == WM_LBUTTONDBLCLK)   ? UINT(WM_LBUTTONDOWN)
+             : (m == WM_RBUTTONDBLCLK) ? UINT(WM_RBUTTONDOWN)
+             : (m == WM_MBUTTONDBLCLK) ? UINT(WM_MBUTTONDOWN)
+                                       : m;
+    };
     return norm(a) == norm(b);
   };
   for (auto it = held.begin(); it != held.end(); ++it) {
-    if (it->hwnd != hwnd || !sameFamily(it->message, message) || it->wParam != wParam || it->lParam != lParam) continue;
+    if (it->hwnd != hwnd || !sameFamily(it->message, message) || it->wParam != wParam || it->lParam != lParam)
+      continue;
     Held h = std::move(*it);
     held.erase(it);
-    QObject* to = h.receiver && (h.receiver == w || w->isAncestorOf(qobject_cast<QWidget*>(h.receiver.data())))
-                      ? h.receiver.data()
-                      : w;
+    QObject* to =
+        h.receiver && (h.receiver == w || w->isAncestorOf(qobject_cast<QWidget*>(h.receiver.data())))
+            ? h.receiver.data()
+            : w;
     replaying = true;
     if (auto* ke = dynamic_cast<QKeyEvent*>(h.event.get())) {
       // Printable characters come as WM_CHAR, so the program can refuse them.
@@ -522,7 +645,8 @@ bool deliverToWidget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                          me->buttons(), me->modifiers());
         QCoreApplication::sendEvent(to, &copy);
       };
-      bool layerDouble = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+      bool layerDouble =
+          message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
       bool qtDouble = me->type() == QEvent::MouseButtonDblClick;
       if (layerDouble) {
         if (!qtDouble) send(QEvent::MouseButtonPress);
@@ -547,14 +671,15 @@ bool deliverToWidget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       QWidget* to = w->focusProxy() ? w->focusProxy() : w;
       QCoreApplication::sendEvent(to, &k);
     }
-  } else if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) {
+  } else if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+             message == WM_SYSKEYUP) {
     int key = qtKeyForVk(wParam, nullptr);
     Qt::KeyboardModifiers mods;
     if (GetKeyState(VK_SHIFT) < 0) mods |= Qt::ShiftModifier;
     if (GetKeyState(VK_CONTROL) < 0) mods |= Qt::ControlModifier;
     if (key) {
-      QKeyEvent k(message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease, key,
-                  mods, QString());
+      QKeyEvent k(message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease,
+                  key, mods, QString());
       QWidget* to = w->focusProxy() ? w->focusProxy() : w;
       QCoreApplication::sendEvent(to, &k);
     }
@@ -565,12 +690,28 @@ bool deliverToWidget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Qt::MouseButton b = Qt::NoButton;
     QEvent::Type type = QEvent::MouseMove;
     switch (message) {
-      case WM_LBUTTONDOWN: b = Qt::LeftButton; type = QEvent::MouseButtonPress; break;
-      case WM_LBUTTONUP: b = Qt::LeftButton; type = QEvent::MouseButtonRelease; break;
-      case WM_LBUTTONDBLCLK: b = Qt::LeftButton; type = QEvent::MouseButtonDblClick; break;
-      case WM_RBUTTONDOWN: b = Qt::RightButton; type = QEvent::MouseButtonPress; break;
-      case WM_RBUTTONUP: b = Qt::RightButton; type = QEvent::MouseButtonRelease; break;
-      default: break;
+      case WM_LBUTTONDOWN:
+        b = Qt::LeftButton;
+        type = QEvent::MouseButtonPress;
+        break;
+      case WM_LBUTTONUP:
+        b = Qt::LeftButton;
+        type = QEvent::MouseButtonRelease;
+        break;
+      case WM_LBUTTONDBLCLK:
+        b = Qt::LeftButton;
+        type = QEvent::MouseButtonDblClick;
+        break;
+      case WM_RBUTTONDOWN:
+        b = Qt::RightButton;
+        type = QEvent::MouseButtonPress;
+        break;
+      case WM_RBUTTONUP:
+        b = Qt::RightButton;
+        type = QEvent::MouseButtonRelease;
+        break;
+      default:
+        break;
     }
     Qt::MouseButtons bs;
     if (wParam & MK_LBUTTON) bs |= Qt::LeftButton;
@@ -622,7 +763,8 @@ void clipCursorTo(const RECT* r) {
 void grabPointer(HWND hwnd) {
   Window* w = findWindow(hwnd);
   // FIXME: a capture held while the window is minimised gets no pointer grab.
-  if (w && clientWidgetOf(w->hwnd) && clientWidgetOf(w->hwnd)->isVisible() && realDisplay()) clientWidgetOf(w->hwnd)->grabMouse();
+  if (w && clientWidgetOf(w->hwnd) && clientWidgetOf(w->hwnd)->isVisible() && realDisplay())
+    clientWidgetOf(w->hwnd)->grabMouse();
 }
 
 void releasePointer() {
@@ -688,7 +830,8 @@ Qt::KeyboardModifiers qtModifiers(unsigned modifiers) {
   return mods;
 }
 
-void mouseAt(QWindow* win, QPoint global, Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods) {
+void mouseAt(QWindow* win, QPoint global, Qt::MouseButton button, QEvent::Type type,
+             Qt::KeyboardModifiers mods) {
   QPointF local = QPointF(global - win->geometry().topLeft());
   qt_handleMouseEvent(win, local, QPointF(global), Qt::MouseButtons(injectedButtons), button, type, mods,
                       static_cast<int>(GetTickCount()));
@@ -705,8 +848,8 @@ void injectKey(int vk, bool down, unsigned modifiers) {
   if ((modifiers & kShift) && vk >= 'A' && vk <= 'Z') text = QChar(vk);
   if ((modifiers & kShift) && vk >= '0' && vk <= '9') text = QChar(")!@#$%^&*("[vk - '0']);
   if ((modifiers & kControl) && vk >= 'A' && vk <= 'Z') text = QChar(vk - 'A' + 1);
-  if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || (vk >= VK_F1 && vk <= VK_F12) || vk == VK_CLEAR ||
-      (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE)
+  if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || (vk >= VK_F1 && vk <= VK_F12) ||
+      vk == VK_CLEAR || (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE)
     text.clear();
   QWindow* win = keyWindow();
   if (!win) return;
@@ -718,7 +861,8 @@ void injectCharacter(char32_t c) {
   if (!win) return;
   QString text = QString::fromUcs4(&c, 1);
   // Qt names the key of a letter by its capital, of anything else by itself.
-  int key = text[0].isLetter() ? static_cast<int>(QString::fromUcs4(&c, 1).toUpper().toUcs4().value(0)) : int(c);
+  int key =
+      text[0].isLetter() ? static_cast<int>(QString::fromUcs4(&c, 1).toUpper().toUcs4().value(0)) : int(c);
   qt_handleKeyEvent(win, QEvent::KeyPress, key, Qt::NoModifier, text, false, 1);
   qt_handleKeyEvent(win, QEvent::KeyRelease, key, Qt::NoModifier, text, false, 1);
 }
@@ -775,6 +919,8 @@ void injectFrameMove(uint16_t hwnd, int x, int y) {
   pumpEvents();
 }
 
-void processPendingEvents() { pumpEvents(); }
+void processPendingEvents() {
+  pumpEvents();
+}
 
 }  // namespace platform::qt

@@ -46,8 +46,7 @@ void createListWidget(HWND hwnd, bool border, bool vscroll) {
 }
 
 void listInsert(HWND hwnd, int index, const std::string& text) {
-  if (QListWidget* list = listOf(hwnd))
-    list->insertItem(index, fromProgramText(text));
+  if (QListWidget* list = listOf(hwnd)) list->insertItem(index, fromProgramText(text));
 }
 
 void listRemove(HWND hwnd, int index) {

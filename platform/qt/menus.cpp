@@ -13,9 +13,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPalette>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
@@ -23,8 +23,8 @@
 #include <QStyleOptionMenuItem>
 #include <map>
 
-#include "gdi/objects.h"
 #include "backend/backend.h"
+#include "gdi/objects.h"
 #include "qt/frames.h"
 #include "user/entry.h"
 
@@ -127,7 +127,9 @@ void fillPopup(HMENU h, HWND owner) {
   apply(qm, want);
 }
 
-QMenuBar* cornerBarOf(QMenuBar* bar) { return qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner)); }
+QMenuBar* cornerBarOf(QMenuBar* bar) {
+  return qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+}
 
 void fillBar(HWND hwnd) {
   Window* w = findWindow(hwnd);
@@ -321,7 +323,8 @@ class LayerStyle : public QProxyStyle {
     return QProxyStyle::standardIcon(sp, opt, w);
   }
 
-  int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {
+  int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w,
+                QStyleHintReturn* ret) const override {
     if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
     return QProxyStyle::styleHint(hint, opt, w, ret);
   }
@@ -330,7 +333,8 @@ class LayerStyle : public QProxyStyle {
                          const QWidget* w) const override {
     if (type == CT_MenuItem) {
       auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
-      if (mi && mi->text.isEmpty() && !mi->icon.isNull() && mi->menuItemType == QStyleOptionMenuItem::Normal) {
+      if (mi && mi->text.isEmpty() && !mi->icon.isNull() &&
+          mi->menuItemType == QStyleOptionMenuItem::Normal) {
         QSize s = pixmapSize(mi->icon);
         return QSize(s.width() + 8, s.height() + 4);
       }
@@ -341,9 +345,12 @@ class LayerStyle : public QProxyStyle {
   void drawControl(ControlElement el, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
     if (el == CE_MenuItem) {
       auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
-      if (mi && mi->text.isEmpty() && !mi->icon.isNull() && mi->menuItemType == QStyleOptionMenuItem::Normal) {
-        if (mi->state & State_Selected) p->fillRect(mi->rect, mi->palette.highlight());
-        else p->fillRect(mi->rect, mi->palette.window());
+      if (mi && mi->text.isEmpty() && !mi->icon.isNull() &&
+          mi->menuItemType == QStyleOptionMenuItem::Normal) {
+        if (mi->state & State_Selected)
+          p->fillRect(mi->rect, mi->palette.highlight());
+        else
+          p->fillRect(mi->rect, mi->palette.window());
         QSize s = pixmapSize(mi->icon);
         QPixmap pm = mi->icon.pixmap(s);
         p->drawPixmap(mi->rect.left() + 4, mi->rect.top() + 2, pm);
@@ -393,7 +400,9 @@ class LayerStyle : public QProxyStyle {
 
 }  // namespace
 
-QStyle* makeLayerStyle() { return new LayerStyle(); }
+QStyle* makeLayerStyle() {
+  return new LayerStyle();
+}
 
 void menuBarChanged(HWND hwnd) {
   Window* w = findWindow(hwnd);
@@ -453,9 +462,13 @@ void menuDestroyed(HMENU h) {
   menuOwners.erase(h);
 }
 
-bool menuOpen() { return session.active && anyPopupVisible(); }
+bool menuOpen() {
+  return session.active && anyPopupVisible();
+}
 
-HWND menuOwner() { return session.active ? session.owner : 0; }
+HWND menuOwner() {
+  return session.active ? session.owner : 0;
+}
 
 bool openMenuBarPopup(HWND hwnd, int pos, bool selectFirst) {
   Window* w = findWindow(hwnd);

@@ -202,7 +202,9 @@ void hideScreenOverlay() {
   overlay = nullptr;
 }
 
-QWidget* screenOverlayWidget() { return overlay; }
+QWidget* screenOverlayWidget() {
+  return overlay;
+}
 
 void whenIdle(void (*fn)()) {
   QTimer::singleShot(0, fn);

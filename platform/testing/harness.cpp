@@ -12,13 +12,13 @@
 #include <fstream>
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QImage>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -60,8 +60,9 @@ void pinFonts(const std::string& dir) {
 // pretend frame would stick out above the screen).
 std::string headlessDesktop(const std::string& dir) {
   std::string conf = dir + "/offscreen.json";
-  std::ofstream(conf) << "{\"windowFrameMargins\": false, \"screens\": [{\"name\": \"offscreen\", \"x\": 0, \"y\": 0,"
-                          " \"width\": 800, \"height\": 600, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+  std::ofstream(conf)
+      << "{\"windowFrameMargins\": false, \"screens\": [{\"name\": \"offscreen\", \"x\": 0, \"y\": 0,"
+         " \"width\": 800, \"height\": 600, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
   return "offscreen:configfile=" + conf;
 }
 
@@ -85,7 +86,7 @@ Session::Session() {
   setenv("CUPS_SERVER", (tempDir_ + "/no-cups-server").c_str(), 0);
   instance_ = startSession(nullptr, nullptr);
   installRecorder(&records_);
-  removeMessageFilterHooks();       // nor the hooks of a run of it that ended abnormally
+  removeMessageFilterHooks();  // nor the hooks of a run of it that ended abnormally
   useManualClock(true);
   setIdleHandler([this](int what) { return onIdle(what); });
 }
@@ -97,7 +98,9 @@ Session::~Session() {
   std::filesystem::remove_all(tempDir_, ec);
 }
 
-void Session::then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+void Session::then(std::function<void()> step) {
+  steps_.push_back(std::move(step));
+}
 
 bool Session::onIdle(int what) {
   if (!steps_.empty()) {
@@ -109,9 +112,8 @@ bool Session::onIdle(int what) {
   }
   // A loop waits for input that no step will bring.
   if (++idleWithoutSteps_ == 1) {
-    std::fprintf(stderr,
-                 "harness: a loop (MSGF %d) went idle with no step left to run; the test would hang.\n",
-                 what);
+    std::fprintf(
+        stderr, "harness: a loop (MSGF %d) went idle with no step left to run; the test would hang.\n", what);
     ADD_FAILURE() << "a loop went idle with no step left";
     PostQuitMessage(99);
     return true;
@@ -137,8 +139,12 @@ void Session::runSteps() {
   runModalLoop(0, -1, 0, [&] { return done; });
 }
 
-void Session::keyDown(int vk, unsigned mods) { qt::injectKey(vk, true, mods); }
-void Session::keyUp(int vk, unsigned mods) { qt::injectKey(vk, false, mods); }
+void Session::keyDown(int vk, unsigned mods) {
+  qt::injectKey(vk, true, mods);
+}
+void Session::keyUp(int vk, unsigned mods) {
+  qt::injectKey(vk, false, mods);
+}
 
 void Session::key(int vk, unsigned mods) {
   keyDown(vk, mods);
@@ -185,7 +191,9 @@ void Session::offerPicture(int w, int h, const std::vector<uint32_t>& argb) {
   qt::processPendingEvents();
 }
 
-void Session::typeCharacter(char32_t c) { qt::injectCharacter(c); }
+void Session::typeCharacter(char32_t c) {
+  qt::injectCharacter(c);
+}
 
 void Session::mouseDown(HWND hwnd, int x, int y, unsigned mods) {
   qt::injectMouse(hwnd, qt::MouseAction::Down, 1, x, y, mods);
@@ -200,9 +208,15 @@ void Session::click(HWND hwnd, int x, int y) {
   mouseDown(hwnd, x, y);
   mouseUp(hwnd, x, y);
 }
-void Session::closeBox(HWND hwnd) { qt::injectClose(hwnd); }
-void Session::moveByDesktop(HWND hwnd, int x, int y) { qt::injectFrameMove(hwnd, x, y); }
-void Session::clickMenuBar(HWND hwnd, int position) { qt::injectMenuBarClick(hwnd, position); }
+void Session::closeBox(HWND hwnd) {
+  qt::injectClose(hwnd);
+}
+void Session::moveByDesktop(HWND hwnd, int x, int y) {
+  qt::injectFrameMove(hwnd, x, y);
+}
+void Session::clickMenuBar(HWND hwnd, int position) {
+  qt::injectMenuBarClick(hwnd, position);
+}
 
 void Session::menuKeys(const char* keys) {
   keyDown(VK_MENU, Alt);
@@ -248,8 +262,9 @@ std::vector<std::string> Session::clippedTexts(HWND dialog) {
       continue;
     }
     if (need.width() <= wd->width() && need.height() <= wd->height()) continue;
-    out.push_back(windowText(c) + " (needs " + std::to_string(need.width()) + " x " + std::to_string(need.height()) +
-                  ", has " + std::to_string(wd->width()) + " x " + std::to_string(wd->height()) + ")");
+    out.push_back(windowText(c) + " (needs " + std::to_string(need.width()) + " x " +
+                  std::to_string(need.height()) + ", has " + std::to_string(wd->width()) + " x " +
+                  std::to_string(wd->height()) + ")");
   }
   return out;
 }
@@ -315,7 +330,9 @@ std::string Session::windowText(HWND hwnd) {
   return buf;
 }
 
-void Session::advance(uint32_t ms) { advanceClock(ms); }
+void Session::advance(uint32_t ms) {
+  advanceClock(ms);
+}
 
 uint64_t pixelDigest(const PixelBuffer& pixels, const PixelBuffer* mask) {
   uint64_t h = 0xcbf29ce484222325ull;

@@ -36,9 +36,9 @@ struct RecordingPrinter {
   // The paper and the printable area's corner on it, device pixels; a paper width
   // of 0 is a printer that cannot tell (GETPHYSPAGESIZE is not supported).
   int paperWidth = 0, paperHeight = 0, offsetX = 0, offsetY = 0;
-  bool refuseContexts = false;              // CreateDC and CreateIC give no context
-  int startDocResult = 1;                   // STARTDOC answers this when negative
-  int failNewFrameAt = 0;                   // the NEWFRAME of this page (from 1) answers SP_ERROR
+  bool refuseContexts = false;  // CreateDC and CreateIC give no context
+  int startDocResult = 1;       // STARTDOC answers this when negative
+  int failNewFrameAt = 0;       // the NEWFRAME of this page (from 1) answers SP_ERROR
 
   // --- recorded -----------------------------------------------------------------------
   struct Context {

@@ -83,7 +83,8 @@ void setStyle(HWND hwnd, WORD style) {
   if (w == nullptr) return;
   w->style = (w->style & ~0x0FUL) | (style & 0x0F);
   int kind = buttonKind(w->style);
-  if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) backend::setButtonDefault(hwnd, kind == BS_DEFPUSHBUTTON);
+  if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON)
+    backend::setButtonDefault(hwnd, kind == BS_DEFPUSHBUTTON);
 }
 
 void onMouseDown(HWND hwnd) {

@@ -9,9 +9,9 @@
 
 #include <cstring>
 
+#include "backend/backend.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
-#include "backend/backend.h"
 #include "user/internal.h"
 #include "user/window.h"
 

@@ -63,7 +63,8 @@ bool privateDirectory(const std::string& dir) {
 // Empty when there is no private place for the lock.
 std::string lockPath() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime == '/' && privateDirectory(runtime)) return std::string(runtime) + "/win16-clipboard.lock";
+  if (runtime && *runtime == '/' && privateDirectory(runtime))
+    return std::string(runtime) + "/win16-clipboard.lock";
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");
   std::string base;

@@ -35,8 +35,8 @@ void registerBuiltinClasses() {
   registerBuiltin("BUTTON", ButtonWndProc, 0);
   registerBuiltin("STATIC", StaticWndProc, 0);
   registerBuiltin("EDIT", EditWndProc, 0);
-  registerBuiltin("LISTBOX", ListBoxWndProc, 0);   // user/listbox.cpp
-  registerBuiltin("COMBOBOX", ComboBoxWndProc, 0); // user/combo.cpp
+  registerBuiltin("LISTBOX", ListBoxWndProc, 0);    // user/listbox.cpp
+  registerBuiltin("COMBOBOX", ComboBoxWndProc, 0);  // user/combo.cpp
 }
 
 }  // namespace platform

@@ -12,9 +12,9 @@
 
 #include <memory>
 
+#include "backend/backend.h"
 #include "kernel/resource.h"
 #include "kernel/session.h"
-#include "backend/backend.h"
 #include "user/internal.h"
 #include "user/window.h"
 
@@ -153,9 +153,10 @@ HWND createDialogWindow(HINSTANCE instance, const DialogSpec& tmpl, HWND owner, 
   framed.exStyle = exStyle;
   NonClient nc = nonClientOf(framed);
   pendingData = std::move(data);
-  HWND hDlg = CreateWindowEx(exStyle, kDialogClass, tmpl.caption.c_str(), style, static_cast<int16_t>(x - nc.left),
-                             static_cast<int16_t>(y - nc.top), static_cast<int16_t>(tmpl.cx + nc.left + nc.right),
-                             static_cast<int16_t>(tmpl.cy + nc.top + nc.bottom), owner, 0, instance, nullptr);
+  HWND hDlg =
+      CreateWindowEx(exStyle, kDialogClass, tmpl.caption.c_str(), style, static_cast<int16_t>(x - nc.left),
+                     static_cast<int16_t>(y - nc.top), static_cast<int16_t>(tmpl.cx + nc.left + nc.right),
+                     static_cast<int16_t>(tmpl.cy + nc.top + nc.bottom), owner, 0, instance, nullptr);
   // The dialog's first message took the data; a window that got none takes it now.
   std::unique_ptr<DialogData> unclaimed = std::move(pendingData);
   if (hDlg == 0) return 0;

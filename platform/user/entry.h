@@ -62,9 +62,9 @@ struct Window {
   int x = 0, y = 0, w = 0, h = 0;
   int clientX = 0, clientY = 0, clientW = 0, clientH = 0;
 
-  PixelBuffer surface;      // 32-bit client surface of program-class windows; empty for controls
+  PixelBuffer surface;          // 32-bit client surface of program-class windows; empty for controls
   bool surfacePending = false;  // surface not made yet (see windowSurface)
-  Region update;            // client pixels invalidated since the last paint
+  Region update;                // client pixels invalidated since the last paint
   bool eraseOnPaint = false;
 
   std::vector<uint8_t> extraBytes;  // cbWndExtra bytes for Get/SetWindowWord/Long
@@ -74,23 +74,23 @@ struct Window {
 };
 
 struct MenuItemRec {
-  WORD flags = 0;     // MF_ flags as given, without MF_BYPOSITION and the like
-  WORD id = 0;        // command id; 0xFFFF for a popup
+  WORD flags = 0;  // MF_ flags as given, without MF_BYPOSITION and the like
+  WORD id = 0;     // command id; 0xFFFF for a popup
   std::string text;
-  HMENU popup = 0;    // with MF_POPUP
-  HBITMAP bitmap = 0; // with MF_BITMAP
-  uint32_t uid = 0;   // stable identity for the Qt side
+  HMENU popup = 0;     // with MF_POPUP
+  HBITMAP bitmap = 0;  // with MF_BITMAP
+  uint32_t uid = 0;    // stable identity for the Qt side
 };
 
 struct MenuRec {
   HMENU handle = 0;
-  bool bar = false;   // made by CreateMenu/LoadMenu (a menu bar), else a popup
+  bool bar = false;  // made by CreateMenu/LoadMenu (a menu bar), else a popup
   std::vector<MenuItemRec> items;
 };
 
 // --- reading them (user/window.cpp, user/menu.cpp) ---------------------------------
 
-Window* findWindow(HWND hwnd);     // nullptr when hwnd is not a live window
+Window* findWindow(HWND hwnd);  // nullptr when hwnd is not a live window
 // The record of a window, destroyed ones included until their handle is free.
 Window* findAnyWindow(HWND hwnd);
 std::vector<HWND> topLevelWindows();  // in creation order

@@ -16,9 +16,9 @@ namespace platform {
 
 // --- layer metrics (window.cpp) -------------------------------------------------
 
-constexpr int kFrameWidth = 4;     // SM_CXFRAME, SM_CYFRAME, SM_CXDLGFRAME, SM_CYDLGFRAME
-constexpr int kCaptionHeight = 20; // SM_CYCAPTION
-constexpr int kBorderWidth = 1;    // SM_CXBORDER, SM_CYBORDER
+constexpr int kFrameWidth = 4;      // SM_CXFRAME, SM_CYFRAME, SM_CXDLGFRAME, SM_CYDLGFRAME
+constexpr int kCaptionHeight = 20;  // SM_CYCAPTION
+constexpr int kBorderWidth = 1;     // SM_CXBORDER, SM_CYBORDER
 
 std::vector<HWND> ownedWindows(HWND owner);
 // Mark the whole client area of a window for painting, with erase.

@@ -10,10 +10,10 @@
 #include <map>
 #include <memory>
 
+#include "backend/backend.h"
 #include "kernel/handles.h"
 #include "kernel/resource.h"
 #include "kernel/session.h"
-#include "backend/backend.h"
 #include "user/internal.h"
 #include "win16.h"
 
@@ -29,8 +29,8 @@ struct AccelRec {
 };
 std::map<HACCEL, AccelRec> accelTables;
 
-constexpr WORD kKeptFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_BITMAP | MF_HELP |
-                            MF_MENUBREAK | MF_MENUBARBREAK | MF_OWNERDRAW;
+constexpr WORD kKeptFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_BITMAP |
+                            MF_HELP | MF_MENUBREAK | MF_MENUBARBREAK | MF_OWNERDRAW;
 
 HMENU newMenu(bool bar) {
   auto m = std::make_unique<MenuRec>();
@@ -138,7 +138,9 @@ MenuItemRec* findMenuCommand(HMENU h, WORD id, HMENU* parent) {
   return &m->items[i];
 }
 
-bool rightAligned(const MenuItemRec& item) { return (item.flags & MF_HELP) || (!item.text.empty() && item.text[0] == '\b'); }
+bool rightAligned(const MenuItemRec& item) {
+  return (item.flags & MF_HELP) || (!item.text.empty() && item.text[0] == '\b');
+}
 
 void menuSessionStarts(HWND owner) {
   if (IsWindow(owner)) SendMessage(owner, WM_INITMENU, GetMenu(owner), 0);
@@ -178,8 +180,12 @@ HMENU FAR PASCAL LoadMenu(HINSTANCE hInstance, LPCSTR lpMenuName) {
   return h;
 }
 
-HMENU FAR PASCAL CreateMenu(void) { return newMenu(true); }
-HMENU FAR PASCAL CreatePopupMenu(void) { return newMenu(false); }
+HMENU FAR PASCAL CreateMenu(void) {
+  return newMenu(true);
+}
+HMENU FAR PASCAL CreatePopupMenu(void) {
+  return newMenu(false);
+}
 
 BOOL FAR PASCAL DestroyMenu(HMENU hMenu) {
   if (!findMenu(hMenu)) return FALSE;
@@ -203,9 +209,13 @@ BOOL FAR PASCAL SetMenu(HWND hWnd, HMENU hMenu) {
   return TRUE;
 }
 
-HMENU FAR PASCAL GetSystemMenu(HWND, BOOL) { return 0; }
+HMENU FAR PASCAL GetSystemMenu(HWND, BOOL) {
+  return 0;
+}
 
-void FAR PASCAL DrawMenuBar(HWND hWnd) { backend::menuBarChanged(hWnd); }
+void FAR PASCAL DrawMenuBar(HWND hWnd) {
+  backend::menuBarChanged(hWnd);
+}
 
 // --- reading -----------------------------------------------------------------------------
 
@@ -309,7 +319,9 @@ static BOOL takeOut(HMENU hMenu, WORD nPosition, WORD wFlags, bool destroy) {
   return TRUE;
 }
 
-BOOL FAR PASCAL DeleteMenu(HMENU hMenu, WORD nPosition, WORD wFlags) { return takeOut(hMenu, nPosition, wFlags, true); }
+BOOL FAR PASCAL DeleteMenu(HMENU hMenu, WORD nPosition, WORD wFlags) {
+  return takeOut(hMenu, nPosition, wFlags, true);
+}
 
 BOOL FAR PASCAL RemoveMenu(HMENU hMenu, WORD nPosition, WORD wFlags) {
   return takeOut(hMenu, nPosition, wFlags, false);
@@ -332,7 +344,8 @@ BOOL FAR PASCAL EnableMenuItem(HMENU hMenu, WORD wIDEnableItem, WORD wEnable) {
   if (!locate(hMenu, wIDEnableItem, wEnable, m, i)) return -1;
   MenuItemRec& it = m->items[i];
   BOOL prev = static_cast<BOOL>(it.flags & (MF_GRAYED | MF_DISABLED));
-  it.flags = static_cast<WORD>((it.flags & ~(MF_GRAYED | MF_DISABLED)) | (wEnable & (MF_GRAYED | MF_DISABLED)));
+  it.flags =
+      static_cast<WORD>((it.flags & ~(MF_GRAYED | MF_DISABLED)) | (wEnable & (MF_GRAYED | MF_DISABLED)));
   backend::menuChanged(m->handle);
   return prev;
 }

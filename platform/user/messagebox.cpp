@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <map>
 
-#include "kernel/session.h"
 #include "backend/backend.h"
+#include "kernel/session.h"
 #include "user/dialog.h"
 #include "user/window.h"
 

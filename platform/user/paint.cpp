@@ -16,14 +16,14 @@
 
 namespace platform {
 
+using gdi::addDC;
 using gdi::DC;
 using gdi::DcKind;
 using gdi::Device;
-using gdi::Kind;
-using gdi::Object;
-using gdi::addDC;
 using gdi::findDC;
 using gdi::findObject;
+using gdi::Kind;
+using gdi::Object;
 using gdi::removeDC;
 
 namespace {

@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "kernel/session.h"
 #include "backend/backend.h"
+#include "kernel/session.h"
 #include "user/capture.h"
 #include "user/internal.h"
 #include "user/window.h"
@@ -64,7 +64,6 @@ WORD nextTimerId = 1;
 
 std::vector<HOOKPROC> msgFilterHooks;  // the last installed is called first
 
-
 HWND capture = 0;
 HCURSOR currentCursor = 0;
 int cursorShowCount = 0;
@@ -82,8 +81,12 @@ struct LastPress {
 HWND menuArmed = 0;
 bool altAlone = false;
 
-bool isKeyMessage(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
-bool isMouseMessage(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
+bool isKeyMessage(UINT m) {
+  return m >= WM_KEYFIRST && m <= WM_KEYLAST;
+}
+bool isMouseMessage(UINT m) {
+  return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST;
+}
 
 bool matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
   if (filter && m.hwnd != filter && !IsChild(filter, m.hwnd)) return false;
@@ -91,7 +94,9 @@ bool matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
   return m.message >= lo && m.message <= hi;
 }
 
-bool inRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
+bool inRange(UINT msg, UINT lo, UINT hi) {
+  return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi);
+}
 
 MSG makeMsg(HWND h, UINT m, WPARAM w, LPARAM l) {
   MSG msg{};
@@ -200,7 +205,8 @@ bool take(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
     for (auto& tm : timers) {
       if (int32_t(t - tm.due) < 0) continue;
       if (filter && tm.hwnd != filter && !IsChild(filter, tm.hwnd)) continue;
-      out = makeMsg(tm.hwnd, WM_TIMER, tm.id, tm.proc ? MAKEFARPTR(reinterpret_cast<const void*>(tm.proc)) : 0);
+      out =
+          makeMsg(tm.hwnd, WM_TIMER, tm.id, tm.proc ? MAKEFARPTR(reinterpret_cast<const void*>(tm.proc)) : 0);
       if (remove) tm.due = t + std::max<WORD>(tm.elapse, 1);
       return true;
     }
@@ -294,28 +300,50 @@ char charForKey(WPARAM vk, bool shift, bool ctrl, bool caps) {
   if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : static_cast<char>(vk);
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return static_cast<char>('0' + vk - VK_NUMPAD0);
   switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return 13;
-    case VK_ESCAPE: return 27;
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    case VK_MULTIPLY: return '*';
-    case VK_ADD: return '+';
-    case VK_SUBTRACT: return '-';
-    case VK_DECIMAL: return '.';
-    case VK_DIVIDE: return '/';
-    case 0xBA: return shift ? ':' : ';';
-    case 0xBB: return shift ? '+' : '=';
-    case 0xBC: return shift ? '<' : ',';
-    case 0xBD: return shift ? '_' : '-';
-    case 0xBE: return shift ? '>' : '.';
-    case 0xBF: return shift ? '?' : '/';
-    case 0xC0: return shift ? '~' : '`';
-    case 0xDB: return shift ? '{' : '[';
-    case 0xDC: return shift ? '|' : '\\';
-    case 0xDD: return shift ? '}' : ']';
-    case 0xDE: return shift ? '"' : '\'';
-    default: return 0;
+    case VK_SPACE:
+      return ' ';
+    case VK_RETURN:
+      return 13;
+    case VK_ESCAPE:
+      return 27;
+    case VK_BACK:
+      return 8;
+    case VK_TAB:
+      return 9;
+    case VK_MULTIPLY:
+      return '*';
+    case VK_ADD:
+      return '+';
+    case VK_SUBTRACT:
+      return '-';
+    case VK_DECIMAL:
+      return '.';
+    case VK_DIVIDE:
+      return '/';
+    case 0xBA:
+      return shift ? ':' : ';';
+    case 0xBB:
+      return shift ? '+' : '=';
+    case 0xBC:
+      return shift ? '<' : ',';
+    case 0xBD:
+      return shift ? '_' : '-';
+    case 0xBE:
+      return shift ? '>' : '.';
+    case 0xBF:
+      return shift ? '?' : '/';
+    case 0xC0:
+      return shift ? '~' : '`';
+    case 0xDB:
+      return shift ? '{' : '[';
+    case 0xDC:
+      return shift ? '|' : '\\';
+    case 0xDD:
+      return shift ? '}' : ']';
+    case 0xDE:
+      return shift ? '"' : '\'';
+    default:
+      return 0;
   }
 }
 
@@ -400,11 +428,17 @@ void setKeyState(int vk, bool down) {
   asyncKeys.down[vk] = down ? 1 : 0;
 }
 
-void keyStateSettled() { syncKeys = asyncKeys; }
+void keyStateSettled() {
+  syncKeys = asyncKeys;
+}
 
-bool isKeyDown(int vk) { return vk > 0 && vk < 256 && asyncKeys.down[vk]; }
+bool isKeyDown(int vk) {
+  return vk > 0 && vk < 256 && asyncKeys.down[vk];
+}
 
-HWND captureWindow() { return IsWindow(capture) ? capture : 0; }
+HWND captureWindow() {
+  return IsWindow(capture) ? capture : 0;
+}
 
 bool acceptsInput(HWND hwnd) {
   Window* w = findWindow(hwnd);
@@ -419,11 +453,13 @@ bool acceptsInput(HWND hwnd) {
 void forgetWindowMessages(HWND hwnd) {
   auto gone = [hwnd](const MSG& m) { return m.hwnd == hwnd; };
   posted.erase(std::remove_if(posted.begin(), posted.end(), gone), posted.end());
-  input.erase(std::remove_if(input.begin(), input.end(), [hwnd](const InputMsg& m) { return m.msg.hwnd == hwnd; }),
-              input.end());
+  input.erase(
+      std::remove_if(input.begin(), input.end(), [hwnd](const InputMsg& m) { return m.msg.hwnd == hwnd; }),
+      input.end());
   size_t before = timers.size();
-  timers.erase(std::remove_if(timers.begin(), timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
-               timers.end());
+  timers.erase(
+      std::remove_if(timers.begin(), timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
+      timers.end());
   counters().timers -= static_cast<int>(before - timers.size());
   if (capture == hwnd) {
     capture = 0;
@@ -560,9 +596,15 @@ BOOL FAR PASCAL TranslateMessage(const MSG FAR* lpMsg) {
   return TRUE;
 }
 
-LONG FAR PASCAL GetMessageTime(void) { return static_cast<LONG>(lastTaken.time); }
-DWORD FAR PASCAL GetMessagePos(void) { return static_cast<DWORD>(MAKELONG(lastTaken.pt.x, lastTaken.pt.y)); }
-BOOL FAR PASCAL InSendMessage(void) { return FALSE; }
+LONG FAR PASCAL GetMessageTime(void) {
+  return static_cast<LONG>(lastTaken.time);
+}
+DWORD FAR PASCAL GetMessagePos(void) {
+  return static_cast<DWORD>(MAKELONG(lastTaken.pt.x, lastTaken.pt.y));
+}
+BOOL FAR PASCAL InSendMessage(void) {
+  return FALSE;
+}
 
 // --- the default window procedure ------------------------------------------------------
 
@@ -611,8 +653,7 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam
       }
     case WM_SYSKEYDOWN:
       altAlone = wParam == VK_MENU;
-      if (wParam == VK_F4 && (lParam & (1L << 29)))
-        PostMessage(topLevelOf(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (wParam == VK_F4 && (lParam & (1L << 29))) PostMessage(topLevelOf(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_KEYDOWN:
       altAlone = false;
@@ -628,8 +669,10 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam
       altAlone = false;
       if (lParam & (1L << 29)) {
         HWND top = topLevelOf(hWnd);
-        if (GetMenu(top)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, MAKELONG(wParam, 0));
-        else MessageBeep(0);
+        if (GetMenu(top))
+          SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, MAKELONG(wParam, 0));
+        else
+          MessageBeep(0);
       }
       return 0;
     case WM_QUERYENDSESSION:
@@ -747,8 +790,12 @@ BOOL FAR PASCAL KillTimer(HWND hWnd, WORD nIDEvent) {
   return FALSE;
 }
 
-DWORD FAR PASCAL GetTickCount(void) { return now(); }
-DWORD FAR PASCAL GetCurrentTime(void) { return now(); }
+DWORD FAR PASCAL GetTickCount(void) {
+  return now();
+}
+DWORD FAR PASCAL GetCurrentTime(void) {
+  return now();
+}
 
 // --- keyboard, mouse, cursor ----------------------------------------------------------------
 
@@ -779,9 +826,13 @@ void FAR PASCAL ReleaseCapture(void) {
   captureStateChanged();
 }
 
-HWND FAR PASCAL GetCapture(void) { return captureWindow(); }
+HWND FAR PASCAL GetCapture(void) {
+  return captureWindow();
+}
 
-WORD FAR PASCAL GetDoubleClickTime(void) { return 500; }
+WORD FAR PASCAL GetDoubleClickTime(void) {
+  return 500;
+}
 
 HCURSOR FAR PASCAL SetCursor(HCURSOR hCursor) {
   HCURSOR old = currentCursor;
@@ -797,10 +848,14 @@ int16_t FAR PASCAL ShowCursor(BOOL bShow) {
   return static_cast<int16_t>(cursorShowCount);
 }
 
-void FAR PASCAL ClipCursor(LPCRECT lpRect) { backend::clipCursorTo(lpRect); }
+void FAR PASCAL ClipCursor(LPCRECT lpRect) {
+  backend::clipCursorTo(lpRect);
+}
 
 void FAR PASCAL GetCursorPos(LPPOINT lpPoint) {
   if (lpPoint) *lpPoint = backend::cursorPos();
 }
 
-void FAR PASCAL SetCursorPos(int16_t X, int16_t Y) { backend::setCursorPos(X, Y); }
+void FAR PASCAL SetCursorPos(int16_t X, int16_t Y) {
+  backend::setCursorPos(X, Y);
+}

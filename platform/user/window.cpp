@@ -5,15 +5,15 @@
 // widgets (backend/backend.h) and sends the creation messages. Geometry is the layer's
 // own: a top-level window's rectangle is its client rectangle plus the frame,
 // caption and menu bar metrics that GetSystemMetrics reports.
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <strings.h>
 
+#include "backend/backend.h"
 #include "kernel/handles.h"
 #include "kernel/session.h"
-#include "backend/backend.h"
 #include "user/capture.h"
 #include "user/internal.h"
 #include "user/window.h"
@@ -29,10 +29,12 @@ std::vector<HWND> creationOrder;
 
 HWND theFocus = 0;
 HWND theActive = 0;
-std::vector<HWND> dying;  // windows inside DestroyWindow
+std::vector<HWND> dying;   // windows inside DestroyWindow
 bool followingQt = false;  // a focus change that came from Qt itself
 
-bool sameName(const std::string& a, const char* b) { return b && strcasecmp(a.c_str(), b) == 0; }
+bool sameName(const std::string& a, const char* b) {
+  return b && strcasecmp(a.c_str(), b) == 0;
+}
 
 std::string resourceName(LPCSTR name) {
   if (name == nullptr) return "";
@@ -42,7 +44,9 @@ std::string resourceName(LPCSTR name) {
   return numbered;
 }
 
-LRESULT send(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessage(h, m, w, l); }
+LRESULT send(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return SendMessage(h, m, w, l);
+}
 
 // On a HiDPI screen the surface holds the screen's own pixels. White until the
 // first paint, so a window never shows garbage.
@@ -59,7 +63,8 @@ void resizeSurface(Window& w, int oldW, int oldH) {
   bool sameScale = old.scale == w.surface.scale;
   int cw = std::min(old.width, w.surface.width), ch = std::min(old.height, w.surface.height);
   for (int y = 0; sameScale && y < ch; ++y)
-    std::memcpy(&w.surface.bits[size_t(y) * w.surface.stride], &old.bits[size_t(y) * old.stride], size_t(cw) * 4);
+    std::memcpy(&w.surface.bits[size_t(y) * w.surface.stride], &old.bits[size_t(y) * old.stride],
+                size_t(cw) * 4);
   bool all = !sameScale || ((w.cls->style & CS_HREDRAW) && oldW != w.clientW) ||
              ((w.cls->style & CS_VREDRAW) && oldH != w.clientH);
   if (all) {
@@ -183,9 +188,13 @@ POINT clientOriginOnScreen(HWND hwnd) {
   return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
 
-bool hasCaption(const Window& w) { return (w.style & WS_CAPTION) == WS_CAPTION; }
+bool hasCaption(const Window& w) {
+  return (w.style & WS_CAPTION) == WS_CAPTION;
+}
 
-bool isTopLevel(const Window& w) { return !(w.style & WS_CHILD); }
+bool isTopLevel(const Window& w) {
+  return !(w.style & WS_CHILD);
+}
 
 bool isControl(const Window& w) {
   if (!w.cls || !w.cls->builtin) return false;
@@ -291,15 +300,15 @@ int16_t FAR PASCAL GetClassName(HWND hWnd, LPSTR buf, int16_t n) {
 // --- creation and destruction ----------------------------------------------------------
 
 HWND FAR PASCAL CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int16_t X, int16_t Y,
-                             int16_t nWidth, int16_t nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                             LPVOID lpParam) {
-  return CreateWindowEx(0, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent, hMenu, hInstance,
-                        lpParam);
+                             int16_t nWidth, int16_t nHeight, HWND hWndParent, HMENU hMenu,
+                             HINSTANCE hInstance, LPVOID lpParam) {
+  return CreateWindowEx(0, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent, hMenu,
+                        hInstance, lpParam);
 }
 
-HWND FAR PASCAL CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int16_t X,
-                               int16_t Y, int16_t nWidth, int16_t nHeight, HWND hWndParent, HMENU hMenu,
-                               HINSTANCE hInstance, LPVOID lpParam) {
+HWND FAR PASCAL CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
+                               int16_t X, int16_t Y, int16_t nWidth, int16_t nHeight, HWND hWndParent,
+                               HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
   const WindowClass* cls = findClass(lpClassName);
   if (!cls) {
     trace("CreateWindow: no class %s", resourceName(lpClassName).c_str());
@@ -325,7 +334,8 @@ HWND FAR PASCAL CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWin
   } else {
     w.owner = hWndParent ? topLevelOf(hWndParent) : 0;
     w.menu = hMenu;
-    if (!w.menu && !cls->menuName.empty()) w.menu = LoadMenu(hInstance ? hInstance : cls->instance, cls->menuName.c_str());
+    if (!w.menu && !cls->menuName.empty())
+      w.menu = LoadMenu(hInstance ? hInstance : cls->instance, cls->menuName.c_str());
   }
 
   int x = X, y = Y, cx = nWidth, cy = nHeight;
@@ -388,7 +398,8 @@ HWND FAR PASCAL CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWin
   send(h, WM_SIZE, SIZENORMAL, MAKELONG(pw->clientW, pw->clientH));
   pw = findWindow(h);
   if (!pw) return 0;
-  POINT o = child ? POINT{int16_t(pw->x + pw->clientX), int16_t(pw->y + pw->clientY)} : clientOriginOnScreen(h);
+  POINT o =
+      child ? POINT{int16_t(pw->x + pw->clientX), int16_t(pw->y + pw->clientY)} : clientOriginOnScreen(h);
   send(h, WM_MOVE, 0, MAKELONG(o.x, o.y));
   if ((dwStyle & WS_VISIBLE) && findWindow(h)) ShowWindow(h, SW_SHOW);
   return findWindow(h) ? h : 0;
@@ -428,7 +439,9 @@ BOOL FAR PASCAL DestroyWindow(HWND hWnd) {
   return TRUE;
 }
 
-BOOL FAR PASCAL IsWindow(HWND hWnd) { return findWindow(hWnd) != nullptr; }
+BOOL FAR PASCAL IsWindow(HWND hWnd) {
+  return findWindow(hWnd) != nullptr;
+}
 
 // --- showing ----------------------------------------------------------------------------
 
@@ -468,8 +481,10 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int16_t nCmdShow) {
   w->visible = true;
   w->style |= WS_VISIBLE;
   if (w->surfacePending) makeSurface(*w);
-  if (w->iconic) w->style |= WS_MINIMIZE;
-  else w->style &= ~WS_MINIMIZE;
+  if (w->iconic)
+    w->style |= WS_MINIMIZE;
+  else
+    w->style &= ~WS_MINIMIZE;
   // A window coming into view has its background erased at once; WM_PAINT comes
   // in its turn. The desktop's first picture of the window is then the erased
   // one, and the window and its controls are not drawn a second time when the
@@ -575,7 +590,9 @@ void FAR PASCAL ScreenToClient(HWND hWnd, LPPOINT p) {
 
 // --- text ---------------------------------------------------------------------------------
 
-void FAR PASCAL SetWindowText(HWND hWnd, LPCSTR s) { send(hWnd, WM_SETTEXT, 0, MAKEFARPTR(s ? s : "")); }
+void FAR PASCAL SetWindowText(HWND hWnd, LPCSTR s) {
+  send(hWnd, WM_SETTEXT, 0, MAKEFARPTR(s ? s : ""));
+}
 
 int16_t FAR PASCAL GetWindowText(HWND hWnd, LPSTR buf, int16_t n) {
   if (!buf || n <= 0) return 0;
@@ -615,11 +632,16 @@ HWND FAR PASCAL GetWindow(HWND hWnd, WORD wCmd) {
   std::vector<HWND> sibs = (w->style & WS_CHILD) ? childWindows(w->parent) : topLevelWindows();
   auto it = std::find(sibs.begin(), sibs.end(), hWnd);
   switch (wCmd) {
-    case GW_HWNDFIRST: return sibs.front();
-    case GW_HWNDLAST: return sibs.back();
-    case GW_HWNDNEXT: return (it + 1) < sibs.end() ? *(it + 1) : 0;
-    case GW_HWNDPREV: return it > sibs.begin() ? *(it - 1) : 0;
-    default: return 0;
+    case GW_HWNDFIRST:
+      return sibs.front();
+    case GW_HWNDLAST:
+      return sibs.back();
+    case GW_HWNDNEXT:
+      return (it + 1) < sibs.end() ? *(it + 1) : 0;
+    case GW_HWNDPREV:
+      return it > sibs.begin() ? *(it - 1) : 0;
+    default:
+      return 0;
   }
 }
 
@@ -642,8 +664,10 @@ BOOL FAR PASCAL EnableWindow(HWND hWnd, BOOL bEnable) {
   bool en = bEnable != 0;
   if (w->enabled == en) return wasDisabled;
   w->enabled = en;
-  if (en) w->style &= ~WS_DISABLED;
-  else w->style |= WS_DISABLED;
+  if (en)
+    w->style &= ~WS_DISABLED;
+  else
+    w->style |= WS_DISABLED;
   backend::syncEnabled(hWnd);
   if (!en && (theFocus == hWnd || IsChild(hWnd, theFocus))) {
     HWND old = theFocus;
@@ -659,8 +683,9 @@ BOOL FAR PASCAL IsWindowEnabled(HWND hWnd) {
   return w && w->enabled;
 }
 
-HWND FAR PASCAL GetFocus(void) { return findWindow(theFocus) ? theFocus : 0; }
-
+HWND FAR PASCAL GetFocus(void) {
+  return findWindow(theFocus) ? theFocus : 0;
+}
 
 HWND FAR PASCAL SetFocus(HWND hWnd) {
   HWND old = GetFocus();
@@ -687,7 +712,9 @@ HWND FAR PASCAL SetFocus(HWND hWnd) {
   return old;
 }
 
-HWND FAR PASCAL GetActiveWindow(void) { return findWindow(theActive) ? theActive : 0; }
+HWND FAR PASCAL GetActiveWindow(void) {
+  return findWindow(theActive) ? theActive : 0;
+}
 
 HWND FAR PASCAL SetActiveWindow(HWND hWnd) {
   HWND old = GetActiveWindow();
@@ -819,10 +846,14 @@ WORD FAR PASCAL GetWindowWord(HWND hWnd, int16_t nIndex) {
   Window* w = findWindow(hWnd);
   if (!w) return 0;
   switch (nIndex) {
-    case GWW_HINSTANCE: return w->instance;
-    case GWW_ID: return w->id;
-    case GWW_HWNDPARENT: return GetParent(hWnd);
-    default: break;
+    case GWW_HINSTANCE:
+      return w->instance;
+    case GWW_ID:
+      return w->id;
+    case GWW_HWNDPARENT:
+      return GetParent(hWnd);
+    default:
+      break;
   }
   if (nIndex < 0 || size_t(nIndex) + 2 > w->extraBytes.size()) return 0;
   return WORD(w->extraBytes[nIndex] | (w->extraBytes[nIndex + 1] << 8));
@@ -833,12 +864,17 @@ WORD FAR PASCAL SetWindowWord(HWND hWnd, int16_t nIndex, WORD v) {
   if (!w) return 0;
   WORD old = GetWindowWord(hWnd, nIndex);
   switch (nIndex) {
-    case GWW_HINSTANCE: w->instance = v; return old;
-    case GWW_ID: w->id = v; return old;
+    case GWW_HINSTANCE:
+      w->instance = v;
+      return old;
+    case GWW_ID:
+      w->id = v;
+      return old;
     case GWW_HWNDPARENT:
       if (!(w->style & WS_CHILD)) w->owner = v;
       return old;
-    default: break;
+    default:
+      break;
   }
   if (nIndex < 0 || size_t(nIndex) + 2 > w->extraBytes.size()) return 0;
   w->extraBytes[nIndex] = uint8_t(v);
@@ -848,17 +884,24 @@ WORD FAR PASCAL SetWindowWord(HWND hWnd, int16_t nIndex, WORD v) {
 
 namespace {
 // Window procedures do not fit 32 bits; GWL_WNDPROC travels as a far-pointer token.
-LONG procToken(WNDPROC p) { return p ? MAKEFARPTR(reinterpret_cast<const void*>(p)) : 0; }
-WNDPROC procFromToken(LONG t) { return reinterpret_cast<WNDPROC>(FARPTR(t)); }
+LONG procToken(WNDPROC p) {
+  return p ? MAKEFARPTR(reinterpret_cast<const void*>(p)) : 0;
+}
+WNDPROC procFromToken(LONG t) {
+  return reinterpret_cast<WNDPROC>(FARPTR(t));
+}
 }  // namespace
 
 LONG FAR PASCAL GetWindowLong(HWND hWnd, int16_t nIndex) {
   Window* w = findWindow(hWnd);
   if (!w) return 0;
   switch (nIndex) {
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_WNDPROC: return procToken(w->proc);
-    default: break;
+    case GWL_STYLE:
+      return static_cast<LONG>(w->style);
+    case GWL_WNDPROC:
+      return procToken(w->proc);
+    default:
+      break;
   }
   if (nIndex < 0 || size_t(nIndex) + 4 > w->extraBytes.size()) return 0;
   uint32_t v = 0;
@@ -881,7 +924,8 @@ LONG FAR PASCAL SetWindowLong(HWND hWnd, int16_t nIndex, LONG v) {
       if (p) w->proc = p;
       return old;
     }
-    default: break;
+    default:
+      break;
   }
   if (nIndex < 0 || size_t(nIndex) + 4 > w->extraBytes.size()) return 0;
   uint32_t u = static_cast<uint32_t>(v);
@@ -893,61 +937,98 @@ LONG FAR PASCAL SetWindowLong(HWND hWnd, int16_t nIndex, LONG v) {
 
 int16_t FAR PASCAL GetSystemMetrics(int16_t nIndex) {
   switch (nIndex) {
-    case SM_CXSCREEN: return int16_t(backend::screenWidth());
-    case SM_CYSCREEN: return int16_t(backend::screenHeight());
-    case SM_CXFULLSCREEN: return int16_t(backend::screenWidth());
-    case SM_CYFULLSCREEN: return int16_t(backend::screenHeight() - kCaptionHeight);
+    case SM_CXSCREEN:
+      return int16_t(backend::screenWidth());
+    case SM_CYSCREEN:
+      return int16_t(backend::screenHeight());
+    case SM_CXFULLSCREEN:
+      return int16_t(backend::screenWidth());
+    case SM_CYFULLSCREEN:
+      return int16_t(backend::screenHeight() - kCaptionHeight);
     case SM_CXFRAME:
     case SM_CYFRAME:
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return kFrameWidth;
+    case SM_CYDLGFRAME:
+      return kFrameWidth;
     case SM_CXBORDER:
-    case SM_CYBORDER: return kBorderWidth;
-    case SM_CYCAPTION: return kCaptionHeight;
-    case SM_CYMENU: return int16_t(backend::menuBarHeight());
+    case SM_CYBORDER:
+      return kBorderWidth;
+    case SM_CYCAPTION:
+      return kCaptionHeight;
+    case SM_CYMENU:
+      return int16_t(backend::menuBarHeight());
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
+    case SM_CYCURSOR:
+      return 32;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return 16;
+    case SM_CXHTHUMB:
+      return 16;
     case SM_CXSIZE:
-    case SM_CYSIZE: return kCaptionHeight - 2;
-    case SM_CXMIN: return 100;
-    case SM_CYMIN: return kCaptionHeight + 2 * kFrameWidth;
-    case SM_CXMINTRACK: return 100;
-    case SM_CYMINTRACK: return kCaptionHeight + 2 * kFrameWidth;
-    case SM_MOUSEPRESENT: return 1;
-    default: return 0;
+    case SM_CYSIZE:
+      return kCaptionHeight - 2;
+    case SM_CXMIN:
+      return 100;
+    case SM_CYMIN:
+      return kCaptionHeight + 2 * kFrameWidth;
+    case SM_CXMINTRACK:
+      return 100;
+    case SM_CYMINTRACK:
+      return kCaptionHeight + 2 * kFrameWidth;
+    case SM_MOUSEPRESENT:
+      return 1;
+    default:
+      return 0;
   }
 }
 
 DWORD FAR PASCAL GetSysColor(int16_t nIndex) {
   switch (nIndex) {
-    case COLOR_SCROLLBAR: return RGB(192, 192, 192);
-    case COLOR_BACKGROUND: return RGB(0, 128, 128);
-    case COLOR_ACTIVECAPTION: return RGB(0, 0, 128);
-    case COLOR_INACTIVECAPTION: return RGB(255, 255, 255);
-    case COLOR_MENU: return RGB(255, 255, 255);
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWFRAME: return RGB(0, 0, 0);
-    case COLOR_MENUTEXT: return RGB(0, 0, 0);
-    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-    case COLOR_CAPTIONTEXT: return RGB(255, 255, 255);
-    case COLOR_ACTIVEBORDER: return RGB(192, 192, 192);
-    case COLOR_INACTIVEBORDER: return RGB(192, 192, 192);
-    case COLOR_APPWORKSPACE: return RGB(255, 255, 232);
-    case COLOR_HIGHLIGHT: return RGB(0, 0, 128);
-    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
-    case COLOR_BTNFACE: return RGB(192, 192, 192);
-    case COLOR_BTNSHADOW: return RGB(128, 128, 128);
-    case COLOR_GRAYTEXT: return RGB(128, 128, 128);
-    case COLOR_BTNTEXT: return RGB(0, 0, 0);
-    default: return 0;
+    case COLOR_SCROLLBAR:
+      return RGB(192, 192, 192);
+    case COLOR_BACKGROUND:
+      return RGB(0, 128, 128);
+    case COLOR_ACTIVECAPTION:
+      return RGB(0, 0, 128);
+    case COLOR_INACTIVECAPTION:
+      return RGB(255, 255, 255);
+    case COLOR_MENU:
+      return RGB(255, 255, 255);
+    case COLOR_WINDOW:
+      return RGB(255, 255, 255);
+    case COLOR_WINDOWFRAME:
+      return RGB(0, 0, 0);
+    case COLOR_MENUTEXT:
+      return RGB(0, 0, 0);
+    case COLOR_WINDOWTEXT:
+      return RGB(0, 0, 0);
+    case COLOR_CAPTIONTEXT:
+      return RGB(255, 255, 255);
+    case COLOR_ACTIVEBORDER:
+      return RGB(192, 192, 192);
+    case COLOR_INACTIVEBORDER:
+      return RGB(192, 192, 192);
+    case COLOR_APPWORKSPACE:
+      return RGB(255, 255, 232);
+    case COLOR_HIGHLIGHT:
+      return RGB(0, 0, 128);
+    case COLOR_HIGHLIGHTTEXT:
+      return RGB(255, 255, 255);
+    case COLOR_BTNFACE:
+      return RGB(192, 192, 192);
+    case COLOR_BTNSHADOW:
+      return RGB(128, 128, 128);
+    case COLOR_GRAYTEXT:
+      return RGB(128, 128, 128);
+    case COLOR_BTNTEXT:
+      return RGB(0, 0, 0);
+    default:
+      return 0;
   }
 }
 

@@ -362,7 +362,8 @@ TEST(SaveCard, KeepsWhatTheFileWasAndRefusesAReadOnlyFile) {
   } cases[] = {
       {"a private card stays private", "private.vmd", "private.vmd", 0600, true, ""},
       {"a link leads to its card", "link.vmd", "real/card.vmd", 0640, true, ""},
-      {"a read-only card is refused", "readonly.vmd", "readonly.vmd", 0444, false, "Cannot write to readonly.vmd."},
+      {"a read-only card is refused", "readonly.vmd", "readonly.vmd", 0444, false,
+       "Cannot write to readonly.vmd."},
   };
   for (const Case& c : cases) {
     Session s;
@@ -396,7 +397,8 @@ TEST(SaveCard, KeepsWhatTheFileWasAndRefusesAReadOnlyFile) {
     struct stat st;
     ASSERT_EQ(stat(c.readBack, &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.mode) << "case " << c.name;
-    EXPECT_EQ(BoxTexts(s), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+    EXPECT_EQ(BoxTexts(s),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
         << "case " << c.name;
     ASSERT_EQ(lstat(c.saveAs, &st), 0);
     EXPECT_EQ(S_ISLNK(st.st_mode), std::string(c.saveAs) != c.readBack) << "case " << c.name;
@@ -432,7 +434,8 @@ TEST(FileOpen, AFifoIsRefusedAtOnce) {
     s.menuKeys("FX");
   });
   EXPECT_EQ(s.runProgram(WinMain), 0);
-  EXPECT_EQ(BoxTexts(s), (std::vector<std::string>{"Error 5 opening fifo.vmd.", "Cannot write to fifo.vmd."}));
+  EXPECT_EQ(BoxTexts(s),
+            (std::vector<std::string>{"Error 5 opening fifo.vmd.", "Cannot write to fifo.vmd."}));
   EXPECT_EQ(lines, 1);
   struct stat st;
   ASSERT_EQ(lstat("fifo.vmd", &st), 0);

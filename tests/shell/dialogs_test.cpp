@@ -258,7 +258,9 @@ TEST(About, OpeningAndClosingLeavesNoTimerPictureOrInstance) {
 
 namespace {
 
-BOOL FAR PASCAL QuietDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+BOOL FAR PASCAL QuietDialogProc(HWND, UINT msg, WPARAM, LPARAM) {
+  return msg == WM_INITDIALOG;
+}
 
 }  // namespace
 
@@ -269,7 +271,8 @@ TEST(DialogTemplates, EveryTextShowsWhole) {
   for (size_t i = 0; i < table.count; ++i) {
     const platform::res::Entry& e = table.entries[i];
     if (e.type != platform::res::Type::Dialog || e.name == nullptr) continue;
-    HWND hDlg = CreateDialog(s.instance(), e.name, 0, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(QuietDialogProc)));
+    HWND hDlg = CreateDialog(s.instance(), e.name, 0,
+                             reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(QuietDialogProc)));
     ASSERT_NE(hDlg, 0) << "dialog " << e.name;
     ++dialogs;
     for (const std::string& cut : s.clippedTexts(hDlg)) ADD_FAILURE() << "dialog " << e.name << ": " << cut;
@@ -285,7 +288,8 @@ TEST(DialogTemplates, EveryTextStaysReadableOnADarkDesktop) {
   for (size_t i = 0; i < table.count; ++i) {
     const platform::res::Entry& e = table.entries[i];
     if (e.type != platform::res::Type::Dialog || e.name == nullptr) continue;
-    HWND hDlg = CreateDialog(s.instance(), e.name, 0, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(QuietDialogProc)));
+    HWND hDlg = CreateDialog(s.instance(), e.name, 0,
+                             reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(QuietDialogProc)));
     ASSERT_NE(hDlg, 0) << "dialog " << e.name;
     UpdateWindow(hDlg);
     for (const std::string& faint : s.faintTexts(hDlg)) ADD_FAILURE() << "dialog " << e.name << ": " << faint;

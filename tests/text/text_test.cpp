@@ -118,7 +118,8 @@ TEST(AddText, ANearlyFullCardOffersOneLineAndAFullOneNone) {
   EXPECT_EQ(int(cardText[28].textBaseLP.y), -1512);
   EXPECT_EQ(sys.textObjectCount, 32);
   bool refused = false;
-  for (const auto& box : s.records().messageBoxes) refused = refused || box.text == "No more text lines allowed";
+  for (const auto& box : s.records().messageBoxes)
+    refused = refused || box.text == "No more text lines allowed";
   EXPECT_TRUE(refused) << "a full card says so when another line is asked for";
 }
 
@@ -367,6 +368,8 @@ TEST(AddText, CharactersOfAnyKeyboardLayoutAreKeptAsTyped) {
   s.then([&] { card::closeProgram(s); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
-  EXPECT_STREQ(cardText[0].text, "a@b\xE4\x80\xE9\xDF" "c");
+  EXPECT_STREQ(cardText[0].text,
+               "a@b\xE4\x80\xE9\xDF"
+               "c");
   EXPECT_EQ(beepsAfter, beepsBefore + 1) << "the character the card cannot hold is refused with a beep";
 }

@@ -270,8 +270,8 @@ TEST(OpenFile, RefusesWhatIsNoRegularFileWithoutWaiting) {
     const char* name;
     WORD style;
   } cases[] = {
-      {"fifo.vmd", OF_READ},   {"fifo.vmd", OF_WRITE},     {"fifo.vmd", OF_READWRITE}, {"fifo.vmd", OF_EXIST},
-      {"fifo.vmd", OF_CREATE}, {"tofifo.vmd", OF_READ},    {"tofifo.vmd", OF_CREATE},  {"/dev/null", OF_READ},
+      {"fifo.vmd", OF_READ},    {"fifo.vmd", OF_WRITE},  {"fifo.vmd", OF_READWRITE}, {"fifo.vmd", OF_EXIST},
+      {"fifo.vmd", OF_CREATE},  {"tofifo.vmd", OF_READ}, {"tofifo.vmd", OF_CREATE},  {"/dev/null", OF_READ},
       {"/dev/zero", OF_CREATE}, {"sub", OF_CREATE},
   };
   for (const Case& c : cases) {
@@ -306,12 +306,9 @@ TEST(OpenFile, CreateReplacesTheFileOnlyWhenClosedAndKeepsWhatItWas) {
     const char* readBack;  // where the new bytes must be
     mode_t mode;           // the mode it keeps (0: not checked)
   } cases[] = {
-      {"private.vmd", "private.vmd", 0600},
-      {"shared.vmd", "shared.vmd", 0664},
-      {"link.vmd", "real/target.vmd", 0},
-      {"dangling.vmd", "real/absent.vmd", 0},
-      {"linked.vmd", "second.vmd", 0},
-      {"brand-new.vmd", "brand-new.vmd", 0},
+      {"private.vmd", "private.vmd", 0600}, {"shared.vmd", "shared.vmd", 0664},
+      {"link.vmd", "real/target.vmd", 0},   {"dangling.vmd", "real/absent.vmd", 0},
+      {"linked.vmd", "second.vmd", 0},      {"brand-new.vmd", "brand-new.vmd", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(createAndWrite(c.name, std::string("new ") + c.name), 0) << "case " << c.name;
@@ -325,7 +322,8 @@ TEST(OpenFile, CreateReplacesTheFileOnlyWhenClosedAndKeepsWhatItWas) {
   struct stat st;
   ASSERT_EQ(lstat("link.vmd", &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
-  EXPECT_EQ(contentOf("linked.vmd"), "new linked.vmd") << "both names of a hard-linked file see the new bytes";
+  EXPECT_EQ(contentOf("linked.vmd"), "new linked.vmd")
+      << "both names of a hard-linked file see the new bytes";
 
   if (geteuid() == 0) {
     FileDir::write("theirs.vmd", "old theirs");

@@ -12,7 +12,9 @@ namespace {
 
 const char kKeyword[] = "keys";
 
-LRESULT FAR PASCAL SomeProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT FAR PASCAL SomeProc(HWND, UINT, WPARAM, LPARAM) {
+  return 0;
+}
 
 TEST(FarPointer, ProgramDataLastsAndBuffersAreForgottenSafely) {
   LPARAM keyword = MAKEFARPTR(kKeyword);

@@ -27,4 +27,6 @@
 struct KernelTestRecord {
   int field;  // "a string with /* in it" and 'x'
 };
-inline int kernelTestHelper() { return SQUARE(3); }
+inline int kernelTestHelper() {
+  return SQUARE(3);
+}

@@ -35,8 +35,9 @@ DriverMode queueDefaults(const char* queue) {
   auto entry =
       reinterpret_cast<LPFNDEVMODE>(reinterpret_cast<void (*)()>(GetProcAddress(drv, "EXTDEVICEMODE")));
   DriverMode m{};
-  EXPECT_EQ(entry(0, drv, &m, const_cast<LPSTR>(queue), const_cast<LPSTR>("CUPS:"), nullptr, nullptr, DM_COPY),
-            IDOK);
+  EXPECT_EQ(
+      entry(0, drv, &m, const_cast<LPSTR>(queue), const_cast<LPSTR>("CUPS:"), nullptr, nullptr, DM_COPY),
+      IDOK);
   FreeLibrary(drv);
   return m;
 }

@@ -17,8 +17,8 @@ using platform::testing::Session;
 TEST(SetupDialogLook, EveryTextShowsWholeAndLabelMnemonicsReachTheirFields) {
   struct Case {
     const char* module;
-    char mnemonic;         // of a label in that driver's dialog
-    const char* fieldText; // what the field after it holds
+    char mnemonic;          // of a label in that driver's dialog
+    const char* fieldText;  // what the field after it holds
   } cases[] = {
       {"PDF.drv", 'O', ""},
       {"CUPS.drv", 'R', "300"},

@@ -123,8 +123,8 @@ TEST(MenuKeyboard, AltLetterOnACommandBarAndAGreyedItemIsNotChosen) {
   AppendMenu(bar, MF_STRING, 1, "&Start Capture");
   AppendMenu(bar, MF_STRING | MF_GRAYED, 2, "&Clear Buffer");
   AppendMenu(bar, MF_STRING, 4, "\b&Help");
-  HWND h = CreateWindow("BARWIN", "bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, bar, s.instance(),
-                        nullptr);
+  HWND h = CreateWindow("BARWIN", "bar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, bar,
+                        s.instance(), nullptr);
   SetFocus(h);
   spy().clear();
   s.then([&] { s.key('H', Session::Alt); });
@@ -159,8 +159,10 @@ bool HelpLogic(HWND h, UINT m, WPARAM w, LPARAM l, LONG* r) {
       }
       return true;
     case WM_CONTEXTHELP:
-      if (help.highlighted >= 1000 && help.highlighted < 0x2000) PostMessage(h, WM_KEYDOWN, VK_RETURN, 0);
-      else help.helpFlag = false;
+      if (help.highlighted >= 1000 && help.highlighted < 0x2000)
+        PostMessage(h, WM_KEYDOWN, VK_RETURN, 0);
+      else
+        help.helpFlag = false;
       return true;
     case WM_COMMAND:
       (help.helpFlag ? help.helped : help.carriedOut).push_back(w);

@@ -15,10 +15,10 @@ struct SpyMsg {
 
 struct Spy {
   std::vector<SpyMsg> log;
-  LONG answer = 0;          // what WM_USER+1 returns
+  LONG answer = 0;  // what WM_USER+1 returns
   bool refuseCreate = false;
-  bool keepOpen = false;    // WM_CLOSE does not destroy
-  CREATESTRUCT created{};   // copy of the last WM_CREATE's record
+  bool keepOpen = false;   // WM_CLOSE does not destroy
+  CREATESTRUCT created{};  // copy of the last WM_CREATE's record
   bool gotCreate = false;
   // Extra behaviour a test plugs in; returns true when it handled the message.
   bool (*extra)(HWND, UINT, WPARAM, LPARAM, LONG*) = nullptr;

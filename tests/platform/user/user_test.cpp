@@ -59,8 +59,8 @@ TEST(WindowGeometry, SizedByTheMetricsTheClientIsExactlyAsAsked) {
     int cx = 2 * GetSystemMetrics(SM_CXFRAME) + 312;
     int cy = GetSystemMetrics(SM_CYCAPTION) + (c.menu ? GetSystemMetrics(SM_CYMENU) : 0) +
              2 * GetSystemMetrics(SM_CYFRAME) + 168;
-    HWND h = CreateWindow("GEO", "g", WS_OVERLAPPEDWINDOW, 40, 30, int16_t(cx), int16_t(cy), 0, m, s.instance(),
-                          nullptr);
+    HWND h = CreateWindow("GEO", "g", WS_OVERLAPPEDWINDOW, 40, 30, int16_t(cx), int16_t(cy), 0, m,
+                          s.instance(), nullptr);
     ASSERT_TRUE(h) << "case " << c.name;
     RECT rc, rw;
     GetClientRect(h, &rc);
@@ -110,7 +110,8 @@ TEST(Window, CreationAndDestructionMessagesAndCounters) {
   registerSpy("LIFE");
   int before = s.counters().windows;
   HWND top = CreateWindow("LIFE", "Title", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, s.instance(), nullptr);
-  HWND kid = CreateWindow("LIFE", "", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20, top, (HMENU)77, s.instance(), nullptr);
+  HWND kid =
+      CreateWindow("LIFE", "", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20, top, (HMENU)77, s.instance(), nullptr);
   ASSERT_TRUE(top && kid);
   EXPECT_EQ(s.counters().windows, before + 2);
   EXPECT_EQ(GetParent(kid), top);
@@ -174,7 +175,8 @@ TEST(Window, ComingIntoViewItIsErasedAtOnceAndPaintedInItsTurn) {
 TEST(Queue, PostedThenInputThenPaintThenTimer) {
   Session s;
   registerSpy("ORD");
-  HWND h = CreateWindow("ORD", "o", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0, s.instance(), nullptr);
+  HWND h =
+      CreateWindow("ORD", "o", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0, s.instance(), nullptr);
   SetFocus(h);
   // Drain what creation left behind (the first paint).
   MSG m;
@@ -255,7 +257,7 @@ TEST(ModalLoop, HooksSeeEveryMessageAndTheOwnerHearsIdle) {
   s.then([&] { done = true; });
   EXPECT_TRUE(platform::runModalLoop(owner, MSGF_DIALOGBOX, dlg, [&] { return done; }));
 
-  std::vector<std::string> want = {"second 0 1032", "first 0 1032", "second 0 1033",
+  std::vector<std::string> want = {"second 0 1032", "first 0 1032",  "second 0 1033",
                                    "first 0 1033",  "second 0 1034", "first 0 1034"};
   EXPECT_EQ(hookLog, want);
   EXPECT_EQ(spy().count(WM_USER + 8), 1);
@@ -284,7 +286,9 @@ TEST(ModalLoop, QuitEndsTheLoopAndStaysForTheOuterOne) {
 }
 
 int timerProcCalls = 0;
-void FAR PASCAL CountTimer(HWND, UINT, WORD, DWORD) { ++timerProcCalls; }
+void FAR PASCAL CountTimer(HWND, UINT, WORD, DWORD) {
+  ++timerProcCalls;
+}
 
 TEST(Timer, FiresByTheClockOnceEachTimeAndStopsWhenKilled) {
   Session s;
@@ -320,7 +324,8 @@ TEST(Timer, FiresByTheClockOnceEachTimeAndStopsWhenKilled) {
 TEST(Keyboard, TranslateMessageMakesTheCharacters) {
   Session s;
   registerSpy("KEY");
-  HWND h = CreateWindow("KEY", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0, 0, s.instance(), nullptr);
+  HWND h =
+      CreateWindow("KEY", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0, 0, s.instance(), nullptr);
   SetFocus(h);
   struct Case {
     const char* name;
@@ -329,12 +334,12 @@ TEST(Keyboard, TranslateMessageMakesTheCharacters) {
     UINT message;
     WPARAM ch;
   } cases[] = {
-      {"Ctrl+N", 'N', Session::Ctrl, WM_CHAR, 14},     {"Ctrl+S", 'S', Session::Ctrl, WM_CHAR, 19},
-      {"a", 'A', Session::None, WM_CHAR, 'a'},         {"Shift+A", 'A', Session::Shift, WM_CHAR, 'A'},
-      {"digit", '7', Session::None, WM_CHAR, '7'},     {"space", VK_SPACE, Session::None, WM_CHAR, ' '},
-      {"Enter", VK_RETURN, Session::None, WM_CHAR, 13}, {"Esc", VK_ESCAPE, Session::None, WM_CHAR, 27},
+      {"Ctrl+N", 'N', Session::Ctrl, WM_CHAR, 14},       {"Ctrl+S", 'S', Session::Ctrl, WM_CHAR, 19},
+      {"a", 'A', Session::None, WM_CHAR, 'a'},           {"Shift+A", 'A', Session::Shift, WM_CHAR, 'A'},
+      {"digit", '7', Session::None, WM_CHAR, '7'},       {"space", VK_SPACE, Session::None, WM_CHAR, ' '},
+      {"Enter", VK_RETURN, Session::None, WM_CHAR, 13},  {"Esc", VK_ESCAPE, Session::None, WM_CHAR, 27},
       {"Backspace", VK_BACK, Session::None, WM_CHAR, 8}, {"Tab", VK_TAB, Session::None, WM_CHAR, 9},
-      {"Alt+F", 'F', Session::Alt, WM_SYSCHAR, 'f'},   {"F1", VK_F1, Session::None, 0, 0},
+      {"Alt+F", 'F', Session::Alt, WM_SYSCHAR, 'f'},     {"F1", VK_F1, Session::None, 0, 0},
   };
   for (const Case& c : cases) {
     spy().clear();
@@ -363,7 +368,8 @@ TEST(Keyboard, TranslateMessageMakesTheCharacters) {
 TEST(Keyboard, KeyStateFollowsTheKeysAsEachMessageWasMade) {
   Session s;
   registerSpy("KS");
-  HWND h = CreateWindow("KS", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0, 0, s.instance(), nullptr);
+  HWND h =
+      CreateWindow("KS", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0, 0, s.instance(), nullptr);
   SetFocus(h);
   s.keyDown(VK_SHIFT, Session::Shift);
   s.keyDown(VK_F1);
@@ -403,7 +409,8 @@ TEST(Mouse, DoubleClicksOnlyForClassesThatAskAndOnlyInTime) {
       {"does not ask", "PLAIN", 100, 0, WM_LBUTTONDOWN},
   };
   for (const Case& c : cases) {
-    HWND h = CreateWindow(c.cls, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, s.instance(), nullptr);
+    HWND h = CreateWindow(c.cls, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, s.instance(),
+                          nullptr);
     MSG m;
     while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
     spy().clear();
@@ -428,8 +435,10 @@ TEST(Mouse, DoubleClicksOnlyForClassesThatAskAndOnlyInTime) {
 TEST(Mouse, CaptureGetsTheMouseWhereverItIsInItsOwnCoordinates) {
   Session s;
   registerSpy("CAP");
-  HWND a = CreateWindow("CAP", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, s.instance(), nullptr);
-  HWND b = CreateWindow("CAP", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 200, 0, 0, s.instance(), nullptr);
+  HWND a =
+      CreateWindow("CAP", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, s.instance(), nullptr);
+  HWND b = CreateWindow("CAP", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 200, 0, 0, s.instance(),
+                        nullptr);
   MSG m;
   while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
   SetCapture(a);
@@ -451,7 +460,8 @@ TEST(Mouse, CaptureGetsTheMouseWhereverItIsInItsOwnCoordinates) {
 TEST(Input, ADisabledWindowGetsNoInput) {
   Session s;
   registerSpy("DIS");
-  HWND owner = CreateWindow("DIS", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, s.instance(), nullptr);
+  HWND owner =
+      CreateWindow("DIS", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, s.instance(), nullptr);
   HWND kid = CreateWindow("DIS", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, owner, 0, s.instance(), nullptr);
   MSG m;
   while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
@@ -474,7 +484,8 @@ TEST(Input, ADisabledWindowGetsNoInput) {
 TEST(Focus, SetFocusTellsBothWindowsInOrder) {
   Session s;
   registerSpy("FOC");
-  HWND top = CreateWindow("FOC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, s.instance(), nullptr);
+  HWND top =
+      CreateWindow("FOC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, s.instance(), nullptr);
   HWND a = CreateWindow("FOC", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, 0, s.instance(), nullptr);
   HWND b = CreateWindow("FOC", "", WS_CHILD | WS_VISIBLE, 60, 0, 50, 50, top, 0, s.instance(), nullptr);
   EXPECT_EQ(GetActiveWindow(), top);
@@ -499,7 +510,8 @@ TEST(Focus, SetFocusTellsBothWindowsInOrder) {
 TEST(DefWindowProc, CloseBoxAsksTheProgramAndClosingDestroys) {
   Session s;
   registerSpy("CLO");
-  HWND h = CreateWindow("CLO", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0, 0, s.instance(), nullptr);
+  HWND h =
+      CreateWindow("CLO", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0, 0, s.instance(), nullptr);
   spy().keepOpen = true;
   s.closeBox(h);
   MSG m;
@@ -516,7 +528,8 @@ TEST(DefWindowProc, CloseBoxAsksTheProgramAndClosingDestroys) {
 TEST(DefWindowProc, TextAndMinimising) {
   Session s;
   registerSpy("TXT");
-  HWND h = CreateWindow("TXT", "one", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0, 0, s.instance(), nullptr);
+  HWND h = CreateWindow("TXT", "one", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0, 0, s.instance(),
+                        nullptr);
   SetWindowText(h, "Vellumate - Untitled");
   EXPECT_EQ(s.windowText(h), "Vellumate - Untitled");
   EXPECT_EQ(GetWindowTextLength(h), 20);
@@ -558,7 +571,8 @@ TEST(RealRun, KeepsNoRecordsOfCursorsBeepsOrBoxes) {
   WNDCLASS wc = spyClass("BUSY", 0);
   wc.lpfnWndProc = BusyProc;
   RegisterClass(&wc);
-  HWND h = CreateWindow("BUSY", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, s.instance(), nullptr);
+  HWND h =
+      CreateWindow("BUSY", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, 0, 0, s.instance(), nullptr);
   MSG m;
   for (int i = 0; i < 20000; ++i) {
     s.mouseMove(h, 10 + i % 100, 20 + i % 50);
@@ -575,7 +589,8 @@ TEST(RealRun, KeepsNoRecordsOfCursorsBeepsOrBoxes) {
 TEST(Geometry, AWindowTheDesktopMovesHearsOfItAndBoxesCentreOnItsNewPlace) {
   Session s;
   registerSpy("MOVED");
-  HWND h = CreateWindow("MOVED", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, 0, 0, s.instance(), nullptr);
+  HWND h = CreateWindow("MOVED", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, 0, 0, s.instance(),
+                        nullptr);
   MSG m;
   while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
   spy().clear();
