@@ -4,7 +4,9 @@
 # Debian package glabels, installed here if missing), side by side in one run.
 # BUILD_DIR is a Release build with the targets print_bench, bench_card and
 # VELLUMAT. With --display everything runs on a private Xvfb with openbox (see
-# bench/display.sh); without it VELLUMAT runs on Qt's offscreen platform.
+# bench/display.sh); without it print_bench runs on Qt's offscreen platform and the
+# batch commands on the shell's display, or on none (VELLUMAT --print then takes
+# the offscreen platform).
 #
 # The work: 100 Letter sheets of 10 business cards (1,000 cards), each with a
 # 1 x 0.5 inch black picture, two plain lines, a number from 1 and a name from a
@@ -58,8 +60,7 @@ if [ "$display" = 1 ]; then
   start_display "$work" || exit 1
 fi
 # VELLUMAT's batch command keeps its win.ini here, not in the user's settings.
-export XDG_CONFIG_HOME=$work/config
-mkdir -p -m 0700 "$XDG_CONFIG_HOME"
+mkdir -p -m 0700 "$work/config"
 
 convert -size 96x48 xc:black pic.png
 text() {  # text Y CONTENT
@@ -107,7 +108,7 @@ peer() {  # peer SHEETS: prints the run's milliseconds; the PDF is peer$SHEETS.p
 batch() {  # batch SHEETS: prints the run's milliseconds; the PDF is batch$SHEETS.pdf
   local s e
   s=$(date +%s.%N)
-  "$vellumat" --print cards.vmd --final "$1" --autotext names.txt --output "batch$1.pdf" 2>"batch$1.err" ||
+  XDG_CONFIG_HOME=$work/config "$vellumat" --print cards.vmd --final "$1" --autotext names.txt --output "batch$1.pdf" 2>"batch$1.err" ||
     { echo "VELLUMAT --print --final $1 failed: $(tail -1 "batch$1.err")" >&2; exit 1; }
   e=$(date +%s.%N)
   ms "$s" "$e"
@@ -166,9 +167,10 @@ batchjob=$(median "${bd[@]}")
 images() { pdfimages -list "$1" | tail -n +3 | awk '{print $11}' | sort -u | wc -l; }
 size() { stat -c %s "$1"; }
 ratio() { echo "$1 / $2" | bc -l; }
-where="Qt's offscreen platform"
+where="${DISPLAY:+display $DISPLAY}"
+where=${where:-"Qt's offscreen platform"}
 [ "$display" = 1 ] && where="Xvfb $DISPLAY with openbox"
-printf 'rounds: %d, medians, VELLUMAT on %s\n' "$rounds" "$where"
+printf 'rounds: %d, medians, on %s\n' "$rounds" "$where"
 printf 'peer, 100 sheets (whole process):         %8.0f ms\n' "$m100"
 printf 'peer, 1 sheet (whole process):            %8.0f ms\n' "$m1"
 printf 'peer job, 100 minus 1 (per round):        %8.0f ms\n' "$peerjob"
