@@ -14,48 +14,11 @@
 #include <string>
 
 #include "bench_session.h"
-#include "canvas/paint.h"
-#include "fonts/fonts.h"
-#include "fonts/internal.h"
-#include "print/print.h"
-#include "shell/state.h"
-#include "shell/vellumat.h"
-#include "text/autotext.h"
-#include "text/text.h"
+#include "business_card.h"
 
 namespace {
 
 const int kSheets = 100;
-
-void addLine(const char* text, int16_t slot, int16_t type) {
-  EditTextObject(hWndMain, -1, text, slot, 0);
-  cardText[sys.textObjectCount - 1].type = type;
-  cardText[sys.textObjectCount - 1].autoNumVal = 1;
-  cardText[sys.textObjectCount - 1].autoNumInc = 1;
-}
-
-// The same card in every iteration: the program's globals outlive a run in this
-// process, so the lines of the last iteration are dropped first.
-void setUpCard(const std::string& dir) {
-  sys.textObjectCount = 0;
-  NewCardBitmap(96, 48);
-  PatBlt(hMemDC, 0, 0, 1440, -720, BLACKNESS);
-  actualImageLP = {1440, -720};
-  SetRect(&imageRectLP, 2880, -180, 4320, -900);
-  sys.imagePresent = 1;
-  boldFont = italicFont = underLineFont = 0;
-  CreateMatchingFont("DejaVu Sans", 249);  // 12 points, as Select Font makes it
-  addLine("Ann Example", 1, TEXT_PLAIN);
-  addLine("Sales Director", 2, TEXT_PLAIN);
-  addLine("#1", 3, TEXT_AUTO_NUMBER);
-  addLine("AUTO TEXT Line #1", 4, TEXT_AUTO_TEXT);
-  std::string names = dir + "/names.txt";
-  std::ofstream f(names);
-  for (int i = 1; i <= 1000; i++) f << "Person " << i << (i % 2 ? "," : "\r\n");
-  f.close();
-  lstrcpy(textFilename, names.c_str());
-  Prreq.copyCount = kSheets;
-}
 
 }  // namespace
 
@@ -67,7 +30,8 @@ static void BM_PrintFinal100SheetsToPdf(benchmark::State& state) {
     double seconds = 0;
     s.then([&] { s.key(VK_RETURN); });
     s.then([&] {
-      setUpCard(s.tempDir());
+      SetUpBenchCard(s.tempDir());
+      Prreq.copyCount = kSheets;
       std::remove(pdf.c_str());
       auto start = std::chrono::steady_clock::now();
       PrintCard(hWndMain, PRINT_FINAL);

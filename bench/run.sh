@@ -16,30 +16,17 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do benches+=("$1"); shift; done
 [ $# -gt 0 ] && shift
 [ ${#benches[@]} -eq 0 ] && benches=(drag_bench startup_bench)
 
+. "$(dirname "$0")/display.sh"
 tmp=$(mktemp -d /tmp/vellumate-bench-XXXXXX)
 cleanup() {
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_display
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 export XDG_RUNTIME_DIR=$tmp/runtime XDG_CONFIG_HOME=$tmp/config
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 export QT_QPA_PLATFORM=xcb
-
-mkfifo "$tmp/displayfd"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$tmp/displayfd" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -t 20 -r n <"$tmp/displayfd" || { echo "Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
-export DISPLAY=":$n"
-
-if command -v openbox >/dev/null; then
-  openbox >"$tmp/openbox.log" 2>&1 &
-  wm_pid=$!
-  # The window manager is up once it names itself on the root window.
-  timeout 20 bash -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do :; done' ||
-    echo "openbox did not start; running without a window manager"
-fi
+start_display "$tmp" || exit 1
 
 # A first run of VELLUMAT writes win.ini (asking CUPS for a default printer on the
 # way, which costs some megabytes of that run only); the figures are those of every
