@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,10 +263,9 @@ BOOL FAR PASCAL QuietDialogProc(HWND, UINT msg, WPARAM, LPARAM) {
   return msg == WM_INITDIALOG;
 }
 
-}  // namespace
-
-TEST(DialogTemplates, EveryTextShowsWhole) {
-  Session s;
+// Opens every dialog template of the program in turn and hands it to look; answers
+// how many there were.
+int forEachDialog(Session& s, const std::function<void(const char* name, HWND hDlg)>& look) {
   const platform::res::Table& table = platform_resource_table();
   int dialogs = 0;
   for (size_t i = 0; i < table.count; ++i) {
@@ -273,26 +273,31 @@ TEST(DialogTemplates, EveryTextShowsWhole) {
     if (e.type != platform::res::Type::Dialog || e.name == nullptr) continue;
     HWND hDlg = CreateDialog(s.instance(), e.name, 0,
                              reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(QuietDialogProc)));
-    ASSERT_NE(hDlg, 0) << "dialog " << e.name;
+    EXPECT_NE(hDlg, 0) << "dialog " << e.name;
+    if (hDlg == 0) continue;
     ++dialogs;
-    for (const std::string& cut : s.clippedTexts(hDlg)) ADD_FAILURE() << "dialog " << e.name << ": " << cut;
+    look(e.name, hDlg);
     DestroyWindow(hDlg);
   }
+  return dialogs;
+}
+
+}  // namespace
+
+TEST(DialogTemplates, EveryTextShowsWhole) {
+  Session s;
+  int dialogs = forEachDialog(s, [&](const char* name, HWND hDlg) {
+    for (const std::string& cut : s.clippedTexts(hDlg)) ADD_FAILURE() << "dialog " << name << ": " << cut;
+  });
   EXPECT_GE(dialogs, 10) << "the program's dialogs were all walked";
 }
 
 TEST(DialogTemplates, EveryTextStaysReadableOnADarkDesktop) {
   Session s;
   s.darkDesktop();
-  const platform::res::Table& table = platform_resource_table();
-  for (size_t i = 0; i < table.count; ++i) {
-    const platform::res::Entry& e = table.entries[i];
-    if (e.type != platform::res::Type::Dialog || e.name == nullptr) continue;
-    HWND hDlg = CreateDialog(s.instance(), e.name, 0,
-                             reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(QuietDialogProc)));
-    ASSERT_NE(hDlg, 0) << "dialog " << e.name;
+  int dialogs = forEachDialog(s, [&](const char* name, HWND hDlg) {
     UpdateWindow(hDlg);
-    for (const std::string& faint : s.faintTexts(hDlg)) ADD_FAILURE() << "dialog " << e.name << ": " << faint;
-    DestroyWindow(hDlg);
-  }
+    for (const std::string& faint : s.faintTexts(hDlg)) ADD_FAILURE() << "dialog " << name << ": " << faint;
+  });
+  EXPECT_GE(dialogs, 10) << "the program's dialogs were all walked";
 }
