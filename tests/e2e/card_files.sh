@@ -21,8 +21,8 @@ card_file() {
   {
     printf 'Vellumate v2.10 Data File\0&'
     le16 210; le16 "$type"; le16 0; le16 $#
-    for spec in "$@"; do
-      local kind=${spec%%:*} text=${spec#*:}
+    for line in "$@"; do
+      local kind=${line%%:*} text=${line#*:}
       local top=$(( -100 - n * 300 ))
       le16 "$kind"; printf '%s' "$text"; zeros $(( 81 - ${#text} ))
       le16 100; le16 "$top"; le16 3000; le16 $(( top - 260 ))  # rectangle
