@@ -40,7 +40,6 @@
 #define CMDLINE_BUFFER_SIZE 4096  // the split arguments, each with its zero
 #define MAX_COPIES 32767
 #define PDF_DRIVER "PDF"
-#define TEMP_SUFFIX ".XXXXXX"
 
 CMDLINEStruct Cmdline;
 
@@ -84,14 +83,13 @@ static int16_t bPrintFailed;    // it reported an error
 static int16_t bProgressShown;  // a progress line on a terminal waits for its line end
 static char szFirstError[256];  // the first error the job reported
 static char szPrintDevice[CMDLINE_DEVICE_SIZE];
-static char szTempOutput[CMDLINE_PATH_SIZE];
 
 static int16_t nParseArgs(LPCSTR lpszCmdLine);
 static int16_t nUsageError(LPCSTR lpszFormat, LPCSTR lpszArg);
 static int16_t nOptionError(LPCSTR lpszFormat, LPCSTR lpszArg);
 static int16_t nTakeText(LPSTR lpDest, int16_t cbDest, LPCSTR lpszOption, LPCSTR lpszValue);
 static LPCSTR BaseName(LPCSTR lpszPath);
-static mode_t CurrentUmask(void);
+static int16_t bCanWrite(LPCSTR lpszPath);
 static void FormatBounded(LPSTR lpDest, size_t cbDest, LPCSTR lpszFormat, ...);
 static int16_t nChooseDevice(void);
 static void CmdLinePrintReport(int16_t kind, LPCSTR text);
@@ -295,12 +293,21 @@ static void FormatBounded(LPSTR lpDest, size_t cbDest, LPCSTR lpszFormat, ...) {
   va_end(args);
 }
 
-// The temporary file is made for the owner alone; the output gets the permissions
-// of any new file.
-static mode_t CurrentUmask(void) {
-  mode_t mask = umask(0);
-  umask(mask);
-  return mask;
+// The output can be written: what is there is a file that may be replaced, or
+// nothing is there and its folder takes new files. The PDF driver makes the file
+// beside it and puts it in place only when the job has ended well.
+static int16_t bCanWrite(LPCSTR lpszPath) {
+  struct stat st;
+  char szFolder[CMDLINE_PATH_SIZE];
+  LPCSTR lpSlash;
+
+  if (stat(lpszPath, &st) == 0) return S_ISREG(st.st_mode) && access(lpszPath, W_OK) == 0;
+  lpSlash = strrchr(lpszPath, '/');
+  if (lpSlash == NULL) return access(".", W_OK) == 0;
+  if (lpSlash == lpszPath) return access("/", W_OK) == 0;
+  memcpy(szFolder, lpszPath, (size_t)(lpSlash - lpszPath));
+  szFolder[lpSlash - lpszPath] = '\0';
+  return stat(szFolder, &st) == 0 && S_ISDIR(st.st_mode) && access(szFolder, W_OK) == 0;
 }
 
 static LPCSTR BaseName(LPCSTR lpszPath) {
@@ -430,27 +437,20 @@ int16_t RunCommandLinePrint(HWND hWnd) {
     bPrintFailed = 1;
     lstrcpy(szFirstError, "Print failed!!");
   }
-  if (!bPrintFailed && szTempOutput[0] != '\0' &&
-      (chmod(szTempOutput, 0666 & ~CurrentUmask()) != 0 || rename(szTempOutput, Cmdline.output) != 0)) {
-    bPrintFailed = 1;
-    FormatBounded(szFirstError, sizeof(szFirstError), "Cannot write to %s.", Cmdline.output);
-  }
   if (bPrintFailed) {
     fprintf(stderr, "VELLUMAT: %s\n", szFirstError);
     return nEndCommandLinePrint(hWnd, CMDLINE_EXIT_FAILED);
   }
-  szTempOutput[0] = '\0';
   return nEndCommandLinePrint(hWnd, CMDLINE_EXIT_OK);
 }
 
 // The printer of this run in szPrintDevice: --device or win.ini's, and with
-// --output (or a PDF printer whose port is a file) the PDF driver writing to a
-// temporary file beside the output. 0 after an error on stderr.
+// --output (or a PDF printer whose port is a file) the PDF driver writing the
+// output. 0 after an error on stderr.
 static int16_t nChooseDevice(void) {
   char szDevice[CMDLINE_DEVICE_SIZE];
   LPSTR lpDriver, lpPort;
   int16_t bPdf;
-  int fd;
 
   if (Cmdline.device[0] != '\0')
     lstrcpy(szDevice, Cmdline.device);
@@ -486,21 +486,15 @@ static int16_t nChooseDevice(void) {
   }
   if (!bPdf) lstrcpy(szDevice, PDF_DRIVER);
 
-  if (lstrlen(Cmdline.output) + lstrlen(TEMP_SUFFIX) >= CMDLINE_PATH_SIZE ||
-      lstrlen(szDevice) + lstrlen(PDF_DRIVER) + lstrlen(Cmdline.output) + lstrlen(TEMP_SUFFIX) + 3 >=
-          CMDLINE_DEVICE_SIZE) {
+  if (lstrlen(szDevice) + lstrlen(PDF_DRIVER) + lstrlen(Cmdline.output) + 3 >= CMDLINE_DEVICE_SIZE) {
     fprintf(stderr, "VELLUMAT: the output file name is too long: %s\n", Cmdline.output);
     return 0;
   }
-  wsprintf(szTempOutput, "%s%s", (LPSTR)Cmdline.output, (LPSTR)TEMP_SUFFIX);
-  fd = mkstemp(szTempOutput);
-  if (fd < 0) {
+  if (!bCanWrite(Cmdline.output)) {
     fprintf(stderr, "VELLUMAT: Cannot write to %s.\n", Cmdline.output);
-    szTempOutput[0] = '\0';
     return 0;
   }
-  close(fd);
-  wsprintf(szPrintDevice, "%s,%s,%s", (LPSTR)szDevice, (LPSTR)PDF_DRIVER, (LPSTR)szTempOutput);
+  wsprintf(szPrintDevice, "%s,%s,%s", (LPSTR)szDevice, (LPSTR)PDF_DRIVER, (LPSTR)Cmdline.output);
   return 1;
 }
 
@@ -563,8 +557,6 @@ void CmdLineEnterIdle(WPARAM wParam, LPARAM lParam) {
 
 // Leaves the program as a normal close would, with no output file but a whole one.
 static int16_t nEndCommandLinePrint(HWND hWnd, int16_t nExitCode) {
-  if (szTempOutput[0] != '\0') remove(szTempOutput);
-  szTempOutput[0] = '\0';
   lpfnPrintReport = NULL;
   lpszPrintDevice = NULL;
   bCmdLinePrint = 0;

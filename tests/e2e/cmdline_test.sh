@@ -100,6 +100,8 @@ expect_failure 1 "VELLUMAT: --final takes a number of sheets from 1 to 32767, no
 expect_failure 2 "VELLUMAT: unrecognized option '--colour'" --print numbers.vmd --colour
 expect_failure 2 "VELLUMAT: option '--output' requires an argument" --print numbers.vmd --output
 expect_failure 1 "VELLUMAT: Cannot write to $work/no/such/dir/x.pdf." --print numbers.vmd --output "$work/no/such/dir/x.pdf"
+expect_failure 1 "VELLUMAT: Cannot write to $work." --print numbers.vmd --output "$work"  # a folder
+[ -d "$work" ] || fail "a folder named as the output was replaced"
 
 # --- 3. help, version, no display ------------------------------------------------
 nodisplay "$bin/VELLUMAT" --help >help.txt 2>&1 || fail "--help did not end with 0"
