@@ -50,6 +50,17 @@ bool supported(DC& dc, PrinterDevice& dev, int16_t escape) {
 
 }  // namespace
 
+namespace {
+int devicesInDoc = 0;
+}  // namespace
+
+void PrinterDevice::setInDoc(bool on) {
+  if (on == inDoc_) return;
+  inDoc_ = on;
+  devicesInDoc += on ? 1 : -1;
+  if (devicesInDoc == (on ? 1 : 0)) keepFreedMemory(on);
+}
+
 PrinterDevice* printerDevice(DC& dc) {
   if (dc.kind != DcKind::Printer && dc.kind != DcKind::Info) return nullptr;
   return dynamic_cast<PrinterDevice*>(dc.device.get());
@@ -124,7 +135,6 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
       int r = dev->startDoc(*dc, name);
       if (r < 0) return static_cast<int16_t>(r);
       dev->setInDoc(true);
-      keepFreedMemory(true);
       return 1;
     }
     case NEWFRAME: {
@@ -140,7 +150,6 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
       if (r < 0) {
         dev->abortDoc(*dc);
         dev->setInDoc(false);
-        keepFreedMemory(false);
         return static_cast<int16_t>(r);
       }
       return 1;
@@ -149,13 +158,11 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
       if (!dev->inDoc()) return SP_ERROR;
       int r = dev->endDoc(*dc);
       dev->setInDoc(false);
-      keepFreedMemory(false);
       return static_cast<int16_t>(r < 0 ? r : 1);
     }
     case ABORTDOC:
       if (dev->inDoc()) dev->abortDoc(*dc);
       dev->setInDoc(false);
-      keepFreedMemory(false);
       return 1;
     default:
       return 0;

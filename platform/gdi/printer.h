@@ -48,8 +48,12 @@ class PrinterDevice : public Device {
   // The default lists the faces installed on the machine, all scalable.
   virtual std::vector<FontEntry> fonts(DC& dc, const char* face);
 
+  ~PrinterDevice() override { setInDoc(false); }
+
   bool inDoc() const { return inDoc_; }
-  void setInDoc(bool on) { inDoc_ = on; }
+  // While any device is inside a document the heap keeps the memory it gets back
+  // (keepFreedMemory); a device that goes away mid-job counts as out of it.
+  void setInDoc(bool on);
   ABORTPROC abortProc = nullptr;  // registered with SETABORTPROC
 
  private:
