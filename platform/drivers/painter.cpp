@@ -368,7 +368,10 @@ void PainterDevice::stretchBlt(gdi::DC& dc, const IRect& dr, bool mirrorX, bool 
     zero = color(dc.st.textColor).rgb();
     one = color(dc.st.bkColor).rgb();
   }
-  const QImage& img = pictureFor(*src.pixels, sr, zero, one, rop, mirrorX, mirrorY);
+  // A bitmap made for a HiDPI window holds its physical pixels: the page gets all
+  // of them for the device pixels asked for.
+  const QImage& img =
+      pictureFor(*src.pixels, gdi::physical(*src.pixels, sr), zero, one, rop, mirrorX, mirrorY);
   p->drawImage(QRectF(dr.left, dr.top, dr.right - dr.left, dr.bottom - dr.top), img);
 }
 
