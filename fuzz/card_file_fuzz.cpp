@@ -119,18 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (result == FILE_OK) {
     PaintCard();
-    rec.calls.clear();
-    rec.pages.clear();
+    rec.clear();
     PrintSheet();
     if (s.counters().memoryBlocks != memoryBefore) abort();
-    for (const std::string& call : rec.calls) {
-      if (call.rfind("TEXT ", 0) != 0) continue;
-      size_t text = call.find(' ', call.find(' ', 5) + 1) + 1;
-      if (call.size() - text > TEXT_LEN) abort();
-    }
-    rec.calls.clear();
-    rec.pages.clear();
+    for (const platform::testing::RecordingPrinter::Text& t : rec.texts)
+      if (t.text.size() > TEXT_LEN) abort();
   }
+  rec.clear();  // nothing of one card's job is kept for the next
   if (CpuSeconds() - start > kSecondsPerCard) abort();
   sys.cardChanged = 0;
   return 0;

@@ -352,8 +352,9 @@ TEST(OpenFile, AFailedWriteLeavesTheOldFileByteForByte) {
   FileDir d;
   FileDir::write("card.vmd", "the card as it was");
   signal(SIGXFSZ, SIG_IGN);
-  rlimit small{8, 8}, old{};
+  rlimit old{};
   getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small{8, old.rlim_max};  // the hard limit stays, so the old one can come back
   OFSTRUCT ofs{};
   int16_t h = OpenFile("card.vmd", &ofs, OF_CREATE);
   ASSERT_NE(h, HFILE_ERROR);
