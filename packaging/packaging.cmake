@@ -70,10 +70,7 @@ file(CREATE_LINK FRAMELET.1.gz ${VELLUMATE_STAGE}/links/framelet.1.gz SYMBOLIC)
 add_custom_target(desktop_data ALL DEPENDS ${desktop_outputs})
 
 # --- install rules ---------------------------------------------------------------
-install(TARGETS VELLUMAT RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET FRAMELET)
-  install(TARGETS FRAMELET RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS VELLUMAT FRAMELET RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${VELLUMATE_STAGE}/links/vellumat ${VELLUMATE_STAGE}/links/framelet
   DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB help_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/help/*.hlp ${CMAKE_SOURCE_DIR}/resources/help/*.HLP)

@@ -28,9 +28,6 @@ const PixelBuffer* iconMask(uint16_t h);
 uint16_t createCursorObject(int systemShape, PixelBuffer picture, PixelBuffer mask, int hotX, int hotY);
 int cursorSystemShape(uint16_t h);  // 0 for a cursor of the program's own, -1 when h is no cursor
 
-// The colour a brush fills with, for the brush handle values a window class may hold:
-// a real brush handle or a system colour index + 1 (COLOR_WINDOW + 1 is 6).
-
 // The layer's system colours (COLOR_SCROLLBAR 0 ... COLOR_BTNTEXT 18) as COLORREF
 // values; 0 for an index outside the table.
 uint32_t systemColor(int index);

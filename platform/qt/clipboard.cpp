@@ -3,7 +3,7 @@
 // A picture goes there as a QImage inside mime data of our own, so Qt offers it to
 // other programs as image/png and its other image formats. Whether the content is
 // still ours is whether the clipboard still shows that mime data: Qt drops it as
-// soon as another program takes the clipboard. See clipboard.h.
+// soon as another program takes the clipboard. See backend/backend.h.
 #include "backend/backend.h"
 
 #include <QClipboard>

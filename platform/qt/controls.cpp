@@ -1,6 +1,6 @@
 // controls.cpp - the Qt widgets that show the built-in controls.
 //
-// USER keeps each control's state and calls in here (controls.h) to make and update
+// USER keeps each control's state and calls in here (backend/backend.h) to make and update
 // its widget. The widgets never take focus or input on their own: they have no
 // focus policy and no shortcuts, their input comes through the program's queue
 // (attachControlWidget), and USER gives them Qt's focus when the layer's focus

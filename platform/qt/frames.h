@@ -1,5 +1,6 @@
 // frames.h - what the Qt modules of the layer share: which window a widget shows,
-// the menu bar of a frame, and the input filter. Only platform/qt includes this.
+// the menu bar of a frame, and the input filter. The backend includes it, and so do
+// the printer drivers and the test harness, which are built with it.
 //
 // platform/qt: the backend, the one implementation of backend/backend.h, on Qt 6.
 // It keeps its widgets in maps of its own and reaches into the core only through

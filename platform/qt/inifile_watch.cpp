@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "qt/print.h"
+#include "backend/backend.h"
 #include "user/entry.h"
 #include "win16.h"
 

@@ -279,7 +279,6 @@ bool realDisplay() {
   return !headlessDesktop();
 }
 
-// A key event for a widget of ours: the message for the focus window.
 // What a key press typed in the programs' character set; refused when the layout
 // gave a character the set does not have.
 TypedText typedBy(const QKeyEvent* e) {
@@ -296,6 +295,7 @@ TypedText typedBy(const QKeyEvent* e) {
   return t;
 }
 
+// A key event for a widget of ours: the message for the focus window.
 bool translateKey(QObject* receiver, QKeyEvent* e) {
   int vk = vkForQtKey(e->key(), e->modifiers());
   // A key whose symbol has no virtual key of its own (a letter of another

@@ -139,9 +139,9 @@ HWND captureWindow();
 bool acceptsInput(HWND hwnd);
 // A button went down on a window that takes no input (its top-level window is
 // disabled, as under a modal dialog): a beep, and the window that holds the input
-// comes to the front.
+// comes to the front (user/window.cpp).
 void refusedClick(HWND hwnd);
-// The text of an edit control's widget changed (typing, paste, undo).
+// The text of an edit control's widget changed: typing, paste, undo (user/edit.cpp).
 void editWidgetChanged(HWND hwnd);
 
 // --- focus and activation (user/window.cpp) --------------------------------------------

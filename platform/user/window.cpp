@@ -480,7 +480,7 @@ BOOL FAR PASCAL ShowWindow(HWND hWnd, int16_t nCmdShow) {
   }
   w->visible = true;
   w->style |= WS_VISIBLE;
-  if (w->surfacePending) makeSurface(*w);
+  windowSurface(*w);  // a window coming into view has its surface
   if (w->iconic)
     w->style |= WS_MINIMIZE;
   else
