@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/session.h"
 #include "win16.h"
 
 namespace {
@@ -446,6 +447,11 @@ int16_t FAR PASCAL _lclose(int16_t hFile) {
     return finishReplacement(hFile, pending) ? 0 : HFILE_ERROR;
   }
   return ::close(static_cast<int>(hFile)) == 0 ? 0 : HFILE_ERROR;
+}
+
+// At the end of the program, as the system does at the end of a task.
+void platform::closeProgramFiles() {
+  while (!replacements.empty()) _lclose(static_cast<int16_t>(replacements.begin()->first));
 }
 
 int16_t FAR PASCAL close(int16_t hFile) {

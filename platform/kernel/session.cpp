@@ -60,6 +60,7 @@ bool sessionStarted() {
 }
 
 void endSession() {
+  closeProgramFiles();
   if (started) backend::keepClipboardAfterExit();
 }
 

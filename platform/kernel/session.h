@@ -24,9 +24,12 @@ namespace platform {
 // classes and returns the instance handle of the program. argc/argv may be null.
 uint16_t startSession(int* argc, char** argv);
 bool sessionStarted();
-// The program has ended: what must outlive it (a picture on the clipboard) is
-// handed on. Called by main() after WinMain.
+// The program has ended: the files it left open are closed, so what it wrote to a
+// file it created is in place, and what must outlive it (a picture on the
+// clipboard) is handed on. Called by main() after WinMain.
 void endSession();
+// Closes the files a program created and left open (kernel/file.cpp).
+void closeProgramFiles();
 // main() runs this instead of the program when the process is the holder of an
 // ended program's clipboard picture; -1 when it is not.
 int runAsHelper();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/session.h"
 #include "testing/harness.h"
 #include "win16.h"
 
@@ -346,6 +347,22 @@ TEST(OpenFile, CreateReplacesTheFileOnlyWhenClosedAndKeepsWhatItWas) {
 
   std::vector<std::string> left = entries();
   for (const std::string& n : left) EXPECT_EQ(n.find(".tmp"), std::string::npos) << "left behind: " << n;
+}
+
+TEST(OpenFile, FilesAProgramLeavesOpenAreInPlaceWhenItEnds) {
+  FileDir d;
+  OFSTRUCT ofs{};
+  int16_t created = OpenFile("card.vmd", &ofs, OF_CREATE | OF_WRITE);
+  int16_t made = _lcreat("notes.txt", 0);
+  ASSERT_NE(created, HFILE_ERROR);
+  ASSERT_NE(made, HFILE_ERROR);
+  EXPECT_EQ(_lwrite(created, "the new card", 12), 12);
+  EXPECT_EQ(_lwrite(made, "notes", 5), 5);
+  platform::closeProgramFiles();  // the program ends without closing them
+  EXPECT_EQ(FileDir::sizeOf("card.vmd"), 12);
+  EXPECT_EQ(FileDir::sizeOf("notes.txt"), 5);
+  for (const std::string& name : entries()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  EXPECT_EQ(_lclose(created), HFILE_ERROR) << "the handles are closed";
 }
 
 TEST(OpenFile, AFailedWriteLeavesTheOldFileByteForByte) {
