@@ -15,8 +15,6 @@ set(VELLUMATE_DESKTOP ${CMAKE_SOURCE_DIR}/desktop)
 set(VELLUMATE_STAGE ${CMAKE_BINARY_DIR}/desktop)
 set(VELLUMATE_DATADIR ${CMAKE_INSTALL_DATADIR}/vellumate)
 
-target_compile_definitions(vellumat_modules PRIVATE WIN16_LAYER_VERSION="${PROJECT_VERSION}"
-  WIN16_QT_VERSION="${Qt6_VERSION}")
 
 # --- icons ---------------------------------------------------------------------
 # The tool runs on the build machine only, so it is built without the sanitizers.

@@ -293,7 +293,6 @@ int16_t PrintCard(HWND hWnd, int16_t printMode) {
   HBRUSH hOldBrush;
   int16_t cardCount;
 
-  printJobDone = 0;
   // A final print of no sheets starts no job at all.
   if (printMode == PRINT_FINAL && (int16_t)LOWORD(Prreq.copyCount) < 1) return 0;
   hPrinterDC = GetPrinter(0);
@@ -440,7 +439,6 @@ void PrintPages(HWND hWnd, HWND hWndDlg, int16_t cardCount, int16_t printMode) {
     bDocEnded = TRUE;
   else
     bDocFailed = TRUE;
-  printJobDone = bDocEnded;
 }
 
 // 1 when a page could not be ended (a cancel during page output ends it so too).

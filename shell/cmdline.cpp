@@ -429,11 +429,11 @@ int16_t RunCommandLinePrint(HWND hWnd) {
 
   if (Cmdline.autoTextFile[0] != '\0') lstrcpy(textFilename, Cmdline.autoTextFile);
   Prreq.copyCount = (int32_t)(WORD)Cmdline.copies;
-  PrintCard(hWnd, Cmdline.printMode);
+  int16_t bDone = PrintCard(hWnd, Cmdline.printMode);
   EndProgressLine();
   KillProgram();
 
-  if (!printJobDone && !bPrintFailed) {
+  if (!bDone && !bPrintFailed) {
     bPrintFailed = 1;
     lstrcpy(szFirstError, "Print failed!!");
   }

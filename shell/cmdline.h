@@ -22,8 +22,6 @@
 #define CMDLINE_EXIT_FAILED 1  // a bad file, option value, printer or job
 #define CMDLINE_EXIT_USAGE 2   // an unknown option or a missing argument
 
-#define VELLUMAT_VERSION "3.01"
-
 typedef struct tagCMDLINEStruct {
   int16_t action;                        // CMDLINE_RUN ... CMDLINE_EXIT
   int16_t exitCode;                      // for CMDLINE_EXIT

@@ -35,7 +35,6 @@ int16_t printerCap;
 HDC hPrinterIC;
 PRINTREPORTPROC lpfnPrintReport = NULL;
 LPCSTR lpszPrintDevice = NULL;
-int16_t printJobDone = 0;
 HCURSOR hSaveCursor = 0;
 
 // SAVE

@@ -173,7 +173,6 @@ extern HDC hPrinterIC;      // the printer's information context (font catalogue
 typedef void (*PRINTREPORTPROC)(int16_t kind, LPCSTR text);
 extern PRINTREPORTPROC lpfnPrintReport;  // NULL for a job started from the Print dialog
 extern LPCSTR lpszPrintDevice;           // "NAME,DRIVER,PORT" for this run, or NULL
-extern int16_t printJobDone;             // 1 once the last job ended its document
 
 extern HCURSOR hSaveCursor;  // the cursor the wait cursor replaced
 
