@@ -19,5 +19,7 @@ QFont fontFor(const FontRequest& request);
 // fontconfig's substitutes for it (Helvetica gives Nimbus Sans where the URW fonts
 // are), else the fallback.
 QString nearestFamily(const QString& name, const QString& fallback);
+// The family of a name Qt gives with its foundry: "C059 [urw]" is "C059".
+QString familyOf(const QString& qtName);
 
 }  // namespace platform::qt

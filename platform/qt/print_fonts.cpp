@@ -20,14 +20,13 @@
 
 namespace platform::qt {
 
-namespace {
-
-// "C059 [urw]" is the family "C059".
 QString familyOf(const QString& qtName) {
   if (!qtName.endsWith(']')) return qtName;
   qsizetype open = qtName.lastIndexOf(" [");
   return open > 0 ? qtName.left(open) : qtName;
 }
+
+namespace {
 
 // What the families Qt lists under one name offer.
 struct Family {

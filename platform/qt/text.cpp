@@ -33,14 +33,10 @@ constexpr int kRoman = 1 << 4, kSwiss = 2 << 4, kModern = 3 << 4;
 constexpr int kDefaultEm = 13;  // the size a font of height 0 gets, pixels
 
 QString familyFor(const std::string& face, int pitchAndFamily) {
-  QString f = QString::fromLatin1(face.c_str()).trimmed();
   // A family named with its foundry ("C059 [urw]"), as cards of another set-up may
   // hold it, is asked for by the family alone: the machine's own best match of it,
   // with the upright and italic styles of all its foundries.
-  if (f.endsWith(']')) {
-    qsizetype open = f.lastIndexOf(" [");
-    if (open > 0) f = f.left(open).trimmed();
-  }
+  QString f = familyOf(QString::fromLatin1(face.c_str()).trimmed()).trimmed();
   QString lower = f.toLower();
   static const std::map<QString, QString> known = {
       {"system", "DejaVu Sans"},
