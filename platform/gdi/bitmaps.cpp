@@ -31,17 +31,16 @@ HBITMAP newBitmap(int w, int h, int bpp, double scale = 1.0) {
   return createBitmapObject(std::move(px));
 }
 
-// The device pixels of a HiDPI bitmap, one pixel each.
+}  // namespace
+
+namespace platform::gdi {
+
 PixelBuffer devicePixels(const PixelBuffer& p) {
   PixelBuffer out(p.deviceWidth, p.deviceHeight, p.bitsPerPixel);
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x) out.set(x, y, p.getDevice(x, y));
   return out;
 }
-
-}  // namespace
-
-namespace platform::gdi {
 
 void setBitmapByteLimit(long long bytes) {
   byteLimit = bytes < 0 ? kMaxBytes : bytes;

@@ -215,6 +215,8 @@ std::shared_ptr<Device> makeDisplayDevice();
 // that a rectangle of physical ones touches (see PixelBuffer::scale).
 IRect physical(const PixelBuffer& px, const IRect& r);
 IRect deviceRect(const PixelBuffer& px, const IRect& r);
+// The device pixels of a HiDPI bitmap, one pixel each (gdi/bitmaps.cpp).
+PixelBuffer devicePixels(const PixelBuffer& p);
 
 // --- raster operations ---------------------------------------------------------------------
 

@@ -349,12 +349,7 @@ HBRUSH FAR PASCAL CreatePatternBrush(HBITMAP hBitmap) {
   auto o = makeBrush(BS_PATTERN, 0);
   // The brush keeps its own copy, one pixel a device pixel.
   const PixelBuffer& from = bm->pixels;
-  o->pattern = from;
-  if (from.scaled()) {
-    o->pattern.reset(from.deviceWidth, from.deviceHeight, from.bitsPerPixel);
-    for (int y = 0; y < from.deviceHeight; ++y)
-      for (int x = 0; x < from.deviceWidth; ++x) o->pattern.set(x, y, from.getDevice(x, y));
-  }
+  o->pattern = from.scaled() ? devicePixels(from) : from;
   o->hatch = static_cast<int16_t>(hBitmap);
   return addObject(std::move(o));
 }
