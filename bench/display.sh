@@ -9,13 +9,19 @@ start_display() {
   xvfb_pid=$!
   read -t 20 -r n <"$dir/displayfd" || { echo "Xvfb did not start"; cat "$dir/xvfb.log"; return 1; }
   export DISPLAY=":$n"
-  if command -v openbox >/dev/null; then
-    openbox >"$dir/openbox.log" 2>&1 &
+  # openbox's own defaults, as the end-to-end tests have them, whatever the user set up.
+  timeout 20 bash -c 'until xprop -root >/dev/null 2>&1; do :; done' || { echo "Xvfb takes no clients"; return 1; }
+  local try
+  for try in 1 2 3; do
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$dir/openbox.log" 2>&1 &
     wm_pid=$!
     # The window manager is up once it names itself on the root window.
-    timeout 20 bash -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do :; done' ||
-      echo "openbox did not start; running without a window manager"
-  fi
+    timeout 20 bash -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+      kill -0 "$1" 2>/dev/null || exit 1; done' _ "$wm_pid" && return 0
+  done
+  echo "the window manager did not start"
+  cat "$dir/openbox.log"
+  return 1
 }
 
 stop_display() {
