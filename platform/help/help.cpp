@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -201,11 +200,6 @@ Loaded reload(const HelpView& from) {
   return l;
 }
 
-std::string trimmed(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
-  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
 // The words of a search, lower case; blanks separate them.
 std::vector<std::string> searchWords(const std::string& text) {
   std::vector<std::string> words;
@@ -219,49 +213,6 @@ std::vector<std::string> searchWords(const std::string& text) {
     }
   }
   return words;
-}
-
-// What a reader sees of a topic: its text without tags, entities spelled out and
-// runs of white space made one blank.
-std::string plainText(const std::string& html) {
-  static const std::pair<const char*, const char*> entities[] = {
-      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
-  std::string out;
-  bool inTag = false;
-  for (size_t i = 0; i < html.size(); ++i) {
-    char c = html[i];
-    if (inTag) {
-      if (c == '>') {
-        inTag = false;
-        out += ' ';
-      }
-      continue;
-    }
-    if (c == '<') {
-      inTag = true;
-      continue;
-    }
-    if (c == '&') {
-      bool known = false;
-      for (const auto& [name, value] : entities) {
-        if (html.compare(i, std::strlen(name), name) == 0) {
-          out += value;
-          i += std::strlen(name) - 1;
-          known = true;
-          break;
-        }
-      }
-      if (known) continue;
-    }
-    out += c;
-  }
-  std::string collapsed;
-  for (char c : out) {
-    bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
-    if (space && (collapsed.empty() || collapsed.back() == ' ')) continue;
-    collapsed += space ? ' ' : c;
-  }
-  return trimmed(collapsed);
 }
 
 size_t occurrences(const std::string& haystack, const std::string& word) {
@@ -356,7 +307,7 @@ HelpView searchHelp(const HelpView& from, const std::string& text) {
   if (auto problem = fileProblem(l)) return *problem;
   std::vector<std::string> words = searchWords(text);
   if (words.empty()) return keywordIndex(from);
-  if (!l.file->byKeyword(trimmed(text)).empty()) return keywordView(l, trimmed(text));
+  if (!l.file->byKeyword(trim(text)).empty()) return keywordView(l, trim(text));
 
   // Every word must be somewhere in the topic: its title, keywords or text. Topics
   // whose title holds the words come first, then those that hold them most often.
@@ -369,7 +320,7 @@ HelpView searchHelp(const HelpView& from, const std::string& text) {
   std::vector<Hit> hits;
   for (const HelpTopic& t : l.file->topics) {
     if (t.index) continue;
-    std::string body = plainText(t.html);
+    std::string body = plainText(t.html, true);
     std::string haystack = lowerAscii(t.title + "\n" + body);
     for (const std::string& k : t.keywords) haystack += "\n" + lowerAscii(k);
     bool all = true, inTitle = true;
@@ -381,14 +332,14 @@ HelpView searchHelp(const HelpView& from, const std::string& text) {
       count += n;
     }
     // The snippet shows the text under the title, not the title again.
-    if (body.rfind(t.title, 0) == 0) body = trimmed(body.substr(t.title.size()));
+    if (body.rfind(t.title, 0) == 0) body = trim(body.substr(t.title.size()));
     if (all) hits.push_back({&t, inTitle, count, snippet(body, words)});
   }
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
     if (a.inTitle != b.inTitle) return a.inTitle;
     return a.count > b.count;
   });
-  std::string shown = trimmed(text);
+  std::string shown = trim(text);
   if (hits.empty())
     return errorView(l, "Nothing found", "No help topic matches \"" + shown + "\" in " + l.name + ".",
                      "<p><a href=\"index:\">Show the index of keywords</a></p>");

@@ -45,29 +45,24 @@
 // a link to every topic of the file, in the order of their titles.
 #include "help/helpfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
 #include <sstream>
 
+#include "kernel/file.h"
+
 namespace platform::help {
+
+std::string trim(const std::string& s);
+std::string plainText(const std::string& html, bool tagsSeparate);
 
 namespace {
 
+constexpr size_t kMaxHelpFileBytes = 16 << 20;  // a larger file is no help file of ours
+
 bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && isSpace(s[b])) ++b;
-  while (e > b && isSpace(s[e - 1])) --e;
-  return s.substr(b, e - b);
 }
 
 // Position of the next opening tag `name` (lower case) at or after `from` in the
@@ -196,33 +191,6 @@ std::string decodeEntities(const std::string& s) {
   return out;
 }
 
-// Plain text of an HTML fragment: tags dropped, entities decoded, blanks collapsed.
-std::string plainText(const std::string& html) {
-  std::string text;
-  bool inTag = false;
-  for (char c : html) {
-    if (c == '<')
-      inTag = true;
-    else if (c == '>')
-      inTag = false;
-    else if (!inTag)
-      text += c;
-  }
-  text = decodeEntities(text);
-  std::string out;
-  bool blank = false;
-  for (char c : text) {
-    if (isSpace(c)) {
-      blank = !out.empty();
-      continue;
-    }
-    if (blank) out += ' ';
-    blank = false;
-    out += c;
-  }
-  return out;
-}
-
 std::vector<uint32_t> parseContexts(const std::string& v) {
   std::vector<uint32_t> out;
   std::string item;
@@ -294,6 +262,41 @@ std::string searchableText(const std::string& text) {
 }
 
 }  // namespace
+
+std::string trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && isSpace(s[b])) ++b;
+  while (e > b && isSpace(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+std::string plainText(const std::string& html, bool tagsSeparate) {
+  std::string text;
+  bool inTag = false;
+  for (char c : html) {
+    if (c == '<') {
+      inTag = true;
+    } else if (c == '>') {
+      inTag = false;
+      if (tagsSeparate) text += ' ';
+    } else if (!inTag) {
+      text += c;
+    }
+  }
+  text = decodeEntities(text);
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (isSpace(c)) {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
 
 std::string lowerAscii(std::string s) {
   for (char& c : s)
@@ -379,21 +382,10 @@ std::optional<HelpFile> parseHelpFile(const std::string& text) {
 // Only a regular file is read; a FIFO or a device is refused at once, without
 // waiting in open() or read().
 std::optional<HelpFile> loadHelpFile(const std::string& path, bool* readable) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  struct stat st;
-  bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (readable) *readable = regular;
-  if (!regular) {
-    if (fd >= 0) ::close(fd);
-    return std::nullopt;
-  }
-  std::string text;
-  char buf[16384];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-    if (n > 0) text.append(buf, static_cast<size_t>(n));
-  ::close(fd);
-  return parseHelpFile(text);
+  std::optional<std::string> text = readRegularFile(path, kMaxHelpFileBytes);
+  if (readable) *readable = text.has_value();
+  if (!text) return std::nullopt;
+  return parseHelpFile(*text);
 }
 
 const HelpTopic* HelpFile::byContext(uint32_t context) const {

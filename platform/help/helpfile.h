@@ -49,6 +49,13 @@ std::optional<HelpFile> loadHelpFile(const std::string& path, bool* readable = n
 // exact name. Returns the path found, or "".
 std::string findHelpFile(const std::string& name, const std::vector<std::string>& dirs);
 
+// A text without the white space at its ends.
+std::string trim(const std::string& s);
+// What a reader sees of an HTML fragment: tags dropped, entities decoded, runs of
+// white space one blank, none at the ends. With tagsSeparate a tag's end counts as
+// white space, so the words of two paragraphs do not run together.
+std::string plainText(const std::string& html, bool tagsSeparate = false);
+
 // ASCII lower case, for the comparisons above.
 std::string lowerAscii(std::string s);
 // Text made safe to put into HTML.

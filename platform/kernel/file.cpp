@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/file.h"
 #include "kernel/session.h"
 #include "win16.h"
 
@@ -447,6 +448,29 @@ int16_t FAR PASCAL _lclose(int16_t hFile) {
     return finishReplacement(hFile, pending) ? 0 : HFILE_ERROR;
   }
   return ::close(static_cast<int>(hFile)) == 0 ? 0 : HFILE_ERROR;
+}
+
+std::optional<std::string> platform::readRegularFile(const std::string& path, size_t maxBytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string all;
+  char buf[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || all.size() + static_cast<size_t>(n) > maxBytes) {
+      ::close(fd);
+      if (n == 0) return all;
+      return std::nullopt;
+    }
+    all.append(buf, static_cast<size_t>(n));
+  }
 }
 
 // At the end of the program, as the system does at the end of a task.

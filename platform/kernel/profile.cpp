@@ -28,13 +28,14 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "kernel/file.h"
 #include "win16.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr off_t kMaxFileBytes = 1 << 20;  // a win.ini larger than this is not read
+constexpr size_t kMaxFileBytes = 1 << 20;  // a win.ini larger than this is not read
 
 // A new win.ini names the CUPS default destination as the printer when a CUPS
 // server answers, else a PDF printer that asks for its file: every machine has one.
@@ -110,29 +111,6 @@ bool writeFile(const std::string& path, const std::string& text) {
   return true;
 }
 
-// The bytes of a regular file of at most kMaxFileBytes; nothing for anything else.
-std::optional<std::string> readWhole(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string all;
-  char buf[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || all.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxFileBytes)) {
-      ::close(fd);
-      if (n == 0) return all;
-      return std::nullopt;
-    }
-    all.append(buf, static_cast<size_t>(n));
-  }
-}
-
 // The lines of win.ini, creating the file first when it is missing; nothing when it
 // cannot be read or is malformed.
 std::optional<std::vector<Line>> load() {
@@ -144,7 +122,7 @@ std::optional<std::vector<Line>> load() {
     if (!writeFile(path, defaults())) return std::nullopt;
   }
   platform::backend::watchProfile();
-  std::optional<std::string> read = readWhole(path);
+  std::optional<std::string> read = platform::readRegularFile(path, kMaxFileBytes);
   if (!read) return std::nullopt;
   const std::string& all = *read;
   if (all.find('\0') != std::string::npos) return std::nullopt;
