@@ -132,9 +132,10 @@ std::optional<std::vector<Line>> load() {
   std::istringstream is(all);
   std::string raw;
   while (std::getline(is, raw)) {
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    // The text keeps a CRLF line's CR, so a rewrite gives back the line's bytes.
     Line l;
     l.text = raw;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     std::string t = trim(raw);
     if (t.empty()) {
       l.kind = Line::Blank;
@@ -283,7 +284,7 @@ BOOL FAR PASCAL WriteProfileString(LPCSTR lpApplicationName, LPCSTR lpKeyName, L
       out.erase(out.begin() + static_cast<long>(begin), out.begin() + static_cast<long>(end));
   } else if (begin == lines.size()) {
     if (lpString) {
-      if (!out.empty() && !trim(out.back()).empty()) out.push_back("");
+      if (!lines.empty() && lines.back().kind != Line::Blank) out.push_back("");
       out.push_back("[" + app + "]");
       out.push_back(key + "=" + lpString);
     }
@@ -299,7 +300,8 @@ BOOL FAR PASCAL WriteProfileString(LPCSTR lpApplicationName, LPCSTR lpKeyName, L
         if (lines[i].kind == Line::Key && sameName(lines[i].name, key.c_str()))
           out.erase(out.begin() + static_cast<long>(i));
     } else if (found) {
-      out[*found] = lines[*found].name + "=" + lpString;
+      bool crlf = !lines[*found].text.empty() && lines[*found].text.back() == '\r';
+      out[*found] = lines[*found].name + "=" + lpString + (crlf ? "\r" : "");
     } else {
       out.insert(out.begin() + static_cast<long>(lastContent + 1), key + "=" + lpString);
     }

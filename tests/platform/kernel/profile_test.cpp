@@ -167,3 +167,16 @@ TEST_F(Profile, WriteOnFirstUseKeepsTheDefaults) {
   EXPECT_EQ(get("windows", "device"), "PDF Printer,PDF,FILE:");
   EXPECT_EQ(get("intl", "scountry"), "Nowhere");
 }
+
+TEST_F(Profile, WriteKeepsTheLineEndingsOfTheFile) {
+  // A file written on another system ends its lines in CR LF; a value may even end
+  // in stray CRs. A write changes only the line it names and keeps each line's bytes.
+  writeIni("; note\r\n[windows]\r\ndevice = [\r\r\r\nload=x\r\n[Win;\r\rdows ]\n");
+  std::string device = get("windows", "device");
+  EXPECT_EQ(device, "[\r\r");
+  EXPECT_TRUE(WriteProfileString("windows", "load", "y"));
+  EXPECT_TRUE(WriteProfileString("fuzz", "key", "a value"));
+  EXPECT_EQ(readIni(), "; note\r\n[windows]\r\ndevice = [\r\r\r\nload=y\r\n[Win;\r\rdows ]\n\n[fuzz]\nkey=a value\n");
+  EXPECT_EQ(get("windows", "device"), device);
+  EXPECT_EQ(get("windows", "load"), "y");
+}
