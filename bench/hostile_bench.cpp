@@ -4,8 +4,9 @@
 // 188-byte card file with a 32767-twip font turned by 45 degrees (refused at
 // once), and a print whose auto-text file is 2 GB of NUL bytes before its one
 // element. Printing goes to the PDF driver with its paper prompt answered; each
-// iteration is timed from the open or the print to its end, and the process's
-// peak memory is reported as peak_rss_mb.
+// iteration is timed from the open or the print to its end and fails unless it did
+// what the program must (open and print, or refuse); the process's peak memory so
+// far is reported as peak_rss_mb.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -54,7 +55,7 @@ void WriteCostliestCard(const std::string& path) {
   }
   sys.textObjectCount = MAX_TEXT_OBJECTS;
   hFile = OpenFile(path.c_str(), &ofStruct, OF_CREATE);
-  SaveCardData();
+  if (hFile == HFILE_ERROR || SaveCardData() != FILE_OK) abort();
 }
 
 void WriteHostileCard(const std::string& path) {
@@ -71,27 +72,33 @@ void WriteHostileCard(const std::string& path) {
   close(fd);
 }
 
-// Opens the card as File > Open does after its dialog, paints the window and prints
-// one final sheet; the seconds it took.
-double OpenPaintPrint(platform::testing::Session& s, const std::string& card) {
+struct Outcome {
   double seconds = 0;
+  bool read = false, printed = false;
+};
+
+// Opens the card as File > Open does after its dialog, paints the window and prints
+// one final sheet when the card was read.
+Outcome OpenPaintPrint(platform::testing::Session& s, const std::string& card) {
+  Outcome o;
   s.then([&] { s.key(VK_RETURN); });
   s.then([&] {
     auto start = std::chrono::steady_clock::now();
     hFile = OpenFile(card.c_str(), &ofStruct, OF_READ);
-    if (ReadCardData(hWndMain) == FILE_OK) {
+    o.read = ReadCardData(hWndMain) == FILE_OK;
+    if (o.read) {
       InvalidateRect(hWndMain, NULL, TRUE);
       UpdateWindow(hWndMain);
       Prreq.copyCount = 1;
-      PrintCard(hWndMain, PRINT_FINAL);
+      o.printed = PrintCard(hWndMain, PRINT_FINAL) == 1;
     }
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     sys.cardChanged = 0;
     s.menuKeys("FX");
   });
   s.then([&] { s.key(VK_RETURN); });  // the paper prompt, when a sheet is printed
   RunVellumat(s);
-  return seconds;
+  return o;
 }
 
 }  // namespace
@@ -114,7 +121,17 @@ static void BM_OpenPaintPrintCard(benchmark::State& state) {
   } else {
     WriteHostileCard(card);
   }
-  for (auto _ : state) state.SetIterationTime(OpenPaintPrint(s, card));
+  for (auto _ : state) {
+    Outcome o = OpenPaintPrint(s, card);
+    // The costliest card opens and prints; the hostile one is refused.
+    bool costliest = state.range(0) == 0;
+    if (o.read != costliest || o.printed != costliest) {
+      state.SkipWithError(costliest ? "the costliest card was not opened and printed"
+                                    : "the hostile card was not refused");
+      break;
+    }
+    state.SetIterationTime(o.seconds);
+  }
   state.counters["peak_rss_mb"] = PeakMegabytes();
 }
 BENCHMARK(BM_OpenPaintPrintCard)
@@ -137,6 +154,7 @@ static void BM_PrintWith2GBAutoTextFile(benchmark::State& state) {
   close(fd);
   for (auto _ : state) {
     double seconds = 0;
+    int16_t printed = 0;
     s.then([&] { s.key(VK_RETURN); });
     s.then([&] {
       NewCard(hWndMain);
@@ -144,13 +162,17 @@ static void BM_PrintWith2GBAutoTextFile(benchmark::State& state) {
       cardText[0].type = TEXT_AUTO_TEXT;
       lstrcpy(textFilename, text.c_str());
       auto start = std::chrono::steady_clock::now();
-      PrintCard(hWndMain, PRINT_SAMPLE);
+      printed = PrintCard(hWndMain, PRINT_SAMPLE);
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       sys.cardChanged = 0;
       s.menuKeys("FX");
     });
     s.then([&] { s.key(VK_RETURN); });  // the paper prompt
     RunVellumat(s);
+    if (printed != 1) {
+      state.SkipWithError("the sample with the 2 GB auto-text file was not printed");
+      break;
+    }
     state.SetIterationTime(seconds);
   }
   state.counters["peak_rss_mb"] = PeakMegabytes();

@@ -25,9 +25,9 @@ namespace platform::qt {
 
 // Starts the desktop side once, before the first window.
 void startApplication(int* argc, char** argv);
-// Watches win.ini from now on: when the file changes on disk every top-level
-// window gets WM_WININICHANGE. Safe to call more than once.
-void watchProfile();
+// Watches win.ini at this path from now on: when the file changes on disk every
+// top-level window gets WM_WININICHANGE. Safe to call more than once.
+void watchProfile(const std::string& path);
 
 // --- windows (qt/frames.cpp) ---------------------------------------------------
 

@@ -121,7 +121,7 @@ std::optional<std::vector<Line>> load() {
     fs::create_directories(fs::path(path).parent_path(), ec);
     if (!writeFile(path, defaults())) return std::nullopt;
   }
-  platform::backend::watchProfile();
+  platform::backend::watchProfile(path);
   std::optional<std::string> read = platform::readRegularFile(path, kMaxFileBytes);
   if (!read) return std::nullopt;
   const std::string& all = *read;

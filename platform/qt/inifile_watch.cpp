@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "backend/backend.h"
 #include "user/entry.h"
@@ -20,12 +20,6 @@
 namespace platform::qt {
 
 namespace {
-
-QString profilePath() {
-  QString base = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-  if (base.isEmpty()) base = QString::fromLocal8Bit(qgetenv("HOME")) + "/.config";
-  return base + "/win16/win.ini";
-}
 
 QByteArray contentOf(const QString& path) {
   QFile f(path);
@@ -66,9 +60,9 @@ std::unique_ptr<ProfileWatch>& theWatch() {
 
 }  // namespace
 
-void watchProfile() {
+void watchProfile(const std::string& file) {
   if (QCoreApplication::instance() == nullptr) return;
-  QString path = profilePath();
+  QString path = QString::fromLocal8Bit(file.data(), static_cast<qsizetype>(file.size()));
   // A test session moves XDG_CONFIG_HOME: the watch follows the file in use.
   if (theWatch() && theWatch()->path() == path) return;
   theWatch() = std::make_unique<ProfileWatch>(path);
