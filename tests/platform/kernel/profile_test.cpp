@@ -176,7 +176,8 @@ TEST_F(Profile, WriteKeepsTheLineEndingsOfTheFile) {
   EXPECT_EQ(device, "[\r\r");
   EXPECT_TRUE(WriteProfileString("windows", "load", "y"));
   EXPECT_TRUE(WriteProfileString("fuzz", "key", "a value"));
-  EXPECT_EQ(readIni(), "; note\r\n[windows]\r\ndevice = [\r\r\r\nload=y\r\n[Win;\r\rdows ]\n\n[fuzz]\nkey=a value\n");
+  EXPECT_EQ(readIni(),
+            "; note\r\n[windows]\r\ndevice = [\r\r\r\nload=y\r\n[Win;\r\rdows ]\n\n[fuzz]\nkey=a value\n");
   EXPECT_EQ(get("windows", "device"), device);
   EXPECT_EQ(get("windows", "load"), "y");
 }
