@@ -31,7 +31,6 @@
 #include "files/save.h"
 #include "print/print.h"
 #include "shell/dialogs.h"
-#include "shell/help.h"
 #include "shell/internal.h"
 #include "shell/state.h"
 #include "shell/vellumat.h"
@@ -560,9 +559,6 @@ static int16_t nEndCommandLinePrint(HWND hWnd, int16_t nExitCode) {
   lpfnPrintReport = NULL;
   lpszPrintDevice = NULL;
   bCmdLinePrint = 0;
-  DestroyWindow(hWnd);
-  RemoveMainHook();
-  WinHelp(hWnd, NULL, HELP_QUIT, 0);
-  hWndMain = 0;
+  DestroyMainWindow(hWnd);
   return nExitCode;
 }

@@ -71,10 +71,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
   if (nOpened == 0) {
     if (nRunStartupChooser() == 0) {
       // The window was never shown; the hook it installed goes with it.
-      DestroyWindow(hWndMain);
-      RemoveMainHook();
-      WinHelp(hWndMain, NULL, HELP_QUIT, 0);
-      hWndMain = 0;
+      DestroyMainWindow(hWndMain);
       return 0;
     }
     InitProgram(hWndMain, hInst);
@@ -289,8 +286,12 @@ static void PaintMainWindow(HWND hWnd) {
 static void CloseMainWindow(HWND hWnd) {
   if (QuerySaveFile(hWnd) == IDCANCEL) return;
   KillProgram();
-  DestroyWindow(hWnd);
+  DestroyMainWindow(hWnd);
   PostQuitMessage(0);
+}
+
+void DestroyMainWindow(HWND hWnd) {
+  DestroyWindow(hWnd);
   RemoveMainHook();
   WinHelp(hWnd, NULL, HELP_QUIT, 0);
   hWndMain = 0;
