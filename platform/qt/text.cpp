@@ -168,10 +168,11 @@ const QFont& cachedFont(const FontRequest& r) {
   return cachedEntry(r).font;
 }
 
+// Empties the run maps but keeps them: renderText holds one while it drops.
 void dropRuns() {
   for (auto& [key, f] : fonts()) {
     for (auto& runs : f.runs) runs.clear();
-    f.scaledRuns.clear();
+    for (auto& [scale, runs] : f.scaledRuns) runs.clear();
   }
   runBytes = 0;
 }

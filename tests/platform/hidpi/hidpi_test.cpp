@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "gdi/objects.h"
@@ -71,13 +72,18 @@ HFONT bigFont() {
   return CreateFontIndirect(&lf);
 }
 
-}  // namespace
-
-TEST(HiDpi, TextIsRasterisedForThePhysicalPixelsInItsDevicePixelPlace) {
+// Members in this order: the scale factor is set before the session starts Qt.
+class HiDpi : public ::testing::Test {
+ protected:
   TwoPixelsADevicePixel screen;
   platform::testing::Session s;
   HWND hwnd = makeWindow(s);
   const PixelBuffer& px = surfaceOf(hwnd);
+};
+
+}  // namespace
+
+TEST_F(HiDpi, TextIsRasterisedForThePhysicalPixelsInItsDevicePixelPlace) {
   ASSERT_EQ(px.scale, 2.0) << "QT_SCALE_FACTOR=2 did not reach the layer";
   RECT rc;
   GetClientRect(hwnd, &rc);
@@ -128,11 +134,7 @@ TEST(HiDpi, TextIsRasterisedForThePhysicalPixelsInItsDevicePixelPlace) {
   DeleteObject(font);
 }
 
-TEST(HiDpi, APictureStretchedOntoTheWindowKeepsWhatThePhysicalPixelsShow) {
-  TwoPixelsADevicePixel screen;
-  platform::testing::Session s;
-  HWND hwnd = makeWindow(s);
-  const PixelBuffer& px = surfaceOf(hwnd);
+TEST_F(HiDpi, APictureStretchedOntoTheWindowKeepsWhatThePhysicalPixelsShow) {
   // Columns one pixel wide, black and white by turns, halved onto the window.
   std::vector<uint8_t> bits(size_t(40) * 6, 0x55);
   HBITMAP stripes = CreateBitmap(40, 40, 1, 1, bits.data());
@@ -151,11 +153,7 @@ TEST(HiDpi, APictureStretchedOntoTheWindowKeepsWhatThePhysicalPixelsShow) {
   DeleteObject(stripes);
 }
 
-TEST(HiDpi, BitmapsMadeForTheWindowHoldItsPixelsAndAreReadInDevicePixels) {
-  TwoPixelsADevicePixel screen;
-  platform::testing::Session s;
-  HWND hwnd = makeWindow(s);
-  const PixelBuffer& px = surfaceOf(hwnd);
+TEST_F(HiDpi, BitmapsMadeForTheWindowHoldItsPixelsAndAreReadInDevicePixels) {
   HDC dc = GetDC(hwnd);
   HFONT font = bigFont();
   HGDIOBJ oldFont = SelectObject(dc, font);
@@ -208,4 +206,33 @@ TEST(HiDpi, BitmapsMadeForTheWindowHoldItsPixelsAndAreReadInDevicePixels) {
   DeleteObject(copy);
   DeleteObject(font);
   ReleaseDC(hwnd, dc);
+}
+
+TEST_F(HiDpi, TextDrawnAfterTheGlyphCacheFillsIsDrawnAsBefore) {
+  HFONT font = bigFont();
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  TextOut(dc, 10, 10, "Highway 61", 10);
+  std::vector<uint8_t> first = px.bits;
+
+  // Long lines in a large font fill the cache of rasterised lines many times over.
+  LOGFONT lf{};
+  lf.lfHeight = -200;
+  lstrcpy(lf.lfFaceName, "DejaVu Sans");
+  HFONT large = CreateFontIndirect(&lf);
+  SelectObject(dc, large);
+  std::string line(80, 'W');
+  for (char c = 'a'; c <= 'z'; ++c) {
+    line[0] = c;
+    TextOut(dc, 0, 0, line.c_str(), int16_t(line.size()));
+  }
+  PatBlt(dc, 0, 0, 300, 200, WHITENESS);
+  SelectObject(dc, font);
+  TextOut(dc, 10, 10, "Highway 61", 10);
+  EXPECT_TRUE(px.bits == first);
+
+  SelectObject(dc, oldFont);
+  ReleaseDC(hwnd, dc);
+  DeleteObject(large);
+  DeleteObject(font);
 }
