@@ -33,7 +33,7 @@ void watchProfile(const std::string& path);
 
 // Makes the widgets of a new window: a frame with its client widget for a
 // top-level window, a client widget inside the parent's for a child of a program
-// class. Controls get theirs through attachControlWidget().
+// class. Controls get theirs from the create...Widget calls below.
 void createWindowWidgets(HWND hwnd);
 // Hides the widgets at once and deletes them once Qt is back in its loop.
 void destroyWindowWidgets(HWND hwnd);

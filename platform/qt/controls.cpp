@@ -45,10 +45,6 @@ W* widgetOf(HWND hwnd) {
   return qobject_cast<W*>(controlWidget(hwnd));
 }
 
-void attach(HWND hwnd, QWidget* widget) {
-  attachControl(hwnd, widget);
-}
-
 // "&Name" with its mnemonic underlined, "&&" as one "&", as rich text.
 QString mnemonicHtml(const std::string& text) {
   QString out;
@@ -187,7 +183,7 @@ void createButtonWidget(HWND hwnd, ButtonLook look, const std::string& text) {
       break;
     }
   }
-  attach(hwnd, widget);
+  attachControl(hwnd, widget);
   if (look == ButtonLook::Group) widget->lower();
 }
 
@@ -223,7 +219,7 @@ void createStaticText(HWND hwnd, const std::string& text, TextAlign align, bool 
   label->setAlignment(alignmentOf(align) | Qt::AlignTop);
   label->setContentsMargins(0, 0, 0, 0);
   setLabelText(label, text);
-  attach(hwnd, label);
+  attachControl(hwnd, label);
 }
 
 void setStaticText(HWND hwnd, const std::string& text) {
@@ -234,7 +230,7 @@ void createStaticIcon(HWND hwnd, uint16_t hIcon) {
   auto* label = new QLabel;
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setPixmap(iconPixmap(hIcon));
-  attach(hwnd, label);
+  attachControl(hwnd, label);
 }
 
 void createStaticSystemIcon(HWND hwnd, WORD mbIcon) {
@@ -255,7 +251,7 @@ void createStaticSystemIcon(HWND hwnd, WORD mbIcon) {
   auto* label = new QLabel;
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setPixmap(QApplication::style()->standardIcon(which).pixmap(32, 32));
-  attach(hwnd, label);
+  attachControl(hwnd, label);
 }
 
 // --- edits --------------------------------------------------------------------
@@ -267,7 +263,7 @@ void createEditWidget(HWND hwnd, const std::string& text, TextAlign align, bool 
   if (password) edit->setEchoMode(QLineEdit::Password);
   edit->setContextMenuPolicy(Qt::NoContextMenu);
   QObject::connect(edit, &QLineEdit::textChanged, [hwnd] { editWidgetChanged(hwnd); });
-  attach(hwnd, edit);
+  attachControl(hwnd, edit);
 }
 
 std::string editText(HWND hwnd) {

@@ -49,9 +49,10 @@ std::string toProgramText(const QString& s);
 // whatever the desktop's theme.
 QPalette classicPalette();
 
-// controls.cpp: the font of every control and of the message boxes; the one map
-// of built-in controls to their widgets, which attachControl enters (with the
-// control's font) and destroyControlWidget clears.
+// controls.cpp: the font of every control and of the message boxes; the map of
+// built-in controls to their widgets (guarded, so a widget Qt deleted reads as
+// none), which attachControl enters with the control's font, also making the
+// widget the window's client widget, and destroyControlWidget clears from both.
 QFont systemFont();
 void attachControl(HWND hwnd, QWidget* widget);
 QWidget* controlWidget(HWND hwnd);

@@ -11,7 +11,6 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QScrollBar>
-#include <map>
 
 #include "qt/frames.h"
 #include "user/entry.h"
@@ -22,10 +21,6 @@ namespace {
 
 QListWidget* listOf(HWND hwnd) {
   return qobject_cast<QListWidget*>(controlWidget(hwnd));
-}
-
-void attach(HWND hwnd, QWidget* widget) {
-  attachControl(hwnd, widget);
 }
 
 }  // namespace
@@ -42,7 +37,7 @@ void createListWidget(HWND hwnd, bool border, bool vscroll) {
   list->setContextMenuPolicy(Qt::NoContextMenu);
   list->viewport()->setFocusPolicy(Qt::NoFocus);
   list->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
-  attach(hwnd, list);
+  attachControl(hwnd, list);
 }
 
 void listInsert(HWND hwnd, int index, const std::string& text) {
@@ -99,7 +94,7 @@ int listVisibleRows(HWND hwnd) {
 void createComboWidget(HWND hwnd) {
   auto* frame = new QFrame;
   frame->setFrameStyle(QFrame::NoFrame);
-  attach(hwnd, frame);
+  attachControl(hwnd, frame);
 }
 
 }  // namespace platform::qt

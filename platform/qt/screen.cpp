@@ -110,8 +110,6 @@ class ScreenOverlay : public QWidget {
 
 ScreenOverlay* overlay = nullptr;
 
-}  // namespace
-
 // The window the window manager framed `w` in: its ancestor just below the root.
 xcb_window_t outermostOf(xcb_connection_t* c, xcb_window_t w) {
   for (int depth = 0; depth < 16; ++depth) {
@@ -133,6 +131,8 @@ bool viewable(xcb_connection_t* c, xcb_window_t w) {
   free(a);
   return shown;
 }
+
+}  // namespace
 
 void waitUntilOffScreen(HWND top) {
   Window* w = findWindow(top);
@@ -167,9 +167,8 @@ bool grabScreen(PixelBuffer& out) {
   QSize device = s->geometry().size();
   double scale = device.width() > 0 ? double(img.width()) / device.width() : 1.0;
   if (std::abs(scale - 1.0) < 1e-6) scale = 1.0;
-  out.reset(device.width(), device.height(), 32, scale);
+  out.reset(device.width(), device.height(), 32, scale, 0xFF);
   int w = std::min(out.width, img.width()), h = std::min(out.height, img.height());
-  std::fill(out.bits.begin(), out.bits.end(), 0xFF);
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     for (int x = 0; x < w; ++x) out.set(x, y, row[x] & 0xFFFFFFu);
