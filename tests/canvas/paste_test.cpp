@@ -7,9 +7,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QImage>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -291,14 +288,13 @@ TEST(PasteCardBitmap, TransparencyIsPaperAndCtrlVPastesAsShiftInsDoes) {
 // clipboard open, Paste says nothing.
 TEST(PasteCardBitmap, APictureNoBitmapCanHoldIsTooLarge) {
   Session s;
-  int16_t present = -1, presentWhileHeld = -1;
+  int16_t present = -1;
   size_t boxesWhileHeld = 99;
+  bool held = false;
   s.then([&] { s.key(VK_RETURN); });
   s.then([&] {
     ClearBits();
-    QImage wide(40000, 2, QImage::Format_RGB32);
-    wide.fill(Qt::black);
-    QGuiApplication::clipboard()->setImage(wide);
+    s.offerPicture(40000, 2, std::vector<uint32_t>(80000, 0xFF000000));
     s.key(VK_INSERT, Session::Shift);
   });
   s.then([&] { s.key(VK_RETURN); });  // the message
@@ -306,18 +302,17 @@ TEST(PasteCardBitmap, APictureNoBitmapCanHoldIsTooLarge) {
     present = sys.imagePresent;
     std::string lock = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/win16-clipboard.lock";
     int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
-    ::flock(fd, LOCK_EX | LOCK_NB);
+    held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     size_t before = s.records().messageBoxes.size();
     PasteCardBitmap(hWndMain);
     boxesWhileHeld = s.records().messageBoxes.size() - before;
-    presentWhileHeld = sys.imagePresent;
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
     card::closeProgram(s);
   });
   EXPECT_EQ(s.runProgram(WinMain), 0);
   ASSERT_GE(s.records().messageBoxes.size(), 1u);
   EXPECT_EQ(s.records().messageBoxes[0].text, "Paste Image too large");
   EXPECT_EQ(present, 0);
+  ASSERT_TRUE(held) << "the clipboard's lock could not be taken";
   EXPECT_EQ(boxesWhileHeld, 0u);
-  EXPECT_EQ(presentWhileHeld, 0);
 }

@@ -291,7 +291,7 @@ TEST_F(ClipboardFixture, TheLockLivesOnlyInAPrivateDirectory) {
   struct Case {
     const char* name;
     const char* runtime;  // XDG_RUNTIME_DIR, nullptr: unset
-    std::string lock;     // the file that must be the lock, empty: none but in the program
+    std::string lock;     // the file that must be the lock
   } cases[] = {
       {"no runtime directory", nullptr, cache + "/win16/clipboard.lock"},
       {"a runtime directory anyone may write in", open.c_str(), cache + "/win16/clipboard.lock"},
@@ -343,9 +343,7 @@ TEST_F(ClipboardFixture, APictureTooLargeForABitmapIsThereButCannotBeHad) {
       {"one pixel taller", 2, 32768, false},
   };
   for (const Case& c : cases) {
-    QImage img(c.w, c.h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QGuiApplication::clipboard()->setImage(img);
+    QGuiApplication::clipboard()->setImage(solidImage(c.w, c.h, qRgb(255, 255, 255)));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP)) << "case " << c.name;
     ASSERT_TRUE(OpenClipboard(hwndA));
     HBITMAP bm = GetClipboardData(CF_BITMAP);

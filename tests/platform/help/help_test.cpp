@@ -6,6 +6,7 @@
 #include "help/help.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -544,4 +545,14 @@ TEST(HelpViewer, ForwardGoesAgainWhereBackCameFrom) {
   EXPECT_FALSE(forward->isEnabled());
   click("back");
   EXPECT_EQ(shownTitle(), "Open...");
+}
+
+// A FIFO in the help file's place is unreadable at once.
+TEST(HelpFileFormat, AHelpFileThatIsAFifoIsUnreadableWithoutWaiting) {
+  TempDir dir;
+  fs::path help = dir.path / "VELLUMAT.hlp";
+  ASSERT_EQ(mkfifo(help.c_str(), 0600), 0);
+  bool readable = true;
+  EXPECT_FALSE(platform::help::loadHelpFile(help.string(), &readable).has_value());
+  EXPECT_FALSE(readable);
 }

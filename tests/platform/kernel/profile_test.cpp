@@ -1,6 +1,8 @@
 // profile_test.cpp - win.ini through GetProfileString, GetProfileInt and
-// WriteProfileString, on a private XDG_CONFIG_HOME.
+// WriteProfileString, on a private XDG_CONFIG_HOME; a win.ini that is no regular
+// file or far too long too.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -180,4 +182,44 @@ TEST_F(Profile, WriteKeepsTheLineEndingsOfTheFile) {
             "; note\r\n[windows]\r\ndevice = [\r\r\r\nload=y\r\n[Win;\r\rdows ]\n\n[fuzz]\nkey=a value\n");
   EXPECT_EQ(get("windows", "device"), device);
   EXPECT_EQ(get("windows", "load"), "y");
+}
+
+// A FIFO would hold every read until somebody writes to it: it counts as a win.ini
+// that cannot be read, at once, and stays what it is.
+TEST_F(Profile, AFifoIsReadAsEmptyWithoutWaitingAndNotReplaced) {
+  fs::create_directories(ini_.parent_path());
+  ASSERT_EQ(mkfifo(ini_.c_str(), 0600), 0);
+  EXPECT_EQ(get("windows", "device"), "dflt");
+  EXPECT_EQ(GetProfileInt("windows", "x", 7), 7);
+  EXPECT_FALSE(WriteProfileString("windows", "device", "PDF Printer,PDF,FILE:"));
+  struct stat st;
+  ASSERT_EQ(lstat(ini_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A runaway win.ini is not read into memory: reads give the defaults and a write
+// leaves it alone. One just within the limit is read to its last line.
+TEST_F(Profile, AFileOverAMegabyteIsNotReadAndNotReplaced) {
+  struct Case {
+    const char* name;
+    size_t padding;  // bytes of comment lines before the section
+    std::string want;
+  } cases[] = {
+      {"within the limit", (1 << 20) - 200, "Proof,RECORD,LPT1:"},
+      {"over the limit", (1 << 20) + 10, "dflt"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    while (text.size() < c.padding) text += "; " + std::string(77, 'p') + "\n";
+    text.resize(c.padding);
+    text.back() = '\n';
+    text += "[windows]\ndevice=Proof,RECORD,LPT1:\n";
+    writeIni(text);
+    EXPECT_EQ(get("windows", "device"), c.want) << "case " << c.name;
+    bool written = WriteProfileString("windows", "load", "x");
+    EXPECT_EQ(written, c.want != "dflt") << "case " << c.name;
+    if (!written) {
+      EXPECT_EQ(fs::file_size(ini_), text.size()) << "case " << c.name;
+    }
+  }
 }
