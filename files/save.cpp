@@ -10,7 +10,8 @@
 // old file's place only when the handle is closed after every write went well,
 // keeping the old file's mode and owner (and following a link to the file it
 // names); a save that fails half-way leaves the previous file as it was, and a
-// read-only file is not written at all.
+// read-only file is not written at all. The picture's memory is had before the
+// file is created, so a save that cannot have it leaves the file alone too.
 //
 // ReadCardData trusts nothing it reads: a text count outside 0 to 32, an unknown
 // card type, a picture whose size does not make sense or that a paste would
@@ -68,6 +69,7 @@ static const char newMsg[6] = NEW_CARD_NAME;
 static HGLOBAL hBitBuffer = 0;
 static char FAR* pBitBuffer = NULL;
 
+static int16_t LoadBitBuffer(void);
 static int16_t WriteCardParts(void);
 static int16_t ReadCardParts(HWND hWnd, tFILEHEADER* pHeader);
 static int16_t ReadPicture(void);
@@ -139,12 +141,30 @@ int16_t ReadCardData(HWND hWnd) {
   return result;
 }
 
-// Every write stops the save with a write error at once when it stores less.
+// The picture's bits in hBitBuffer, for the save to write; nothing to do without a
+// picture or when they are there already. FILE_OK or FILE_ERR_MEMORY.
+static int16_t LoadBitBuffer(void) {
+  BITMAP bm;
+  DWORD bytes;
+
+  if (sys.imagePresent == 0 || hBitBuffer != 0) return FILE_OK;
+  GetObject(hCardBits, sizeof(bm), &bm);
+  bytes = (DWORD)bm.bmHeight * (DWORD)bm.bmWidthBytes;
+  hBitBuffer = GlobalAlloc(GMEM_FIXED, bytes + 1);
+  if (hBitBuffer == 0) return FILE_ERR_MEMORY;
+  pBitBuffer = GlobalLock(hBitBuffer);
+  GetBitmapBits(hCardBits, (LONG)bytes, pBitBuffer);
+  return FILE_OK;
+}
+
+// Every write stops the save with a write error at once when it stores less. The
+// memory comes first, so a save without it writes nothing.
 static int16_t WriteCardParts(void) {
   BITMAP bm;
   DWORD bytesToWrite, done;
   WORD writeCount, recordBytes;
 
+  if (LoadBitBuffer() != FILE_OK) return FILE_ERR_MEMORY;
   fileHeader.cardType = sys.cardType;
   fileHeader.imagePresent = sys.imagePresent;
   fileHeader.textObjectCount = sys.textObjectCount;
@@ -156,11 +176,6 @@ static int16_t WriteCardParts(void) {
     if (_lwrite(hFile, &bm, sizeof(bm)) != sizeof(bm)) return FILE_ERR_WRITE;
 
     bytesToWrite = (DWORD)bm.bmHeight * (DWORD)bm.bmWidthBytes;
-    hBitBuffer = GlobalAlloc(GMEM_FIXED, bytesToWrite + 1);
-    if (hBitBuffer == 0) return FILE_ERR_MEMORY;
-    pBitBuffer = GlobalLock(hBitBuffer);
-    GetBitmapBits(hCardBits, (LONG)bytesToWrite, pBitBuffer);
-
     for (done = 0; done < bytesToWrite; done += writeCount) {
       writeCount = (WORD)(bytesToWrite - done < MAX_PIECE ? bytesToWrite - done : MAX_PIECE);
       if (_lwrite(hFile, pBitBuffer + done, writeCount) != writeCount) return FILE_ERR_WRITE;
@@ -511,12 +526,22 @@ int16_t SaveCard(HWND hWnd) {
 }
 
 // Creates cardFilename and writes the card into it. 1 when saved; otherwise the
-// user has been told, and the file is as it was before the save.
+// user has been told, and the file is as it was before the save. The picture's
+// memory is had before the file is created: a created file takes the old one's
+// place when it is closed, whatever was written.
 static int16_t WriteCardFile(HWND hWnd) {
   int16_t result;
 
+  result = LoadBitBuffer();
+  if (result != FILE_OK) {
+    FreeBitBuffer();
+    wsprintf(str, MSG_FILE_ERROR, cardFilename, fileErrMsgs[result]);
+    Alert(hWnd, str);
+    return 0;
+  }
   hFile = OpenFile(cardFilename, &ofStruct, OF_CREATE | OF_PROMPT | OF_CANCEL);
   if (hFile == HFILE_ERROR) {
+    FreeBitBuffer();
     wsprintf(str, MSG_CANNOT_WRITE, cardFilename);
     Alert(hWnd, str);
     hFile = 0;

@@ -406,6 +406,45 @@ TEST(SaveCard, AFailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(left, (std::vector<std::string>{"card1.vmd"}));
 }
 
+// A picture whose bits no memory block can hold (a block is at most 16 MB) stops the
+// save before anything is written: the file that was there stays.
+TEST(SaveCard, ASaveWithoutMemoryForThePictureKeepsThePreviousFile) {
+  Session s;
+  Bytes before, after;
+  int16_t result = -1;
+  std::vector<std::string> left;
+  std::filesystem::create_directory(s.tempDir() + "/cards");
+  ASSERT_EQ(chdir((s.tempDir() + "/cards").c_str()), 0);
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    GiveLines(1);
+    lstrcpy(cardFilename, "card1.vmd");
+    untitled = 0;
+    ASSERT_EQ(SaveCard(hWndMain), IDYES);
+    before = ReadBytes("card1.vmd");
+    GivePicture(200, 100);
+    DeleteObject(hCardBits);
+    hCardBits = CreateBitmap(32000, 5000, 1, 1, NULL);  // 20 MB of bits
+    ASSERT_NE(hCardBits, 0);
+    sys.cardChanged = 1;
+  });
+  s.then([&] { result = SaveCard(hWndMain); });
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    after = ReadBytes("card1.vmd");
+    for (const auto& e : std::filesystem::directory_iterator("."))
+      if (e.is_regular_file()) left.push_back(e.path().filename().string());
+    sys.cardChanged = 0;
+    s.menuKeys("FX");
+  });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(result, IDCANCEL);
+  ASSERT_FALSE(s.records().messageBoxes.empty());
+  EXPECT_EQ(s.records().messageBoxes.back().text, "card1.vmd: Memory Allocation error");
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(left, (std::vector<std::string>{"card1.vmd"}));
+}
+
 // Records the program makes at its limits read; a text or face name that fills its
 // field without a zero is ended in the field, and prints as the screen shows it.
 TEST(CardFile, RecordsAtTheLimitsReadAndFullFieldsAreEnded) {
