@@ -850,9 +850,11 @@ void Device::stretchBlt(DC& dc, const IRect& deviceDr, bool mirrorX, bool mirror
   bool sameSizeMonoCopy = fastPaths && rop == SRCCOPY && monoSrc && monoDst && !mirrorX && !mirrorY &&
                           sw == dw && sh == dh && sr.left >= 0 && sr.top >= 0 && sr.right <= sp->width &&
                           sr.bottom <= sp->height;
-  // The source stretched once to the destination's size, then copied.
+  // The source stretched once to the destination's size, then copied; a copy at the
+  // source's own size has nothing to keep.
+  bool stretches = sw != dw || sh != dh || mirrorX || mirrorY;
   const StretchEntry* kept = nullptr;
-  if (fastPaths && usesSource && !sameSizeMonoCopy && !monoDst && sp != px &&
+  if (fastPaths && usesSource && stretches && !sameSizeMonoCopy && !monoDst && sp != px &&
       static_cast<long long>(dw) * dh <= kMaxCachedPixels && sp->bits.size() <= kMaxCachedSourceBytes) {
     StretchKey key{sp->width,
                    sp->height,

@@ -246,9 +246,9 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
   int top = px->edge(y + m.ascent) - run.ascent;  // the run's baseline on the cell's
   uint8_t* bits = px->bits.data();
   size_t stride = static_cast<size_t>(px->stride);
+  IRect pcell = physical(*px, cell);
   for (const IRect& deviceClip : rects) {
     IRect c = physical(*px, deviceClip);
-    IRect pcell = physical(*px, cell);
     IRect a{std::max(c.left, pcell.left), std::max(c.top, pcell.top), std::min(c.right, pcell.right),
             std::min(c.bottom, pcell.bottom)};
     if (dc.st.bkMode == OPAQUE && !a.empty()) {

@@ -54,9 +54,6 @@
 
 namespace platform::help {
 
-std::string trim(const std::string& s);
-std::string plainText(const std::string& html, bool tagsSeparate);
-
 namespace {
 
 constexpr size_t kMaxHelpFileBytes = 16 << 20;  // a larger file is no help file of ours

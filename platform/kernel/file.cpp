@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -471,6 +472,19 @@ std::optional<std::string> platform::readRegularFile(const std::string& path, si
     }
     all.append(buf, static_cast<size_t>(n));
   }
+}
+
+bool platform::replaceFile(const std::string& path, const std::string& bytes) {
+  WORD err = 0;
+  int16_t h = createHandle(path, O_WRONLY, 0666, err);
+  if (h == HFILE_ERROR) return false;
+  bool ok = true;
+  for (size_t at = 0; ok && at < bytes.size();) {
+    WORD n = static_cast<WORD>(std::min<size_t>(bytes.size() - at, 0x8000));
+    ok = _lwrite(h, bytes.data() + at, n) == n;  // one that stores less fails the close too
+    at += n;
+  }
+  return _lclose(h) == 0 && ok;
 }
 
 // At the end of the program, as the system does at the end of a task.

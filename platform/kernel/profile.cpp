@@ -7,18 +7,14 @@
 // blank, counts as empty: reads give the caller's default, and writes refuse to
 // touch it rather than lose what the user wrote. Section and key names match
 // without regard to case; values are trimmed, and a value in matching quotes loses
-// them. A write replaces the file in one step (temporary file, then rename).
+// them. A write replaces the file in one step, as a program's save replaces its
+// file (kernel/file.cpp), keeping its mode and owner and following a link.
 //
 // Only a regular file of at most kMaxFileBytes counts: a FIFO or a device named
 // win.ini is opened without blocking and refused at once, and a larger file is
 // not read at all (reads give the defaults, writes leave it alone), so a runaway
 // win.ini costs neither time nor memory.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -82,35 +78,6 @@ struct Line {
   std::string value;
 };
 
-bool writeFile(const std::string& path, const std::string& text) {
-  std::string tmpl = path + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return false;
-  const char* p = text.data();
-  size_t left = text.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w <= 0) {
-      ok = false;
-      break;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  std::error_code ec;
-  if (ok) fs::rename(name.data(), path, ec);
-  if (!ok || ec) {
-    fs::remove(name.data(), ec);
-    return false;
-  }
-  return true;
-}
-
 // The lines of win.ini, creating the file first when it is missing; nothing when it
 // cannot be read or is malformed.
 std::optional<std::vector<Line>> load() {
@@ -119,7 +86,7 @@ std::optional<std::vector<Line>> load() {
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     fs::create_directories(fs::path(path).parent_path(), ec);
-    if (!writeFile(path, defaults())) return std::nullopt;
+    if (!platform::replaceFile(path, defaults())) return std::nullopt;
   }
   platform::backend::watchProfile(path);
   std::optional<std::string> read = platform::readRegularFile(path, kMaxFileBytes);
@@ -278,15 +245,17 @@ BOOL FAR PASCAL WriteProfileString(LPCSTR lpApplicationName, LPCSTR lpKeyName, L
   }
   std::vector<std::string> out;
   for (const Line& l : lines) out.push_back(l.text);
+  // New lines end as the file's first line does: CR LF in a file written so.
+  std::string cr = !lines.empty() && !lines[0].text.empty() && lines[0].text.back() == '\r' ? "\r" : "";
 
   if (lpKeyName == nullptr) {
     if (begin < lines.size())
       out.erase(out.begin() + static_cast<long>(begin), out.begin() + static_cast<long>(end));
   } else if (begin == lines.size()) {
     if (lpString) {
-      if (!lines.empty() && lines.back().kind != Line::Blank) out.push_back("");
-      out.push_back("[" + app + "]");
-      out.push_back(key + "=" + lpString);
+      if (!lines.empty() && lines.back().kind != Line::Blank) out.push_back(cr);
+      out.push_back("[" + app + "]" + cr);
+      out.push_back(key + "=" + lpString + cr);
     }
   } else {
     std::optional<size_t> found;
@@ -303,11 +272,11 @@ BOOL FAR PASCAL WriteProfileString(LPCSTR lpApplicationName, LPCSTR lpKeyName, L
       bool crlf = !lines[*found].text.empty() && lines[*found].text.back() == '\r';
       out[*found] = lines[*found].name + "=" + lpString + (crlf ? "\r" : "");
     } else {
-      out.insert(out.begin() + static_cast<long>(lastContent + 1), key + "=" + lpString);
+      out.insert(out.begin() + static_cast<long>(lastContent + 1), key + "=" + lpString + cr);
     }
   }
 
   std::string text;
   for (const std::string& l : out) text += l + "\n";
-  return writeFile(iniPath(), text) ? TRUE : FALSE;
+  return platform::replaceFile(iniPath(), text) ? TRUE : FALSE;
 }

@@ -11,6 +11,7 @@
 #endif
 
 #include "backend/backend.h"
+#include "kernel/file.h"
 #include "kernel/handles.h"
 #include "user/window.h"
 

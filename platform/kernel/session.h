@@ -28,8 +28,6 @@ bool sessionStarted();
 // file it created is in place, and what must outlive it (a picture on the
 // clipboard) is handed on. Called by main() after WinMain.
 void endSession();
-// Closes the files a program created and left open (kernel/file.cpp).
-void closeProgramFiles();
 // main() runs this instead of the program when the process is the holder of an
 // ended program's clipboard picture; -1 when it is not.
 int runAsHelper();

@@ -79,7 +79,7 @@ struct MenuItemRec {
   std::string text;
   HMENU popup = 0;     // with MF_POPUP
   HBITMAP bitmap = 0;  // with MF_BITMAP
-  uint32_t uid = 0;    // stable identity for the Qt side
+  uint32_t uid = 0;    // stable identity for the backend
 };
 
 struct MenuRec {

@@ -2,7 +2,7 @@
 // BeginPaint/EndPaint, InvalidateRect/Rgn, ValidateRect, GetUpdateRect.
 //
 // USER owns painting: a window DC is a GDI context whose device draws on the
-// window's client surface (user/window.h) in client pixels and tells the Qt side
+// window's client surface (user/entry.h) in client pixels and tells the backend
 // which pixels changed; GDI itself knows no windows. BeginPaint limits drawing to
 // the update region it takes over, sends WM_ERASEBKGND when an invalidation asked
 // for erasing, and leaves the window valid; the window core generates WM_PAINT

@@ -172,14 +172,16 @@ TEST_F(Profile, WriteOnFirstUseKeepsTheDefaults) {
 
 TEST_F(Profile, WriteKeepsTheLineEndingsOfTheFile) {
   // A file written on another system ends its lines in CR LF; a value may even end
-  // in stray CRs. A write changes only the line it names and keeps each line's bytes.
+  // in stray CRs. A write changes only the line it names and keeps each line's bytes,
+  // and new lines end in CR LF too.
   writeIni("; note\r\n[windows]\r\ndevice = [\r\r\r\nload=x\r\n[Win;\r\rdows ]\n");
   std::string device = get("windows", "device");
   EXPECT_EQ(device, "[\r\r");
   EXPECT_TRUE(WriteProfileString("windows", "load", "y"));
   EXPECT_TRUE(WriteProfileString("fuzz", "key", "a value"));
-  EXPECT_EQ(readIni(),
-            "; note\r\n[windows]\r\ndevice = [\r\r\r\nload=y\r\n[Win;\r\rdows ]\n\n[fuzz]\nkey=a value\n");
+  EXPECT_EQ(
+      readIni(),
+      "; note\r\n[windows]\r\ndevice = [\r\r\r\nload=y\r\n[Win;\r\rdows ]\n\r\n[fuzz]\r\nkey=a value\r\n");
   EXPECT_EQ(get("windows", "device"), device);
   EXPECT_EQ(get("windows", "load"), "y");
 }
@@ -222,4 +224,21 @@ TEST_F(Profile, AFileOverAMegabyteIsNotReadAndNotReplaced) {
       EXPECT_EQ(fs::file_size(ini_), text.size()) << "case " << c.name;
     }
   }
+}
+
+// A win.ini kept elsewhere and linked in (as dotfile managers do) stays linked, and
+// keeps its mode, when a write replaces its bytes.
+TEST_F(Profile, WriteGoesThroughALinkAndKeepsTheMode) {
+  fs::path real = dir_ / "dotfiles" / "win.ini";
+  fs::create_directories(real.parent_path());
+  std::ofstream(real, std::ios::binary) << "[windows]\ndevice=a\n";
+  ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+  fs::create_directories(ini_.parent_path());
+  fs::create_symlink(real, ini_);
+  EXPECT_TRUE(WriteProfileString("windows", "device", "b"));
+  EXPECT_TRUE(fs::is_symlink(ini_));
+  EXPECT_EQ(get("windows", "device"), "b");
+  struct stat st;
+  ASSERT_EQ(stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
