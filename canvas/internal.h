@@ -19,3 +19,9 @@ extern RECT rStretch;         // 0/1 factors: which edges follow the mouse
 extern POINT ptMouseDP;       // latest mouse position, client pixels
 extern POINT ptPrevDP;        // previous mouse position, client pixels
 extern WORD selectedItem;     // the card-type menu item that carries the check mark
+
+// A drag never makes an object smaller than this, nor does the snap after it.
+#define MIN_OBJECT_SIZE 40  // twips
+// Keeps destRectLP at least MIN_OBJECT_SIZE wide and high; the right and bottom
+// edges give way, whichever edge was dragged.
+void KeepMinimumSize(void);

@@ -13,7 +13,6 @@
 #include "canvas/internal.h"
 #include "canvas/paint.h"
 #include "files/save.h"
-#include "print/print.h"
 #include "resources/vellumat_res.h"
 #include "shell/state.h"
 #include "text/text.h"

@@ -36,9 +36,3 @@ void PasteCardBitmap(HWND hWnd);
 BOOL PictureFitsCard(int16_t width, int16_t height);
 void SetStretch(void);
 void OrderRect(LPRECT lpRect, int16_t mode);
-
-// A drag never makes an object smaller than this, nor does the snap after it.
-#define MIN_OBJECT_SIZE 40  // twips
-// Keeps destRectLP at least MIN_OBJECT_SIZE wide and high; the right and bottom
-// edges give way, whichever edge was dragged.
-void KeepMinimumSize(void);

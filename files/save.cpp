@@ -34,10 +34,7 @@
 #include "fonts/selfont.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
-#include "shell/help.h"
 #include "shell/state.h"
-#include "shell/vellumat.h"
-#include "text/text.h"
 
 #define MESSAGE_CAPTION "Vellumate"
 #define TITLE_FORMAT "Vellumate - (%s)"
@@ -273,12 +270,9 @@ static int16_t ReadPicture(void) {
   return FILE_OK;
 }
 
-// A picture the card could hold: a real size, rows of the monochrome width, and no
-// more bits than a paste keeps.
+// Rows of the monochrome width; PictureFitsCard checks the size and the bytes.
 static int16_t IsPictureSound(const BITMAP* pBm) {
-  if (pBm->bmWidth <= 0 || pBm->bmHeight <= 0) return 0;
-  if (pBm->bmWidthBytes != ((pBm->bmWidth + 15) / 16) * 2) return 0;
-  return (LONG)pBm->bmHeight * pBm->bmWidthBytes <= PASTE_LIMIT;
+  return pBm->bmWidth > 0 && pBm->bmWidthBytes == ((pBm->bmWidth + 15) / 16) * 2;
 }
 
 // A line the program could have made: a known kind, and a font that Select Font

@@ -14,7 +14,6 @@
 #include "fonts/internal.h"
 #include "print/print.h"
 #include "shell/state.h"
-#include "shell/vellumat.h"
 
 char fontList[MAX_FONTS][FACE_NAME_LEN];
 int16_t fontCount;

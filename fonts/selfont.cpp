@@ -14,7 +14,6 @@
 #include "fonts/internal.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
-#include "shell/help.h"
 #include "shell/state.h"
 #include "text/text.h"
 

@@ -2,11 +2,9 @@
 // ReadCardData, painted into a memory DC as the window paints it, and printed as a
 // final sheet on the recording printer (auto text included, two places of it). It must never crash,
 // never leave a file open or a block allocated, leave a card the program can hold,
-// never print a line longer than its 80 characters, and cost little: the CPU time
-// of each input is bounded, and libFuzzer's malloc limit (set by the tests) catches
+// never print a line longer than its 80 characters, and cost little: libFuzzer's
+// time-out and malloc limit (set by the tests) catch a card that takes seconds or
 // a big allocation.
-#include <time.h>
-
 #include <string>
 
 #include "files/save.h"
@@ -21,18 +19,6 @@
 
 namespace {
 
-double CpuSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Far above what a card costs, even unoptimised and instrumented: the costliest
-// card the program makes (32 lines of 80 characters at 127 points) takes about a
-// second here, where the recording printer rasterises every line; a card that once
-// took 20 s of CPU to print is caught. CPU time, so a busy machine does not count
-// against the card.
-constexpr double kSecondsPerCard = 5.0;
 // Places of the sheet printed: two, so numbers and auto text advance from place
 // to place; every further place prints the same lines again.
 constexpr int16_t kPlaces = 2;
@@ -104,7 +90,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::testing::Session& s = FuzzSession();
   platform::testing::RecordingPrinter& rec = platform::testing::recordingPrinter();
-  double start = CpuSeconds();
   WriteInput("input.vmd", data, size);
   int memoryBefore = s.counters().memoryBlocks;
   hFile = OpenFile("input.vmd", &ofStruct, OF_READ);
@@ -126,7 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (t.text.size() > TEXT_LEN) abort();
   }
   rec.clear();  // nothing of one card's job is kept for the next
-  if (CpuSeconds() - start > kSecondsPerCard) abort();
   sys.cardChanged = 0;
   return 0;
 }

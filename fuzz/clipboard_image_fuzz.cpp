@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "canvas/paint.h"
 #include "files/save.h"
 #include "fuzz/fuzz_card.h"
 #include "shell/state.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LONG bytes = static_cast<LONG>(img.height()) * (((img.width() + 15) / 16) * 2);
   LONG cx = static_cast<LONG>(img.width()) * 1440 / GetDeviceCaps(hMemDC, LOGPIXELSX);
   LONG cy = static_cast<LONG>(img.height()) * 1440 / GetDeviceCaps(hMemDC, LOGPIXELSY);
-  bool tooLarge = bytes > 65000 || cx > 32767 || cy > 32767;
+  bool tooLarge = bytes > PASTE_LIMIT || cx > 32767 || cy > 32767;
 
   NewCard(hWndMain);
   size_t boxes = s.records().messageBoxes.size();

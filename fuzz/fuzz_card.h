@@ -1,4 +1,4 @@
-// fuzz_card.h - what both fuzz targets share: one headless session for the whole
+// fuzz_card.h - what the fuzz targets share: one headless session for the whole
 // run, VELLUMAT's main window set up as at start-up, and the input as a file.
 #pragma once
 

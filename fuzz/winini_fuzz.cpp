@@ -2,6 +2,7 @@
 // that fits the caller's buffer and ends in its zero (lists in two), and a write
 // either is refused and leaves the file byte for byte, or is read back as written
 // with everything else as it was.
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,8 +12,11 @@
 
 namespace {
 
+// The session keeps win.ini in a folder of its own, named by XDG_CONFIG_HOME.
 std::string iniPath() {
-  return std::string(std::getenv("XDG_CONFIG_HOME")) + "/win16/win.ini";
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config == nullptr) abort();
+  return std::string(config) + "/win16/win.ini";
 }
 
 std::string contentOf(const std::string& path) {

@@ -28,9 +28,7 @@
 #include "print/progress.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
-#include "shell/help.h"
 #include "shell/state.h"
-#include "shell/vellumat.h"
 #include "text/autotext.h"
 #include "text/text.h"
 

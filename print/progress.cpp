@@ -13,9 +13,7 @@
 #include "print/internal.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
-#include "shell/help.h"
 #include "shell/state.h"
-#include "shell/vellumat.h"
 
 int16_t printerAbort = 0;
 

@@ -34,7 +34,6 @@
 #include "shell/internal.h"
 #include "shell/state.h"
 #include "shell/vellumat.h"
-#include "text/autotext.h"
 
 #define CMDLINE_BUFFER_SIZE 4096  // the split arguments, each with its zero
 #define MAX_COPIES 32767

@@ -11,9 +11,7 @@
 
 #include "canvas/paint.h"
 #include "resources/vellumat_res.h"
-#include "shell/help.h"
 #include "shell/state.h"
-#include "shell/vellumat.h"
 
 #define FORMAT_SIZE 80  // templates of nRequired: 79 characters and the NUL
 

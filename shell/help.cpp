@@ -16,7 +16,6 @@
 #include "shell/dialogs.h"
 #include "shell/internal.h"
 #include "shell/state.h"
-#include "shell/vellumat.h"
 
 // Popups are numbered like the commands: 1000 * (position + 1).
 #define MENU_NUMBER_STEP 1000

@@ -11,5 +11,3 @@
 int16_t nCwRegisterClasses(void);
 void CwUnRegisterClasses(void);
 LONG FAR PASCAL WndProc(HWND hWnd, UINT Message, WPARAM wParam, LPARAM lParam);
-// Destroys the main window with what lives as long as it: the dialog hook and help.
-void DestroyMainWindow(HWND hWnd);

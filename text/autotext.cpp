@@ -22,7 +22,6 @@
 
 #include "files/save.h"
 #include "shell/state.h"
-#include "shell/vellumat.h"
 
 #define TOKEN_TEXT_MAX (TOKEN_BUFF_SIZE - 1)  // file bytes the buffer holds besides its NUL
 #define READ_FAILED 0xFFFF                    // _lread's answer to a failed read

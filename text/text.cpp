@@ -17,9 +17,7 @@
 #include "fonts/fonts.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
-#include "shell/help.h"
 #include "shell/state.h"
-#include "shell/vellumat.h"
 
 #define SLOT_HEIGHT 504     // twips between the baselines of two layout slots
 #define SLOT_ONE_LINE 3     // where the one-line Add text puts its line
