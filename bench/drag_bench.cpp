@@ -1,7 +1,9 @@
 // drag_bench.cpp - dragging on the worst card (worst_card.h) as a user feels it,
 // on a real display (run it under X; bench/run.sh starts Xvfb and a window manager),
 // side by side with a plain Qt Widgets program that repaints a window of the same
-// size on every mouse move.
+// size on every mouse move from a ready picture of the card. That program is the
+// floor a Qt repaint costs, not the same drawing: what VELLUMAT pays above it is
+// the layer and the card's own drawing, which the goals below bound.
 //
 // The benchmark starts itself twice more: once as VELLUMAT (its real WinMain,
 // windows and loop on the xcb platform) and once as the plain Qt program. Each
@@ -484,7 +486,7 @@ int runParent(const char* self, int rounds, int moves) {
   std::printf("  drag step inside VELLUMAT (move handled, card repainted)  %6.3f ms   goal <= 0.500 ms: %s\n",
               inside, verdict(inside <= 0.5));
   std::printf("  move to pixels handed to X, VELLUMAT                      %6.3f ms\n", oursTotal);
-  std::printf("  move to pixels handed to X, plain Qt program              %6.3f ms\n", peerTotal);
+  std::printf("  move to pixels handed to X, plain Qt (a ready picture)     %6.3f ms\n", peerTotal);
   std::printf(
       "    VELLUMAT - plain Qt                                     %+6.3f ms   goal <= +0.300 ms: %s\n",
       oursTotal - peerTotal, verdict(oursTotal - peerTotal <= 0.3));

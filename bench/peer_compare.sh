@@ -100,13 +100,16 @@ document 10 >cards1.glabels
 ms() { echo "($2 - $1) * 1000" | bc -l; }
 peer() {  # peer SHEETS: prints the run's milliseconds; the PDF is peer$SHEETS.pdf
   local s e
+  rm -f "peer$1.pdf"
   s=$(date +%s.%N)
-  glabels-3-batch -o "peer$1.pdf" "cards$1.glabels" >/dev/null 2>&1
+  glabels-3-batch -o "peer$1.pdf" "cards$1.glabels" >/dev/null 2>&1 ||
+    { echo "glabels-3-batch of $1 sheets failed" >&2; exit 1; }
   e=$(date +%s.%N)
   ms "$s" "$e"
 }
 batch() {  # batch SHEETS: prints the run's milliseconds; the PDF is batch$SHEETS.pdf
   local s e
+  rm -f "batch$1.pdf"
   s=$(date +%s.%N)
   XDG_CONFIG_HOME=$work/config "$vellumat" --print cards.vmd --final "$1" --autotext names.txt --output "batch$1.pdf" 2>"batch$1.err" ||
     { echo "VELLUMAT --print --final $1 failed: $(tail -1 "batch$1.err")" >&2; exit 1; }
@@ -114,8 +117,12 @@ batch() {  # batch SHEETS: prints the run's milliseconds; the PDF is batch$SHEET
   ms "$s" "$e"
 }
 ours() {  # prints the job's milliseconds; the PDF is ours.pdf
-  PRINT_BENCH_KEEP=$work/ours.pdf "$bench" --benchmark_repetitions=1 --benchmark_format=csv 2>/dev/null |
-    awk -F, '/^"?BM_PrintFinal100SheetsToPdf/ {print $3; exit}'
+  local t
+  rm -f ours.pdf
+  t=$(PRINT_BENCH_KEEP=$work/ours.pdf "$bench" --benchmark_repetitions=1 --benchmark_format=csv 2>/dev/null |
+    awk -F, '/^"?BM_PrintFinal100SheetsToPdf/ {print $3; exit}')
+  [ -n "$t" ] || { echo "print_bench gave no time" >&2; exit 1; }
+  echo "$t"
 }
 
 # check PDF WHO: the work, done: every card's text in the asked face, and a picture.
@@ -151,9 +158,11 @@ for r in $(seq 1 "$rounds"); do
     check peer100.pdf "the peer"
     check ours.pdf "VELLUMAT (print_bench)"
     check batch100.pdf "VELLUMAT --print"
-    [ "$(pages peer1.pdf)" = 1 ] || { echo "the peer's 1-sheet job is not one page"; exit 1; }
-    [ "$(pages batch1.pdf)" = 1 ] || { echo "VELLUMAT's 1-sheet batch job is not one page"; exit 1; }
   fi
+  # Every round: each run made its own output, of its pages.
+  for f in peer100.pdf:100 ours.pdf:100 batch100.pdf:100 peer1.pdf:1 batch1.pdf:1; do
+    [ "$(pages "${f%%:*}")" = "${f##*:}" ] || { echo "round $r: ${f%%:*} is not ${f##*:} pages"; exit 1; }
+  done
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -179,7 +188,8 @@ printf 'VELLUMAT --print, 1 (whole process):      %8.0f ms\n' "$mb1"
 printf 'VELLUMAT batch job, 100 minus 1:          %8.0f ms\n' "$batchjob"
 printf 'VELLUMAT job in the program (print_bench):%8.0f ms\n' "$mo"
 printf 'speed-up, peer job / VELLUMAT batch job:  %8.2f\n' "$(ratio "$peerjob" "$batchjob")"
-printf 'speed-up, peer job / print_bench job:     %8.2f\n' "$(ratio "$peerjob" "$mo")"
+# The peer's job is 99 sheets (100 less 1), print_bench's 100.
+printf 'speed-up, peer job x 100/99 / print_bench:%8.2f\n' "$(ratio "$(echo "$peerjob * 100 / 99" | bc -l)" "$mo")"
 printf 'PDF size, peer / batch / print_bench:     %8d / %d / %d bytes (%.2f / %.2f)\n' \
   "$(size peer100.pdf)" "$(size batch100.pdf)" "$(size ours.pdf)" \
   "$(ratio "$(size batch100.pdf)" "$(size peer100.pdf)")" "$(ratio "$(size ours.pdf)" "$(size peer100.pdf)")"
