@@ -4,7 +4,7 @@
 # Debian package glabels, installed here if missing), side by side in one run.
 # BUILD_DIR is a Release build with the targets print_bench, bench_card and
 # VELLUMAT. With --display everything runs on a private Xvfb with openbox (see
-# bench/display.sh); without it print_bench runs on Qt's offscreen platform and the
+# scripts/display.sh); without it print_bench runs on Qt's offscreen platform and the
 # batch commands on the shell's display, or on none (VELLUMAT --print then takes
 # the offscreen platform).
 #
@@ -52,7 +52,7 @@ for tool in pdfinfo pdftotext pdffonts pdfimages convert bc; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (poppler-utils, imagemagick, bc)"; exit 1; }
 done
 work=$(mktemp -d /tmp/vellumate-peer-XXXXXX)
-. "$here/display.sh"
+. "$here/../scripts/display.sh"
 trap 'stop_display; rm -rf "$work"' EXIT
 cd "$work"
 if [ "$display" = 1 ]; then

@@ -16,7 +16,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do benches+=("$1"); shift; done
 [ $# -gt 0 ] && shift
 [ ${#benches[@]} -eq 0 ] && benches=(drag_bench startup_bench)
 
-. "$(dirname "$0")/display.sh"
+. "$(dirname "$0")/../scripts/display.sh"
 tmp=$(mktemp -d /tmp/vellumate-bench-XXXXXX)
 cleanup() {
   stop_display

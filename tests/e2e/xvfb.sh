@@ -24,32 +24,16 @@ mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/display.sh"
+
 cleanup() {
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_display
   rm -rf "$e2e_tmp"
 }
 trap cleanup EXIT
 
 start_xvfb() {
-  mkfifo "$e2e_tmp/displayfd"
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$e2e_tmp/displayfd" >"$e2e_tmp/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  local n=""
-  read -t 20 -r n < "$e2e_tmp/displayfd" || { echo "Xvfb did not start"; cat "$e2e_tmp/xvfb.log"; exit 1; }
-  export DISPLAY=":$n"
-  # A private configuration: openbox's own defaults, whatever the machine's user set up.
-  timeout 20 bash -c 'until xprop -root >/dev/null 2>&1; do :; done' || { echo "Xvfb takes no clients"; exit 1; }
-  local try
-  for try in 1 2 3; do
-    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$e2e_tmp/openbox.log" 2>&1 &
-    wm_pid=$!
-    timeout 20 bash -c 'until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-      kill -0 "$1" 2>/dev/null || exit 1; done' _ "$wm_pid" && return 0
-  done
-  echo "the window manager did not start"
-  cat "$e2e_tmp/openbox.log"
-  exit 1
+  start_display "$e2e_tmp" || exit 1
 }
 
 # xdotool search gives up with BadWindow when a window goes away while it walks the

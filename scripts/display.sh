@@ -1,7 +1,7 @@
-# display.sh - sourced by the benchmark scripts: start_display DIR starts a private
-# Xvfb with the openbox window manager, as a desktop would have, and exports
-# DISPLAY; stop_display ends both. DIR holds their logs and the fifo Xvfb names its
-# display on.
+# display.sh - sourced by the end-to-end tests and the benchmark scripts:
+# start_display DIR starts a private Xvfb with the openbox window manager, as a
+# desktop would have, and exports DISPLAY; stop_display ends both. DIR holds their
+# logs and the fifo Xvfb names its display on.
 start_display() {
   local dir=$1 n
   mkfifo "$dir/displayfd"
