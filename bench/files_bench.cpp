@@ -14,13 +14,7 @@
 #include "text/text.h"
 
 static void FillFullCard(void) {
-  const int16_t w = 512, h = 1000;
-  std::vector<unsigned char> bits(static_cast<size_t>(h) * (w / 8));
-  for (size_t i = 0; i < bits.size(); i++) bits[i] = static_cast<unsigned char>(i * 13);
-  NewCardBitmap(w, h);
-  SetBitmapBits(hCardBits, static_cast<LONG>(bits.size()), bits.data());
-  sys.imagePresent = 1;
-  SetRect(&imageRectLP, 0, 0, 4680, -2520);
+  FillPasteLimitPicture();
   for (int i = 0; i < MAX_TEXT_OBJECTS; i++) {
     tagCARDTEXT& t = cardText[i];
     t = tagCARDTEXT{};

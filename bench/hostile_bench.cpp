@@ -3,17 +3,18 @@
 // (32 lines of 80 characters at 127 points, a picture at the paste limit), a
 // 188-byte card file with a 32767-twip font turned by 45 degrees (refused at
 // once), and a print whose auto-text file is 2 GB of NUL bytes before its one
-// element. Printing goes to the PDF driver with its paper prompt answered; each
-// iteration is timed from the open or the print to its end and fails unless it did
-// what the program must (open and print, or refuse); the process's peak memory so
-// far is reported as peak_rss_mb.
+// element. This is the program's own work, offscreen: the open is ReadCardData as
+// File > Open calls it once its dialog is done, without the dialog. Printing goes
+// to the PDF driver with its paper prompt answered; each iteration is timed from
+// the open or the print to its end and fails unless it did what the program must
+// (open and print, or refuse); each benchmark's peak memory is peak_rss_mb.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,19 +30,22 @@
 
 namespace {
 
+// Each benchmark's own peak memory: the kernel's high-water mark of the process is
+// reset as the benchmark starts and read as it ends.
+void ResetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 double PeakMegabytes() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return static_cast<double>(ru.ru_maxrss) / 1024.0;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
 }
 
 void WriteCostliestCard(const std::string& path) {
-  std::vector<unsigned char> bits(1000 * 64);
-  for (size_t i = 0; i < bits.size(); i++) bits[i] = static_cast<unsigned char>(i * 7);
-  NewCardBitmap(512, 1000);
-  SetBitmapBits(hCardBits, static_cast<LONG>(bits.size()), bits.data());
-  sys.imagePresent = 1;
-  SetRect(&imageRectLP, 0, 0, 4680, -2520);
+  FillPasteLimitPicture();
   for (int i = 0; i < MAX_TEXT_OBJECTS; i++) {
     tagCARDTEXT& t = cardText[i];
     t = tagCARDTEXT{};
@@ -90,13 +94,13 @@ Outcome OpenPaintPrint(platform::testing::Session& s, const std::string& card) {
       InvalidateRect(hWndMain, NULL, TRUE);
       UpdateWindow(hWndMain);
       Prreq.copyCount = 1;
+      s.then([&] { s.key(VK_RETURN); });  // the paper prompt
       o.printed = PrintCard(hWndMain, PRINT_FINAL) == 1;
     }
     o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     sys.cardChanged = 0;
     s.menuKeys("FX");
   });
-  s.then([&] { s.key(VK_RETURN); });  // the paper prompt, when a sheet is printed
   RunVellumat(s);
   return o;
 }
@@ -106,6 +110,7 @@ Outcome OpenPaintPrint(platform::testing::Session& s, const std::string& card) {
 // 0: the costliest card the program makes; 1: the hostile 188-byte card.
 static void BM_OpenPaintPrintCard(benchmark::State& state) {
   platform::testing::Session& s = BenchSession();
+  ResetPeak();
   std::string card = s.tempDir() + (state.range(0) == 0 ? "/costliest.vmd" : "/hostile.vmd");
   std::string pdf = s.tempDir() + "/cards.pdf";
   WriteProfileString("windows", "device", ("Bench,PDF," + pdf).c_str());
@@ -146,6 +151,7 @@ BENCHMARK(BM_OpenPaintPrintCard)
 // (a sparse file, so it costs no disk) and then its one element.
 static void BM_PrintWith2GBAutoTextFile(benchmark::State& state) {
   platform::testing::Session& s = BenchSession();
+  ResetPeak();
   std::string pdf = s.tempDir() + "/cards.pdf", text = s.tempDir() + "/nuls.txt";
   WriteProfileString("windows", "device", ("Bench,PDF," + pdf).c_str());
   int fd = open(text.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
