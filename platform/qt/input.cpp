@@ -348,12 +348,13 @@ bool translateMouse(QObject* receiver, QMouseEvent* e) {
   HWND h = hwndOfWidget(receiver);
   if (!h) return false;
   Window* w = findWindow(h);
-  if (!w || !clientWidgetOf(w->hwnd)) return true;
+  QWidget* client = w ? clientWidgetOf(h) : nullptr;
+  if (!client) return true;
   QWidget* rw = qobject_cast<QWidget*>(receiver);
   QPoint local = e->position().toPoint();
-  if (rw && rw != clientWidgetOf(w->hwnd) && clientWidgetOf(w->hwnd)->isAncestorOf(rw))
-    local = rw->mapTo(clientWidgetOf(w->hwnd), local);
-  if (rw == frameOf(w->hwnd) && frameOf(w->hwnd)) local -= clientWidgetOf(w->hwnd)->pos();
+  if (rw && rw != client && client->isAncestorOf(rw)) local = rw->mapTo(client, local);
+  QWidget* frame = frameOf(h);
+  if (frame && rw == frame) local -= client->pos();
   POINT origin = clientOriginOnScreen(h);
   QPoint global(origin.x + local.x(), origin.y + local.y());
   if (haveClip) {
