@@ -35,20 +35,20 @@ for f in $(find kernel user gdi help rc backend -name '*.h' -o -name '*.cpp' | s
   done < <(grep -nE '^\s*#\s*include\s*[<"](Q[A-Za-z]*|Qt[A-Za-z]*/[^>"]*|qt/[^>"]*|drivers/[^>"]*|testing/[^>"]*)[>"]' "$f" || true)
 done
 
+# check_side FOLDER ALLOWED WHAT OWN: OWN are the folders of the side's own headers
+# (the drivers draw with the backend's painter; the backend knows no driver).
 check_side() {
-  local folder=$1 allowed=$2 what=$3
+  local folder=$1 allowed=$2 what=$3 own=$4
   for f in $(find "$folder" -name '*.h' -o -name '*.cpp' | sort); do
     while IFS= read -r line; do
       header=$(sed -E 's/.*#\s*include\s*"([^"]*)".*/\1/' <<<"${line#*:}")
-      case "$header" in
-        qt/* | drivers/*) continue ;;
-      esac
-      grep -qE "^($allowed)\$" <<<"$header" || complain "$what includes a core header that is none of its entry points: $f: $line"
+      grep -qE "^($own)/" <<<"$header" && continue
+      grep -qE "^($allowed)\$" <<<"$header" || complain "$what includes a header that is none of its entry points: $f: $line"
     done < <(grep -nE '^\s*#\s*include\s*"' "$f" || true)
   done
 }
-check_side qt "$backend_allowed" "backend file"
-check_side drivers "$driver_allowed" "printer driver"
+check_side qt "$backend_allowed" "backend file" "qt"
+check_side drivers "$driver_allowed" "printer driver" "qt|drivers"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures include(s) cross the layers the wrong way"
