@@ -358,91 +358,77 @@ TEST(CardFile, AWriteThatStoresLessIsAWriteError) {
   EXPECT_STREQ(fileErrMsgs[FILE_ERR_WRITE], "File write error");
 }
 
-// A save that runs out of room half-way keeps the file that was there: the new
-// card goes into a file of its own, which only replaces the old one when complete.
+// A save that fails keeps the file that was there: one that runs out of room
+// half-way wrote into a file of its own, which only replaces the old one when
+// complete; one without memory for the picture's bits (a block is at most 16 MB)
+// stops before the file is created.
 TEST(SaveCard, AFailedSaveKeepsThePreviousFile) {
-  Session s;
-  Bytes before, after;
-  int16_t result = -1, changed = -1;
-  std::vector<std::string> left;
-  std::filesystem::create_directory(s.tempDir() + "/cards");
-  ASSERT_EQ(chdir((s.tempDir() + "/cards").c_str()), 0);
-  s.then([&] { s.key(VK_RETURN); });
-  s.then([&] {
-    GiveLines(1);
-    lstrcpy(cardFilename, "card1.vmd");
-    untitled = 0;
-    ASSERT_EQ(SaveCard(hWndMain), IDYES);
-    before = ReadBytes("card1.vmd");
-    GivePicture(200, 100);
-    GiveLines(3);
-    sys.cardChanged = 1;
-    // Files may grow to 1000 bytes only; a bigger write is refused, not a signal.
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim = {1000, RLIM_INFINITY};
-    setrlimit(RLIMIT_FSIZE, &lim);
-  });
-  s.then([&] {
-    result = SaveCard(hWndMain);  // its message box is answered by the next step
-  });
-  s.then([&] { s.key(VK_RETURN); });
-  s.then([&] {
-    struct rlimit lim = {RLIM_INFINITY, RLIM_INFINITY};
-    setrlimit(RLIMIT_FSIZE, &lim);
-    after = ReadBytes("card1.vmd");
-    changed = sys.cardChanged;
-    for (const auto& e : std::filesystem::directory_iterator("."))
-      if (e.is_regular_file()) left.push_back(e.path().filename().string());
-    sys.cardChanged = 0;
-    s.menuKeys("FX");
-  });
-  EXPECT_EQ(s.runProgram(WinMain), 0);
-  EXPECT_EQ(result, IDCANCEL);
-  ASSERT_FALSE(s.records().messageBoxes.empty());
-  EXPECT_EQ(s.records().messageBoxes.back().text, "card1.vmd: File write error");
-  EXPECT_EQ(after, before);
-  EXPECT_EQ(before.size(), 35u + 153u);
-  EXPECT_EQ(changed, 1);
-  EXPECT_EQ(left, (std::vector<std::string>{"card1.vmd"}));
-}
-
-// A picture whose bits no memory block can hold (a block is at most 16 MB) stops the
-// save before anything is written: the file that was there stays.
-TEST(SaveCard, ASaveWithoutMemoryForThePictureKeepsThePreviousFile) {
-  Session s;
-  Bytes before, after;
-  int16_t result = -1;
-  std::vector<std::string> left;
-  std::filesystem::create_directory(s.tempDir() + "/cards");
-  ASSERT_EQ(chdir((s.tempDir() + "/cards").c_str()), 0);
-  s.then([&] { s.key(VK_RETURN); });
-  s.then([&] {
-    GiveLines(1);
-    lstrcpy(cardFilename, "card1.vmd");
-    untitled = 0;
-    ASSERT_EQ(SaveCard(hWndMain), IDYES);
-    before = ReadBytes("card1.vmd");
-    GivePicture(200, 100);
-    DeleteObject(hCardBits);
-    hCardBits = CreateBitmap(32000, 5000, 1, 1, NULL);  // 20 MB of bits
-    ASSERT_NE(hCardBits, 0);
-    sys.cardChanged = 1;
-  });
-  s.then([&] { result = SaveCard(hWndMain); });
-  s.then([&] { s.key(VK_RETURN); });
-  s.then([&] {
-    after = ReadBytes("card1.vmd");
-    for (const auto& e : std::filesystem::directory_iterator("."))
-      if (e.is_regular_file()) left.push_back(e.path().filename().string());
-    sys.cardChanged = 0;
-    s.menuKeys("FX");
-  });
-  EXPECT_EQ(s.runProgram(WinMain), 0);
-  EXPECT_EQ(result, IDCANCEL);
-  ASSERT_FALSE(s.records().messageBoxes.empty());
-  EXPECT_EQ(s.records().messageBoxes.back().text, "card1.vmd: Memory Allocation error");
-  EXPECT_EQ(after, before);
-  EXPECT_EQ(left, (std::vector<std::string>{"card1.vmd"}));
+  struct Case {
+    const char* name;
+    void (*fail)();  // makes the next save fail
+    void (*undo)();
+    const char* message;
+  } cases[] = {
+      {"the disk is full",
+       [] {
+         // Files may grow to 1000 bytes only; a bigger write is refused, not a signal.
+         signal(SIGXFSZ, SIG_IGN);
+         struct rlimit lim = {1000, RLIM_INFINITY};
+         setrlimit(RLIMIT_FSIZE, &lim);
+       },
+       [] {
+         struct rlimit lim = {RLIM_INFINITY, RLIM_INFINITY};
+         setrlimit(RLIMIT_FSIZE, &lim);
+       },
+       "card1.vmd: File write error"},
+      {"no memory for the picture",
+       [] {
+         DeleteObject(hCardBits);
+         hCardBits = CreateBitmap(32000, 5000, 1, 1, NULL);  // 20 MB of bits
+       },
+       [] {}, "card1.vmd: Memory Allocation error"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    Bytes before, after;
+    int16_t result = -1, changed = -1;
+    std::vector<std::string> left;
+    std::filesystem::create_directory(s.tempDir() + "/cards");
+    ASSERT_EQ(chdir((s.tempDir() + "/cards").c_str()), 0);
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      GiveLines(1);
+      lstrcpy(cardFilename, "card1.vmd");
+      untitled = 0;
+      ASSERT_EQ(SaveCard(hWndMain), IDYES);
+      before = ReadBytes("card1.vmd");
+      GivePicture(200, 100);
+      GiveLines(3);
+      sys.cardChanged = 1;
+      c.fail();
+    });
+    s.then([&] {
+      result = SaveCard(hWndMain);  // its message box is answered by the next step
+    });
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      c.undo();
+      after = ReadBytes("card1.vmd");
+      changed = sys.cardChanged;
+      for (const auto& e : std::filesystem::directory_iterator("."))
+        if (e.is_regular_file()) left.push_back(e.path().filename().string());
+      sys.cardChanged = 0;
+      s.menuKeys("FX");
+    });
+    EXPECT_EQ(s.runProgram(WinMain), 0) << c.name;
+    EXPECT_EQ(result, IDCANCEL) << c.name;
+    ASSERT_FALSE(s.records().messageBoxes.empty()) << c.name;
+    EXPECT_EQ(s.records().messageBoxes.back().text, c.message) << c.name;
+    EXPECT_EQ(after, before) << c.name;
+    EXPECT_EQ(before.size(), 35u + 153u) << c.name;
+    EXPECT_EQ(changed, 1) << c.name;
+    EXPECT_EQ(left, (std::vector<std::string>{"card1.vmd"})) << c.name;
+  }
 }
 
 // Records the program makes at its limits read; a text or face name that fills its
