@@ -26,8 +26,7 @@ BOOL FAR PASCAL WinHelp(HWND hWndMain, LPCSTR lpszHelp, WORD wCommand, DWORD dwD
   if (wCommand == HELP_KEY) {
     if (const char* k = static_cast<const char*>(FARPTR(static_cast<LPARAM>(dwData)))) keyword = k;
   }
-  if (platform::Records* r = platform::recorder())
-    r->help.push_back({hWndMain, file, wCommand, dwData, keyword});
+  platform::noteHelp(hWndMain, file, wCommand, dwData, keyword);
 
   help::HelpView view;
   switch (wCommand) {

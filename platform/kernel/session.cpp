@@ -13,6 +13,7 @@
 #include "backend/backend.h"
 #include "kernel/file.h"
 #include "kernel/handles.h"
+#include "kernel/records.h"
 #include "user/window.h"
 
 namespace platform {
@@ -106,6 +107,21 @@ void installRecorder(Records* r) {
 }
 Records* recorder() {
   return theRecorder;
+}
+
+void noteBeep(uint16_t type) {
+  if (theRecorder) theRecorder->beeps.push_back(type);
+}
+void noteMessageBox(uint16_t owner, const std::string& text, const std::string& caption, uint16_t style,
+                    int result) {
+  if (theRecorder) theRecorder->messageBoxes.push_back({owner, text, caption, style, result});
+}
+void noteHelp(uint16_t hwnd, const std::string& file, uint16_t command, uint32_t data,
+              const std::string& keyword) {
+  if (theRecorder) theRecorder->help.push_back({hwnd, file, command, data, keyword});
+}
+void noteCursor(uint16_t cursor) {
+  if (theRecorder) theRecorder->cursors.push_back(cursor);
 }
 
 void trace(const char* fmt, ...) {

@@ -8,13 +8,12 @@
 //
 // The layer's main() (kernel/main.cpp) calls startSession(), then WinMain. The test
 // harness (platform/testing) starts a session the same way inside a test process and
-// reads the counters and records below.
+// reads the counters below and the records of kernel/records.h.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -73,32 +72,15 @@ Counters& counters();
 
 // --- what a user notices ----------------------------------------------------
 
-struct MessageBoxRecord {
-  uint16_t owner;
-  std::string text;
-  std::string caption;  // as shown (the default caption when none was passed)
-  uint16_t style;
-  int result;
-};
-
-struct HelpRecord {
-  uint16_t hwnd;
-  std::string file;  // as passed ("" for none)
-  uint16_t command;
-  uint32_t data;  // context number; for HELP_KEY see keyword
-  std::string keyword;
-};
-
-struct Records {
-  std::vector<uint16_t> beeps;  // the type passed to each MessageBeep
-  std::vector<MessageBoxRecord> messageBoxes;
-  std::vector<HelpRecord> help;
-  std::vector<uint16_t> cursors;  // every cursor handle passed to SetCursor
-};
-// The records exist only while a test has installed them (the harness does, for
-// its session); a real run keeps none. recorder() is nullptr without them.
-void installRecorder(Records* r);
-Records* recorder();
+// Beeps, message boxes, help requests and cursor shapes are noted for a test that
+// has installed its records (kernel/records.h, which only the harness and the
+// tests include); a real run keeps nothing.
+void noteBeep(uint16_t type);
+void noteMessageBox(uint16_t owner, const std::string& text, const std::string& caption, uint16_t style,
+                    int result);
+void noteHelp(uint16_t hwnd, const std::string& file, uint16_t command, uint32_t data,
+              const std::string& keyword);
+void noteCursor(uint16_t cursor);
 
 // Prints a line to stderr when WIN16_TRACE is set; nothing otherwise.
 void trace(const char* fmt, ...);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "gdi/pixels.h"
+#include "kernel/records.h"
 #include "kernel/session.h"
 #include "win16.h"
 

@@ -174,11 +174,11 @@ int16_t FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, 
         setStaticSystemIcon(kid, wType & 0xF0);
     result = runModalDialog(hDlg, owner, MSGF_MESSAGEBOX);
   }
-  if (Records* r = recorder()) r->messageBoxes.push_back({hWndParent, text, caption, wType, result});
+  noteMessageBox(hWndParent, text, caption, wType, result);
   return result;
 }
 
 void FAR PASCAL MessageBeep(WORD wType) {
-  if (Records* r = recorder()) r->beeps.push_back(wType);
+  noteBeep(wType);
   backend::beep();
 }

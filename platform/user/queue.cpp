@@ -837,7 +837,7 @@ WORD FAR PASCAL GetDoubleClickTime(void) {
 HCURSOR FAR PASCAL SetCursor(HCURSOR hCursor) {
   HCURSOR old = currentCursor;
   currentCursor = hCursor;
-  if (Records* r = recorder()) r->cursors.push_back(hCursor);
+  noteCursor(hCursor);
   backend::setCursorShape(hCursor);
   return old;
 }

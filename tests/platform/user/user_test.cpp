@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/records.h"
 #include "kernel/session.h"
 #include "qt/frames.h"
 #include "testing/harness.h"
