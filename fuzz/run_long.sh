@@ -26,7 +26,7 @@ declare -A extra=([card_file_fuzz]=-max_len=8192)
 only=${ONLY:-}
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELLUMATE_SANITIZE=ON -DVELLUMATE_TESTS=ON -DVELLUMATE_BENCH=OFF >/dev/null
+  -DVELLUMATE_SANITIZE=ON -DVELLUMATE_TESTS=ON -DVELLUMATE_BENCH=OFF -DVELLUMATE_FUZZ_INSTRUMENT=ON >/dev/null
 wanted=("${targets[@]}")
 [ -z "$only" ] || wanted=("$only")
 cmake --build "$build" -j "$jobs" --target "${wanted[@]}" >/dev/null

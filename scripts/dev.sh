@@ -55,7 +55,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing $test_packages
-    cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELLUMATE_SANITIZE=ON >/dev/null
+    cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELLUMATE_SANITIZE=ON -DVELLUMATE_FUZZ=ON >/dev/null
     cmake --build build/test -j "$jobs"
     cd build/test
     ctest --output-on-failure -j "$jobs" --timeout 300
