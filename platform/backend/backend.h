@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,10 @@ namespace platform::qt {
 
 // Starts the desktop side once, before the first window.
 void startApplication(int* argc, char** argv);
-// Watches win.ini at this path from now on: when the file changes on disk every
-// top-level window gets WM_WININICHANGE. Safe to call more than once.
-void watchProfile(const std::string& path);
+// Watches win.ini at this path from now on: when its bytes, as `read` gives them
+// (the kernel's bounded reader, nothing when the file cannot be read), change on
+// disk every top-level window gets WM_WININICHANGE. Safe to call more than once.
+void watchProfile(const std::string& path, std::optional<std::string> (*read)(const std::string& path));
 
 // --- windows (qt/frames.cpp) ---------------------------------------------------
 

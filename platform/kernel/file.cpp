@@ -451,12 +451,27 @@ int16_t FAR PASCAL _lclose(int16_t hFile) {
   return ::close(static_cast<int>(hFile)) == 0 ? 0 : HFILE_ERROR;
 }
 
-std::optional<std::string> platform::readRegularFile(const std::string& path, size_t maxBytes) {
+std::optional<std::string> platform::readRegularFile(const std::string& path, size_t maxBytes,
+                                                     ReadRefusal* why) {
+  ReadRefusal scratch;
+  ReadRefusal& refusal = why != nullptr ? *why : scratch;
+  refusal = ReadRefusal::None;
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    // A FIFO or a device that refuses the open (ENXIO) is still no file.
+    refusal = errno == ENOENT                     ? ReadRefusal::Missing
+              : errno == ENXIO || errno == ENODEV ? ReadRefusal::NotAFile
+                                                  : ReadRefusal::Unreadable;
+    return std::nullopt;
+  }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<unsigned long long>(st.st_size) > maxBytes) {
+  if (::fstat(fd, &st) != 0)
+    refusal = ReadRefusal::Unreadable;
+  else if (!S_ISREG(st.st_mode))
+    refusal = ReadRefusal::NotAFile;
+  else if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+    refusal = ReadRefusal::TooLarge;
+  if (refusal != ReadRefusal::None) {
     ::close(fd);
     return std::nullopt;
   }
@@ -468,6 +483,7 @@ std::optional<std::string> platform::readRegularFile(const std::string& path, si
     if (n <= 0 || all.size() + static_cast<size_t>(n) > maxBytes) {
       ::close(fd);
       if (n == 0) return all;
+      refusal = n < 0 ? ReadRefusal::Unreadable : ReadRefusal::TooLarge;
       return std::nullopt;
     }
     all.append(buf, static_cast<size_t>(n));

@@ -8,10 +8,21 @@
 
 namespace platform {
 
+// Why readRegularFile gave nothing.
+enum class ReadRefusal {
+  None,
+  Missing,     // no file of that name
+  NotAFile,    // a FIFO, a device, a socket or a folder (or a link to one)
+  TooLarge,    // more than maxBytes
+  Unreadable,  // no permission, or reading failed
+};
+
 // The bytes of a regular file of at most maxBytes; nothing for anything else (a
 // FIFO or a device is refused at once, without waiting in open() or read()), for a
-// larger file or when reading fails.
-std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes);
+// larger file or when reading fails. Never holds more than maxBytes in memory;
+// why says what kept the file from being read.
+std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes,
+                                           ReadRefusal* why = nullptr);
 
 // Replaces the bytes of path as a program's created file does when it is closed:
 // the new bytes take the old file's place whole or not at all, keeping its mode and

@@ -76,8 +76,10 @@ int main(int argc, char** argv) {
   }
   std::string cmdLine = line;  // WinMain may write into its copy
 
+  bool needsDesktop = WinCmdLineNeedsDesktop == nullptr || WinCmdLineNeedsDesktop(cmdLine.c_str());
+  platform::setWindowless(!needsDesktop);
   if (!displayNamed()) {
-    if (WinCmdLineNeedsDesktop == nullptr || WinCmdLineNeedsDesktop(cmdLine.c_str())) {
+    if (needsDesktop) {
       std::fprintf(stderr, "%s: no display to show windows on (DISPLAY is not set)\n", programName(argv[0]));
       return 1;
     }

@@ -11,9 +11,12 @@
 // file (kernel/file.cpp), keeping its mode and owner and following a link.
 //
 // Only a regular file of at most kMaxFileBytes counts: a FIFO or a device named
-// win.ini is opened without blocking and refused at once, and a larger file is
-// not read at all (reads give the defaults, writes leave it alone), so a runaway
-// win.ini costs neither time nor memory.
+// win.ini (or a link to one) is opened without blocking and refused at once, and a
+// larger file is not read at all (reads give the defaults, writes leave it alone),
+// so a runaway win.ini costs neither time nor memory. The watch on the file
+// (backend) reads it through the same reader. The user is told once why win.ini
+// was not read, and again only after it has been read well in between. A UTF-8
+// byte-order mark at its start is passed over, and kept when the file is written.
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +28,7 @@
 
 #include "backend/backend.h"
 #include "kernel/file.h"
+#include "kernel/session.h"
 #include "win16.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +36,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMaxFileBytes = 1 << 20;  // a win.ini larger than this is not read
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+std::string toldProblem;  // what the user was last told of win.ini; "" once it read well
 
 // A new win.ini names the CUPS default destination as the printer when a CUPS
 // server answers, else a PDF printer that asks for its file: every machine has one.
@@ -78,9 +85,41 @@ struct Line {
   std::string value;
 };
 
+// Tells the user, once for each new problem, that win.ini was not read and why.
+void tellProblem(const std::string& path, const std::string& why) {
+  if (why == toldProblem) return;
+  toldProblem = why;
+  if (!why.empty()) platform::tellUser(path + " was not read: " + why + ". The programs use their defaults.");
+}
+
+std::string refusalText(platform::ReadRefusal why) {
+  switch (why) {
+    case platform::ReadRefusal::NotAFile:
+      return "it is not a regular file (a pipe, a device or a folder)";
+    case platform::ReadRefusal::TooLarge:
+      return "it is larger than 1 MB";
+    default:
+      return "it cannot be read";
+  }
+}
+
+// win.ini's bytes as read, within the bound; nothing when it cannot be read.
+std::optional<std::string> readBounded(const std::string& path, platform::ReadRefusal* why) {
+  return platform::readRegularFile(path, kMaxFileBytes, why);
+}
+
+std::optional<std::string> currentBytes(const std::string& path) {
+  return readBounded(path, nullptr);
+}
+
+struct Loaded {
+  std::vector<Line> lines;
+  bool byteOrderMark = false;
+};
+
 // The lines of win.ini, creating the file first when it is missing; nothing when it
 // cannot be read or is malformed.
-std::optional<std::vector<Line>> load() {
+std::optional<Loaded> load() {
   std::string path = iniPath();
   if (path.empty()) return std::nullopt;
   std::error_code ec;
@@ -88,13 +127,25 @@ std::optional<std::vector<Line>> load() {
     fs::create_directories(fs::path(path).parent_path(), ec);
     if (!platform::replaceFile(path, defaults())) return std::nullopt;
   }
-  platform::backend::watchProfile(path);
-  std::optional<std::string> read = platform::readRegularFile(path, kMaxFileBytes);
-  if (!read) return std::nullopt;
-  const std::string& all = *read;
-  if (all.find('\0') != std::string::npos) return std::nullopt;
+  platform::backend::watchProfile(path, currentBytes);
+  platform::ReadRefusal refusal;
+  std::optional<std::string> read = readBounded(path, &refusal);
+  if (!read) {
+    tellProblem(path, refusalText(refusal));
+    return std::nullopt;
+  }
+  std::string& all = *read;
+  if (all.find('\0') != std::string::npos) {
+    tellProblem(path, "it holds zero bytes, so it is no text file");
+    return std::nullopt;
+  }
+  Loaded loaded;
+  if (all.compare(0, 3, kByteOrderMark) == 0) {
+    all.erase(0, 3);
+    loaded.byteOrderMark = true;
+  }
 
-  std::vector<Line> lines;
+  std::vector<Line>& lines = loaded.lines;
   bool inSection = false;
   std::istringstream is(all);
   std::string raw;
@@ -104,28 +155,36 @@ std::optional<std::vector<Line>> load() {
     l.text = raw;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     std::string t = trim(raw);
+    std::string bad = "line " + std::to_string(lines.size() + 1) + " is ";
     if (t.empty()) {
       l.kind = Line::Blank;
     } else if (t[0] == ';' || t[0] == '#') {
       l.kind = Line::Comment;
     } else if (t[0] == '[') {
-      if (t.back() != ']' || t.size() < 3) return std::nullopt;
+      if (t.back() != ']' || t.size() < 3) {
+        tellProblem(path, bad + "no [section] name");
+        return std::nullopt;
+      }
       l.kind = Line::Section;
       l.name = trim(t.substr(1, t.size() - 2));
       inSection = true;
     } else {
       size_t eq = t.find('=');
-      if (eq == std::string::npos || !inSection) return std::nullopt;
+      if (eq == std::string::npos || !inSection || trim(t.substr(0, eq)).empty()) {
+        tellProblem(path, bad + (inSection ? "neither a [section], a key=value line nor a comment"
+                                           : "a setting before the first [section]"));
+        return std::nullopt;
+      }
       l.kind = Line::Key;
       l.name = trim(t.substr(0, eq));
-      if (l.name.empty()) return std::nullopt;
       l.value = trim(t.substr(eq + 1));
       if (l.value.size() >= 2 && (l.value[0] == '"' || l.value[0] == '\'') && l.value.back() == l.value[0])
         l.value = l.value.substr(1, l.value.size() - 2);
     }
     lines.push_back(std::move(l));
   }
-  return lines;
+  tellProblem(path, "");
+  return loaded;
 }
 
 // Copies a list of names, each ended by a NUL, with one more NUL at the end. When
@@ -182,7 +241,7 @@ bool hasLineBreak(const char* s) {
 int16_t FAR PASCAL GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
                                     LPSTR lpReturnedString, int16_t nSize) {
   if (lpReturnedString == nullptr || nSize <= 0) return 0;
-  std::vector<Line> lines = load().value_or(std::vector<Line>{});
+  std::vector<Line> lines = load().value_or(Loaded{}).lines;
   if (lpAppName == nullptr || lpKeyName == nullptr) {
     std::vector<std::string> names;
     bool in = false;
@@ -204,7 +263,7 @@ int16_t FAR PASCAL GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR l
 
 WORD FAR PASCAL GetProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int16_t nDefault) {
   if (!lpAppName || !lpKeyName) return static_cast<WORD>(nDefault);
-  std::vector<Line> lines = load().value_or(std::vector<Line>{});
+  std::vector<Line> lines = load().value_or(Loaded{}).lines;
   const std::string* v = findValue(lines, lpAppName, lpKeyName);
   if (!v) return static_cast<WORD>(nDefault);
   // The leading digits count; a value that starts otherwise (or is negative) is 0.
@@ -228,9 +287,9 @@ BOOL FAR PASCAL WriteProfileString(LPCSTR lpApplicationName, LPCSTR lpKeyName, L
     return FALSE;
   if (hasLineBreak(lpString)) return FALSE;
 
-  std::optional<std::vector<Line>> loaded = load();
+  std::optional<Loaded> loaded = load();
   if (!loaded) return FALSE;
-  std::vector<Line>& lines = *loaded;
+  std::vector<Line>& lines = loaded->lines;
 
   // The first section of this name: [begin, end) holds its header and its lines.
   size_t begin = lines.size(), end = lines.size();
@@ -276,7 +335,7 @@ BOOL FAR PASCAL WriteProfileString(LPCSTR lpApplicationName, LPCSTR lpKeyName, L
     }
   }
 
-  std::string text;
+  std::string text = loaded->byteOrderMark ? kByteOrderMark : "";
   for (const std::string& l : out) text += l + "\n";
   return platform::replaceFile(iniPath(), text) ? TRUE : FALSE;
 }

@@ -2,10 +2,13 @@
 // and records; see session.h.
 #include "kernel/session.h"
 
+#include <errno.h>
+
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -27,6 +30,16 @@ const auto startTime = std::chrono::steady_clock::now();
 IdleHandler idleHandler;
 Counters theCounters;
 Records* theRecorder = nullptr;
+bool windowless = false;
+std::deque<std::string> notices;  // told once the program waits for input
+
+void showNotices() {
+  while (!notices.empty()) {
+    std::string text = std::move(notices.front());
+    notices.pop_front();
+    MessageBox(GetActiveWindow(), text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+  }
+}
 
 }  // namespace
 
@@ -71,6 +84,20 @@ int runAsHelper() {
 }
 uint16_t programInstance() {
   return instance;
+}
+
+void setWindowless(bool on) {
+  windowless = on;
+}
+
+void tellUser(const std::string& text) {
+  if (windowless || !started) {
+    std::fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, text.c_str());
+    std::fflush(stderr);
+    return;
+  }
+  notices.push_back(text);
+  if (notices.size() == 1) backend::whenIdle(showNotices);
 }
 
 uint32_t now() {

@@ -35,6 +35,16 @@ uint16_t programInstance();  // the instance handle given to WinMain
 // memory it gets back; at its end the free memory goes back to the system.
 void keepFreedMemory(bool keep);
 
+// --- the layer's own notices ----------------------------------------------
+
+// The program's command line asks for work without windows (a print from the
+// command line): what the layer has to tell goes to stderr, not into a box.
+void setWindowless(bool windowless);
+// Tells the user of something the layer found that the program cannot know of
+// (a settings file it did not read): on stderr for a program without windows,
+// else in a message box once the program waits for input.
+void tellUser(const std::string& text);
+
 // --- clock ----------------------------------------------------------------
 
 // Milliseconds since the session started. Tests may switch to a manual clock that

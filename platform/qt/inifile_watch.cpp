@@ -5,12 +5,14 @@
 // The watch starts the first time the profile is read (kernel/profile.cpp). Editors
 // and the profile code itself replace the file rather than rewrite it, so the
 // folder is watched too and the file is watched again whenever it reappears. A
-// change is reported only when the bytes differ from those last seen.
+// change is reported only when the bytes differ from those last seen. The bytes
+// come from the kernel's reader, which never waits on a FIFO or a device and never
+// reads more than win.ini may hold.
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backend/backend.h"
@@ -21,16 +23,13 @@ namespace platform::qt {
 
 namespace {
 
-QByteArray contentOf(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
+using Reader = std::optional<std::string> (*)(const std::string& path);
 
 class ProfileWatch {
  public:
-  explicit ProfileWatch(QString path) : path_(std::move(path)) {
-    last_ = contentOf(path_);
+  ProfileWatch(std::string file, QString path, Reader read)
+      : file_(std::move(file)), path_(std::move(path)), read_(read) {
+    last_ = read_(file_);
     watcher_.addPath(QFileInfo(path_).absolutePath());
     if (QFileInfo::exists(path_)) watcher_.addPath(path_);
     QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, [this](const QString&) { check(); });
@@ -42,14 +41,16 @@ class ProfileWatch {
  private:
   void check() {
     if (QFileInfo::exists(path_) && !watcher_.files().contains(path_)) watcher_.addPath(path_);
-    QByteArray now = contentOf(path_);
+    std::optional<std::string> now = read_(file_);
     if (now == last_) return;
     last_ = now;
     for (HWND hwnd : topLevelWindows()) PostMessage(hwnd, WM_WININICHANGE, 0, 0);
   }
 
+  std::string file_;
   QString path_;
-  QByteArray last_;
+  Reader read_;
+  std::optional<std::string> last_;
   QFileSystemWatcher watcher_;
 };
 
@@ -60,12 +61,12 @@ std::unique_ptr<ProfileWatch>& theWatch() {
 
 }  // namespace
 
-void watchProfile(const std::string& file) {
+void watchProfile(const std::string& file, Reader read) {
   if (QCoreApplication::instance() == nullptr) return;
   QString path = QString::fromLocal8Bit(file.data(), static_cast<qsizetype>(file.size()));
   // A test session moves XDG_CONFIG_HOME: the watch follows the file in use.
   if (theWatch() && theWatch()->path() == path) return;
-  theWatch() = std::make_unique<ProfileWatch>(path);
+  theWatch() = std::make_unique<ProfileWatch>(file, path, read);
 }
 
 }  // namespace platform::qt

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -241,4 +243,57 @@ TEST_F(Profile, WriteGoesThroughALinkAndKeepsTheMode) {
   struct stat st;
   ASSERT_EQ(stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A win.ini that cannot be read is told of once, with the reason, whichever call
+// meets it first; the next problem after a good read is told again. A pipe, a
+// device or an oversized file is never read: each call answers at once.
+TEST_F(Profile, AFileThatIsNotReadIsToldOnceWithTheReason) {
+  fs::create_directories(ini_.parent_path());
+  fs::path fifo = dir_ / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(ini_.c_str(), 0600), 0); }, "it is not a regular file"},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", ini_); }, "it is not a regular file"},
+      {"a link to a FIFO", [&] { fs::create_symlink(fifo, ini_); }, "it is not a regular file"},
+      {"200 MB",
+       [&] {
+         std::ofstream(ini_) << "[windows]\n";
+         fs::resize_file(ini_, 200u << 20);
+       },
+       "it is larger than 1 MB"},
+      {"a stray line", [&] { std::ofstream(ini_) << "[windows]\nno entry\n"; },
+       "line 2 is neither a [section], a key=value line nor a comment"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(ini_);
+    c.make();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(get("windows", "device"), "dflt") << "case " << c.name;
+    EXPECT_EQ(GetProfileInt("windows", "n", 5), 5) << "case " << c.name;
+    EXPECT_FALSE(WriteProfileString("windows", "device", "x")) << "case " << c.name;
+    std::string told = ::testing::internal::GetCapturedStderr();
+    std::string want = ini_.string() + " was not read: " + c.reason;
+    EXPECT_NE(told.find(want), std::string::npos) << "case " << c.name << ": told " << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << "case " << c.name << ": told " << told;
+    // Read well once, so the next case's problem is news again.
+    fs::remove(ini_);
+    writeIni("[windows]\ndevice=ok\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(get("windows", "device"), "ok") << "case " << c.name;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "case " << c.name;
+  }
+}
+
+// Editors on other systems start a UTF-8 file with a byte-order mark: it is no
+// part of the first line, and a write keeps it.
+TEST_F(Profile, AByteOrderMarkIsPassedOverAndKept) {
+  writeIni("\xEF\xBB\xBF[windows]\r\ndevice=Marked,PDF,FILE:\r\n");
+  EXPECT_EQ(get("windows", "device"), "Marked,PDF,FILE:");
+  EXPECT_TRUE(WriteProfileString("windows", "load", "x"));
+  EXPECT_EQ(readIni(), "\xEF\xBB\xBF[windows]\r\ndevice=Marked,PDF,FILE:\r\nload=x\r\n");
 }

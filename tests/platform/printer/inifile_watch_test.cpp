@@ -2,6 +2,8 @@
 // window of a running program as WM_WININICHANGE; a new win.ini names a printer.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -57,6 +59,41 @@ TEST(WinIniWatch, AnEditOnDiskSendsWinIniChangeToTopLevelWindows) {
   EXPECT_STREQ(device, "Other,PDF,/tmp/other.pdf");
   DestroyWindow(a);
   DestroyWindow(b);
+}
+
+// A FIFO put in win.ini's place is seen as a change without the watch ever
+// opening it (which would wait for a writer for good), and the program that reads
+// the profile then hears once, in a box, that win.ini was not read and why.
+TEST(WinIniWatch, AFifoInItsPlaceIsAChangeToldOnceInABox) {
+  platform::testing::Session s;
+  HWND a = makeWindow(s.instance());
+  char device[160];
+  ASSERT_GT(GetProfileString("windows", "device", "", device, sizeof device), 0);
+
+  changes = 0;
+  std::string path = s.tempDir() + "/config/win16/win.ini";
+  ASSERT_EQ(mkfifo((path + ".new").c_str(), 0600), 0);
+  std::rename((path + ".new").c_str(), path.c_str());
+  int spins = 0;
+  std::function<void()> poll = [&] {
+    if (changes < 1 && ++spins < 200000) s.then(poll);
+  };
+  s.then(poll);
+  MSG msg;
+  while (changes < 1 && GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+  ASSERT_EQ(changes, 1);
+
+  for (int read = 0; read < 2; ++read) {
+    EXPECT_EQ(GetProfileString("windows", "device", "none", device, sizeof device), 4);
+    EXPECT_EQ(GetProfileInt("windows", "x", 3), 3);
+  }
+  s.then([] {});  // the box opens once the program waits
+  s.then([&] { s.key(VK_RETURN); });
+  s.runSteps();
+  ASSERT_EQ(s.records().messageBoxes.size(), 1u);
+  const std::string& text = s.records().messageBoxes[0].text;
+  EXPECT_NE(text.find(path + " was not read: it is not a regular file"), std::string::npos) << text;
+  DestroyWindow(a);
 }
 
 TEST(WinIniWatch, ANewWinIniNamesAPrinter) {
