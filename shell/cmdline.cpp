@@ -69,7 +69,8 @@ static const char szHelp[] =
     "element prints its line empty and is reported.\n"
     "\n"
     "Exit status: 0 when done, 1 for a card file, option value, printer or print job\n"
-    "that failed, 2 for an unknown option or a missing argument.\n"
+    "that failed, 2 for an unknown option, a missing argument or an output file that\n"
+    "is the card or the auto-text file.\n"
     "\n"
     "Files: the printer is device= in the [windows] section of\n"
     "$XDG_CONFIG_HOME/win16/win.ini (~/.config/win16/win.ini); the help file\n"
@@ -90,6 +91,8 @@ static LPCSTR BaseName(LPCSTR lpszPath);
 static int16_t bCanWrite(LPCSTR lpszPath);
 static void FormatBounded(LPSTR lpDest, size_t cbDest, LPCSTR lpszFormat, ...);
 static int16_t nChooseDevice(void);
+static int16_t bSameFile(LPCSTR lpszPath, LPCSTR lpszOther);
+static void FollowLinks(LPSTR lpszPath, size_t cbPath);
 static void CmdLinePrintReport(int16_t kind, LPCSTR text);
 static void EndProgressLine(void);
 static int16_t nEndCommandLinePrint(HWND hWnd, int16_t nExitCode);
@@ -396,6 +399,15 @@ int16_t RunCommandLinePrint(HWND hWnd) {
   bPrintFailed = 0;
   szFirstError[0] = '\0';
   if (!nChooseDevice()) return nEndCommandLinePrint(hWnd, CMDLINE_EXIT_FAILED);
+  // The print would put its sheets in place of the very file it reads.
+  if (Cmdline.output[0] != '\0' &&
+      (bSameFile(Cmdline.output, Cmdline.cardFile) ||
+       (Cmdline.autoTextFile[0] != '\0' && bSameFile(Cmdline.output, Cmdline.autoTextFile)))) {
+    fprintf(stderr, "VELLUMAT: the output %s is the %s %s; name another file\n", Cmdline.output,
+            bSameFile(Cmdline.output, Cmdline.cardFile) ? "card file" : "auto-text file",
+            bSameFile(Cmdline.output, Cmdline.cardFile) ? Cmdline.cardFile : Cmdline.autoTextFile);
+    return nEndCommandLinePrint(hWnd, CMDLINE_EXIT_USAGE);
+  }
   lpszPrintDevice = szPrintDevice;
   lpfnPrintReport = CmdLinePrintReport;
 
@@ -483,6 +495,8 @@ static int16_t nChooseDevice(void) {
     lstrcpy(Cmdline.output, lpPort);
   }
   if (!bPdf) lstrcpy(szDevice, PDF_DRIVER);
+  // Output through a link goes to the file it names, as a save does.
+  FollowLinks(Cmdline.output, sizeof(Cmdline.output));
 
   if (lstrlen(szDevice) + lstrlen(PDF_DRIVER) + lstrlen(Cmdline.output) + 3 >= CMDLINE_DEVICE_SIZE) {
     fprintf(stderr, "VELLUMAT: the output file name is too long: %s\n", Cmdline.output);
@@ -494,6 +508,46 @@ static int16_t nChooseDevice(void) {
   }
   wsprintf(szPrintDevice, "%s,%s,%s", (LPSTR)szDevice, (LPSTR)PDF_DRIVER, (LPSTR)Cmdline.output);
   return 1;
+}
+
+// 1 when both names are one file, however they are spelt (links, "..", hard links).
+static int16_t bSameFile(LPCSTR lpszPath, LPCSTR lpszOther) {
+  struct stat a, b;
+
+  if (stat(lpszPath, &a) != 0 || stat(lpszOther, &b) != 0) return 0;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Replaces a name that is a symbolic link by the name of the file the link leads
+// to, also when that file does not exist yet. A name that would not fit, or a
+// loop of links, is left as it was.
+static void FollowLinks(LPSTR lpszPath, size_t cbPath) {
+  char szPath[CMDLINE_PATH_SIZE], szLink[CMDLINE_PATH_SIZE];
+  struct stat st;
+  ssize_t n;
+  size_t cbDir;
+  int16_t nHops;
+  LPCSTR lpSlash;
+
+  lstrcpy(szPath, lpszPath);
+  for (nHops = 0; nHops < 40; nHops++) {
+    if (lstat(szPath, &st) != 0 || !S_ISLNK(st.st_mode)) {
+      if (strlen(szPath) < cbPath) lstrcpy(lpszPath, szPath);
+      return;
+    }
+    n = readlink(szPath, szLink, sizeof(szLink) - 1);
+    if (n <= 0) return;
+    szLink[n] = '\0';
+    if (szLink[0] == '/') {
+      lstrcpy(szPath, szLink);
+      continue;
+    }
+    // A relative link is relative to the folder of the link.
+    lpSlash = strrchr(szPath, '/');
+    cbDir = lpSlash != NULL ? (size_t)(lpSlash - szPath) + 1 : 0;
+    if (cbDir + (size_t)n >= sizeof(szPath)) return;
+    memcpy(szPath + cbDir, szLink, (size_t)n + 1);
+  }
 }
 
 // The job's messages: errors are kept (the first is the one line of the end),

@@ -20,7 +20,7 @@
 // Exit codes of a run from the command line.
 #define CMDLINE_EXIT_OK 0
 #define CMDLINE_EXIT_FAILED 1  // a bad file, option value, printer or job
-#define CMDLINE_EXIT_USAGE 2   // an unknown option or a missing argument
+#define CMDLINE_EXIT_USAGE 2   // an unknown option, a missing argument, output onto an input
 
 typedef struct tagCMDLINEStruct {
   int16_t action;                        // CMDLINE_RUN ... CMDLINE_EXIT
