@@ -7,7 +7,9 @@
 // twips and pixels, an empty card bitmap, the sheet layout, and a main window whose
 // client area is exactly the card. CardPaint draws the card in twips, cut to the
 // card's rectangle: the picture, the selection frame and handles, the text, the
-// outline and, on index cards, the notch guides. Start reading at InitProgram.
+// outline and, on index cards, the notch guides. RenderCard draws a card at a
+// place on any context, so the window, the printed sheet and the print preview
+// show one drawing. Start reading at InitProgram.
 #include "canvas/paint.h"
 
 #include "canvas/internal.h"
@@ -201,6 +203,7 @@ void CardPaint(HWND hWnd, HDC hDC, LPPAINTSTRUCT lpPs) {
 // The picture lies under the selection frame, the frame under the text, and the
 // outline and guides on top of everything.
 void DrawCard(HDC hDC, POINT ptPrevLP, POINT ptMouseLP) {
+  tCARDPLACE place;
   int16_t xOffset, yOffset;
 
   if (mouseDown == 1 && objectSelected != OBJECT_NONE) {
@@ -223,14 +226,35 @@ void DrawCard(HDC hDC, POINT ptPrevLP, POINT ptMouseLP) {
     cardText[objectSelected].textBaseLP = moveTextBaseLP;
   }
 
+  place.originLP.x = 0;
+  place.originLP.y = 0;
+  place.what = CARD_DRAW_WINDOW;
+  place.lpfnLineText = NULL;
+  place.lpfnLineFont = NULL;
+  place.lpStop = NULL;
+  RenderCard(hDC, &place);
+}
+
+// The card is drawn in card coordinates: the context's window origin is moved so
+// that the card's corner lands on the place, and put back afterwards. Layers are
+// drawn in the order of the CARD_DRAW_ bits, each over the one before.
+void RenderCard(HDC hDC, const tCARDPLACE FAR* lpPlace) {
+  DWORD dwOrg;
+
+  dwOrg = GetWindowOrg(hDC);
+  SetWindowOrg(hDC, (int16_t)(LOWORD(dwOrg) - lpPlace->originLP.x),
+               (int16_t)(HIWORD(dwOrg) - lpPlace->originLP.y));
+
   // After a failed paste the card may claim a picture it has no bitmap for.
-  if (sys.imagePresent == 1 && hMemDC != 0 && hCardBits != 0)
+  if ((lpPlace->what & CARD_DRAW_PICTURE) && sys.imagePresent == 1 && hMemDC != 0 && hCardBits != 0)
     StretchBlt(hDC, imageRectLP.left, imageRectLP.top, imageRectLP.right - imageRectLP.left,
                imageRectLP.bottom - imageRectLP.top, hMemDC, 0, 0, actualImageLP.x, actualImageLP.y, SRCCOPY);
+  if ((lpPlace->what & CARD_DRAW_SELECTION) && objectSelected != OBJECT_NONE) DrawSelectRect(hDC);
+  if (lpPlace->what & CARD_DRAW_TEXT) PaintCardText(hDC, lpPlace);
+  if ((lpPlace->what & CARD_DRAW_BORDER) && (lpPlace->lpStop == NULL || *lpPlace->lpStop == 0))
+    DrawCardBorder(hDC);
 
-  if (objectSelected != OBJECT_NONE) DrawSelectRect(hDC);
-  PaintCardText(hDC);
-  DrawCardBorder(hDC);
+  SetWindowOrg(hDC, (int16_t)LOWORD(dwOrg), (int16_t)HIWORD(dwOrg));
 }
 
 // Hidden while the button holds the object.

@@ -22,6 +22,33 @@ void NewCard(HWND hWnd);
 void KillCard(void);
 void KillProgram(void);
 
+// The card renderer: one card at a place on any context whose mapping is twips
+// (SetMapping, or a scaled twips mapping of a preview), for the card window, every
+// printed place and the print preview alike.
+#define CARD_DRAW_PICTURE 0x0001    // the picture, stretched from the card bitmap
+#define CARD_DRAW_SELECTION 0x0002  // the selected object's frame and handles
+#define CARD_DRAW_TEXT 0x0004       // the text lines, each in a font of its own
+#define CARD_DRAW_BORDER 0x0008     // the card's outline and the index card's guides
+#define CARD_DRAW_WINDOW (CARD_DRAW_PICTURE | CARD_DRAW_SELECTION | CARD_DRAW_TEXT | CARD_DRAW_BORDER)
+#define CARD_DRAW_PAPER (CARD_DRAW_PICTURE | CARD_DRAW_TEXT)  // what a printed card shows
+
+// The text line oIndex shows at this place, or NULL for none. Called once for each
+// line as it is drawn, in line order, with the line's font selected.
+typedef LPSTR (*LINETEXTPROC)(int16_t oIndex);
+// The font line oIndex is drawn in at this place, made for it: the renderer
+// deletes it after the line.
+typedef HFONT (*LINEFONTPROC)(int16_t oIndex);
+
+typedef struct tagCARDPLACE {
+  POINT originLP;             // the card's top-left corner on the context, twips
+  WORD what;                  // CARD_DRAW_... of the card to draw
+  LINETEXTPROC lpfnLineText;  // the texts of this place; NULL: each line's own text
+  LINEFONTPROC lpfnLineFont;  // the fonts of this place; NULL: made from each line's LOGFONT
+  int16_t FAR* lpStop;        // once nonzero, nothing more is drawn after a line; may be NULL
+} tCARDPLACE;
+
+void RenderCard(HDC hDC, const tCARDPLACE FAR* lpPlace);
+
 void CardPaint(HWND hWnd, HDC hDC, LPPAINTSTRUCT lpPs);
 void DrawCard(HDC hDC, POINT ptPrevLP, POINT ptMouseLP);
 void DrawSelectRect(HDC hDC);

@@ -470,15 +470,30 @@ void PrintSampleCardOutline(void) {
   LineTo(hPrinterDC, rc.left - offset, rc.top + offset);
 }
 
+static LPSTR PrintLineText(int16_t oIndex);
+static HFONT PrintLineFont(int16_t oIndex);
+
+// One layer of the card at place c of the sheet, drawn by the card renderer as
+// the card window is drawn.
+static void PrintCardPlace(int16_t c, WORD what) {
+  tCARDPLACE place;
+
+  place.originLP.x = cardRects[c].left;
+  place.originLP.y = cardRects[c].top;
+  place.what = what;
+  place.lpfnLineText = PrintLineText;
+  place.lpfnLineFont = PrintLineFont;
+  place.lpStop = &printerAbort;
+  RenderCard(hPrinterDC, &place);
+}
+
 // The whole card picture, stretched as on screen, at every place.
 void PrintCardBitmap(int16_t cardCount) {
   int16_t c;
 
   if (sys.imagePresent == 0) return;
   for (c = 0; c < cardCount; c++) {
-    StretchBlt(hPrinterDC, cardRects[c].left + imageRectLP.left, cardRects[c].top + imageRectLP.top,
-               imageRectLP.right - imageRectLP.left, imageRectLP.bottom - imageRectLP.top, hMemDC, 0, 0,
-               actualImageLP.x, actualImageLP.y, SRCCOPY);
+    PrintCardPlace(c, CARD_DRAW_PICTURE);
     if (printerAbort) break;
   }
 }
@@ -492,46 +507,45 @@ static void RestartAutoNumbers(void) {
     if (cardText[i].type == TEXT_AUTO_NUMBER) cardText[i].currentVal = cardText[i].autoNumVal;
 }
 
-// Place by place, and on each place line by line; one font a line and place.
+// Place by place, and on each place line by line; one font a line and place. A
+// cancel stops the text altogether, after the line being printed.
 void PrintCardText(int16_t cardCount) {
-  HFONT hFont, hOldFont;
-  int16_t c, i;
+  int16_t c;
 
   SetTextAlign(hPrinterDC, TA_BASELINE | TA_LEFT);
   for (c = 0; c < cardCount; c++) {
-    for (i = 0; i < sys.textObjectCount; i++) {
-      hFont = CreateFontIndirect(&cardText[i].logFont);
-      if (hFont == 0) AssertionFailed("hFont != NULL", __FILE__, __LINE__);
-      hOldFont = (HFONT)SelectObject(hPrinterDC, hFont);
-      PrintCardTextLine(c, i);
-      SelectObject(hPrinterDC, hOldFont);
-      DeleteObject(hFont);
-      if (printerAbort) return;
-    }
+    PrintCardPlace(c, CARD_DRAW_TEXT);
+    if (printerAbort) return;
   }
 }
 
-// The x of a line comes from its rectangle and the y from its base point, as on screen.
-void PrintCardTextLine(int16_t cardNo, int16_t oIndex) {
+// One font for each line on each place: none lives on from one line or place to
+// the next.
+static HFONT PrintLineFont(int16_t oIndex) {
+  HFONT hFont;
+
+  hFont = CreateFontIndirect(&cardText[oIndex].logFont);
+  if (hFont == 0) AssertionFailed("hFont != NULL", __FILE__, __LINE__);
+  return hFont;
+}
+
+// The text line oIndex prints on the card being printed: its own text, the next
+// auto-text element (NULL when the file has no more), or its running number,
+// which then moves on by its step.
+static LPSTR PrintLineText(int16_t oIndex) {
   tagCARDTEXT* lpText = &cardText[oIndex];
-  LPSTR lpStr = NULL;
 
   switch (lpText->type) {
     case TEXT_PLAIN:
-      lpStr = lpText->text;
-      break;
+      return lpText->text;
     case TEXT_AUTO_TEXT:
-      lpStr = GetAutoText();
-      break;
+      return GetAutoText();
     case TEXT_AUTO_NUMBER:
       wsprintf(str, "%-d", lpText->currentVal);
-      lpStr = str;
       lpText->currentVal = (int16_t)(lpText->currentVal + lpText->autoNumInc);
-      break;
+      return str;
   }
-  if (lpStr == NULL) return;
-  TextOut(hPrinterDC, cardRects[cardNo].left + lpText->textRectLP.left,
-          cardRects[cardNo].top + lpText->textBaseLP.y, lpStr, lstrlen(lpStr));
+  return NULL;
 }
 
 // 1 to go on, 0 to abandon the job. The count of elements needed is taken in 32

@@ -38,5 +38,4 @@ void PrintPages(HWND hWnd, HWND hWndDlg, int16_t cardCount, int16_t printMode);
 void PrintSampleCardOutline(void);
 void PrintCardBitmap(int16_t cardCount);
 void PrintCardText(int16_t cardCount);
-void PrintCardTextLine(int16_t cardNo, int16_t oIndex);
 int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode);

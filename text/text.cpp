@@ -122,21 +122,32 @@ void ModifyTextObject(HWND hWnd, int16_t editIndex, LPCSTR str, int16_t changeFo
 
 // Each line in its own font, built for this paint and deleted after it; a later
 // line is drawn over an earlier one.
-void PaintCardText(HDC hDC) {
+// A line is written from its rectangle's left edge on its base point's y, in a
+// font built for it and deleted after it.
+void PaintCardText(HDC hDC, const tCARDPLACE FAR* lpPlace) {
   HFONT hFont, hOldFont;
   tagCARDTEXT* pText;
+  LPSTR lpStr;
   int16_t i;
 
-  SetTextAlign(hDC, TA_BASELINE);
+  SetTextAlign(hDC, TA_BASELINE | TA_LEFT);
   for (i = 0; i < sys.textObjectCount && i < MAX_TEXT_OBJECTS; i++) {
     pText = &cardText[i];
-    hFont = CreateFontIndirect(&pText->logFont);
-    // The check names the expression as the program has always reported it.
-    if (hFont == 0) AssertionFailed("hFont != NULL", __FILE__, __LINE__);
+    if (lpPlace->lpfnLineFont != NULL) {
+      hFont = lpPlace->lpfnLineFont(i);
+    } else {
+      hFont = CreateFontIndirect(&pText->logFont);
+      // The check names the expression as the program has always reported it.
+      if (hFont == 0) AssertionFailed("hFont != NULL", __FILE__, __LINE__);
+    }
     hOldFont = SelectObject(hDC, hFont);
-    TextOut(hDC, pText->textRectLP.left, pText->textBaseLP.y, pText->text, TextLength(pText->text));
+    if (lpPlace->lpfnLineText == NULL)
+      TextOut(hDC, pText->textRectLP.left, pText->textBaseLP.y, pText->text, TextLength(pText->text));
+    else if ((lpStr = lpPlace->lpfnLineText(i)) != NULL)
+      TextOut(hDC, pText->textRectLP.left, pText->textBaseLP.y, lpStr, lstrlen(lpStr));
     SelectObject(hDC, hOldFont);
     DeleteObject(hFont);
+    if (lpPlace->lpStop != NULL && *lpPlace->lpStop) return;
   }
 }
 

@@ -7,6 +7,7 @@
 // font. Start reading at EditTextObject in text.cpp, then AddTextMenu.
 #pragma once
 
+#include "canvas/paint.h"
 #include "win16.h"
 
 #define TEXT_FIELD_LIMIT 57  // characters the text dialogs' fields take
@@ -37,7 +38,10 @@ typedef struct tagAUTOINCStruct {
 // Text lines: creation and change, painting, hit test.
 void EditTextObject(HWND hWnd, int16_t oIndex, LPCSTR textStr, int16_t objectNo, int16_t fontChange);
 void ModifyTextObject(HWND hWnd, int16_t editIndex, LPCSTR str, int16_t changeFont);
-void PaintCardText(HDC hDC);
+// Every line of the card at a place (RenderCard's text layer), each in its own
+// font, with the place's texts and fonts; no line after one that leaves the
+// place's stop flag set.
+void PaintCardText(HDC hDC, const tCARDPLACE FAR* lpPlace);
 int16_t OnObject(HWND hWnd, POINT ptMouse);
 int16_t PtInLogRect(LPRECT lpRect, POINT pt);
 

@@ -15,9 +15,12 @@
 #include "canvas/internal.h"
 #include "print/internal.h"
 #include "print/print.h"
+#include "resources/vellumat_res.h"
 #include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
+#include "testing/recording_driver.h"
+#include "text/text.h"
 
 using platform::testing::Session;
 
@@ -330,4 +333,64 @@ TEST(Paint, WindowTallerThanTheScreenIsNotClamped) {
   EXPECT_EQ(rcWindow.top, 400 / 2 - h / 2);
   EXPECT_LT(rcWindow.top, 0);
   EXPECT_EQ(rcClient.bottom, 432) << "the card keeps its true size";
+}
+
+// The card window and every printed place are drawn by one renderer: on a printer
+// of the screen's resolution a printed place shows the card pixel for pixel as the
+// window does, but for the outline, which only the window draws.
+TEST(Paint, EveryPrintedPlaceShowsTheCardAsTheWindowDoes) {
+  Session s;
+  platform::testing::RecordingPrinter& rec = platform::testing::installRecordingDriver();
+  rec.resolution = 96;
+  rec.pageWidth = 768;    // 8 inches
+  rec.pageHeight = 1008;  // 10.5 inches
+  rec.faces = {{"DejaVu Sans", 0, {}}, {"DejaVu Serif", 0, {}}};
+  WriteProfileString("windows", "device", "Proof,RECORD,LPT1:");
+  const int cx = 312, cy = 168;  // the card in pixels
+  std::vector<uint32_t> window;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    // A 24 x 12 picture, black with a white square, stretched and partly off the card.
+    ASSERT_TRUE(NewCardBitmap(24, 12));
+    PatBlt(hMemDC, 0, 0, 360, -180, BLACKNESS);
+    PatBlt(hMemDC, 60, -30, 90, -90, WHITENESS);
+    actualImageLP = {360, -180};
+    SetRect(&imageRectLP, 3300, -1500, 4980, -2400);
+    sys.imagePresent = 1;
+    EditTextObject(hWndMain, -1, "Ann Example", 1, 0);
+    EditTextObject(hWndMain, -1, "Card designer, 12 Quay Street", 3, 0);
+    cardText[1].logFont.lfWeight = FW_BOLD;
+    lstrcpy(cardText[1].logFont.lfFaceName, "DejaVu Serif");
+    InvalidateRect(hWndMain, NULL, TRUE);
+    UpdateWindow(hWndMain);
+    for (int y = 0; y < cy; y++)
+      for (int x = 0; x < cx; x++) window.push_back(s.pixel(hWndMain, x, y));
+    s.menuKeys("FP");
+  });
+  s.then([&] {
+    SetDlgItemText(GetActiveWindow(), IDC_PRREQ_COPIES, "1");
+    s.click(GetDlgItem(GetActiveWindow(), IDC_PRREQ_FINAL), 4, 4);
+  });
+  s.then([&] { s.key(VK_RETURN); });  // the paper prompt
+  s.then([&] {
+    sys.cardChanged = 0;
+    s.menuKeys("FX");
+  });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+
+  ASSERT_EQ(window.size(), size_t(cx * cy));
+  ASSERT_EQ(rec.pages.size(), 1u);
+  int black = 0;
+  for (uint32_t p : window) black += p == kBlack;
+  EXPECT_GT(black, 1000) << "the window shows the picture and the text";
+  for (int place = 0; place < 10; place++) {
+    int left = busCardRects[place].left / 15, top = -busCardRects[place].top / 15;
+    int differ = 0, firstX = -1, firstY = -1;
+    for (int y = 1; y < cy - 1; y++)
+      for (int x = 1; x < cx - 1; x++)
+        if (rec.pages[0].get(left + x, top + y) != window[y * cx + x]) {
+          if (differ++ == 0) firstX = x, firstY = y;
+        }
+    EXPECT_EQ(differ, 0) << "place " << place << ": first at " << firstX << "," << firstY;
+  }
 }
