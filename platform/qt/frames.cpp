@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <unordered_map>
 
@@ -103,7 +104,10 @@ class FrameWidget : public QWidget {
 
   void showState(bool minimized) {
     if (minimized == isMinimized() && requestedStates_.empty()) {
-      if (!isVisible()) show();
+      if (!isVisible()) {
+        show();
+        keepPhysicalSize(this);
+      }
       return;
     }
     requestedStates_.push_back(minimized);
@@ -112,6 +116,7 @@ class FrameWidget : public QWidget {
       showMinimized();
     else
       showNormal();
+    keepPhysicalSize(this);
   }
 
   void place(const QRect& r, bool resizable) {
@@ -123,6 +128,7 @@ class FrameWidget : public QWidget {
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setGeometry(r);
     if (!resizable) setFixedSize(r.size());
+    if (isVisible()) keepPhysicalSize(this);
   }
 
  protected:
@@ -163,7 +169,8 @@ class FrameWidget : public QWidget {
  private:
   void geometryFromDesktop() {
     QRect g = geometry();
-    auto it = std::find(requested_.begin(), requested_.end(), g);
+    auto it =
+        std::find_if(requested_.begin(), requested_.end(), [&](const QRect& r) { return confirms(g, r); });
     if (it != requested_.end()) {
       requested_.erase(requested_.begin(), it);
       if (requested_.size() > 1) return;  // the layer has asked for another since
@@ -175,6 +182,16 @@ class FrameWidget : public QWidget {
     int bar = nonClientOf(*w).menu;
     frameMoved(hwnd_, g.x(), g.y() + bar);
     frameResized(hwnd_, g.width(), std::max(0, g.height() - bar));
+  }
+
+  // At a fractional scale the window manager may first give the frame its size in
+  // its own steps of whole physical pixels, a device pixel short of the size asked
+  // for, until keepPhysicalSize asks again: that is the geometry asked for too.
+  bool confirms(const QRect& got, const QRect& asked) const {
+    if (got == asked) return true;
+    double scale = devicePixelRatioF();
+    return scale != std::floor(scale) && got.topLeft() == asked.topLeft() &&
+           std::abs(got.width() - asked.width()) <= 1 && std::abs(got.height() - asked.height()) <= 1;
   }
 
   HWND hwnd_;

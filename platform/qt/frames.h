@@ -67,6 +67,11 @@ QWidget*& clientWidgetOf(HWND hwnd);
 // enabled state. Input for the widget is routed through the program's queue.
 void attachControlWidget(HWND hwnd, QWidget* widget);
 
+// window_hints.cpp: on an X desktop at a fractional scale, the window manager gives
+// the frame the physical size Qt draws it at. Called after Qt moved, resized or
+// showed the frame; nothing elsewhere.
+void keepPhysicalSize(QWidget* frame);
+
 // frames.cpp: Qt's offscreen platform, the desktop of the tests and benchmarks,
 // which cannot raise a window, move the pointer or grab input (and warns at
 // each raise).
