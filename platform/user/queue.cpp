@@ -608,6 +608,118 @@ BOOL FAR PASCAL InSendMessage(void) {
 
 // --- the default window procedure ------------------------------------------------------
 
+namespace {
+
+// What the default window procedure does for each message it handles: one handler a
+// message, dispatched by the table of contents in DefWindowProc below.
+
+LONG defEraseBackground(HWND hWnd, Window* w, HDC hdc) {
+  HBRUSH br = w->cls ? w->cls->background : 0;
+  if (!br) return 0;
+  RECT r;
+  GetClientRect(hWnd, &r);
+  FillRect(hdc, &r, br);
+  return 1;
+}
+
+LONG defPaint(HWND hWnd) {
+  PAINTSTRUCT ps;
+  BeginPaint(hWnd, &ps);
+  EndPaint(hWnd, &ps);
+  return 0;
+}
+
+LONG defSysCommand(HWND hWnd, WPARAM command, LPARAM lParam) {
+  switch (command & 0xFFF0) {
+    case SC_CLOSE:
+      SendMessage(hWnd, WM_CLOSE, 0, 0);
+      break;
+    case SC_MINIMIZE:
+      ShowWindow(hWnd, SW_MINIMIZE);
+      break;
+    case SC_MAXIMIZE:
+      ShowWindow(hWnd, SW_SHOWMAXIMIZED);
+      break;
+    case SC_RESTORE:
+      ShowWindow(hWnd, SW_RESTORE);
+      break;
+    case SC_KEYMENU:
+      keyMenu(hWnd, LOWORD(lParam));
+      break;
+  }
+  return 0;
+}
+
+// Alt pressed and released alone, or F10, opens the menu bar; Alt+F4 closes.
+LONG defSysKeyDown(HWND hWnd, WPARAM vk, LPARAM lParam) {
+  altAlone = vk == VK_MENU;
+  if (vk == VK_F4 && (lParam & (1L << 29))) PostMessage(topLevelOf(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+  return 0;
+}
+
+LONG defSysKeyUp(HWND hWnd, WPARAM vk) {
+  if ((vk == VK_MENU && altAlone) || vk == VK_F10) {
+    altAlone = false;
+    HWND top = topLevelOf(hWnd);
+    if (GetMenu(top)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+  }
+  return 0;
+}
+
+// Alt+letter opens the menu of that mnemonic; without a menu bar it only beeps.
+LONG defSysChar(HWND hWnd, WPARAM ch, LPARAM lParam) {
+  altAlone = false;
+  if (lParam & (1L << 29)) {
+    HWND top = topLevelOf(hWnd);
+    if (GetMenu(top))
+      SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, MAKELONG(ch, 0));
+    else
+      MessageBeep(0);
+  }
+  return 0;
+}
+
+LONG defActivate(HWND hWnd, Window* w, WPARAM state) {
+  if (LOWORD(state) != WA_INACTIVE && !w->iconic) {
+    HWND f = GetFocus();
+    if (!f || topLevelOf(f) != hWnd) SetFocus(hWnd);
+  }
+  return 0;
+}
+
+LONG defSetText(HWND hWnd, Window* w, const char* s) {
+  w->text = s ? s : "";
+  if (!(w->style & WS_CHILD)) backend::syncTitle(hWnd);
+  return 1;
+}
+
+LONG defGetText(const Window* w, char* buf, WPARAM size) {
+  if (!buf || size == 0) return 0;
+  size_t n = std::min<size_t>(w->text.size(), size - 1u);
+  std::memcpy(buf, w->text.data(), n);
+  buf[n] = 0;
+  return static_cast<LONG>(n);
+}
+
+// A child asks its parent first; a class cursor is set over the client area.
+LONG defSetCursor(Window* w, WPARAM wParam, LPARAM lParam) {
+  if (w->style & WS_CHILD) {
+    if (SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) return 1;
+  }
+  if (w->cls && w->cls->cursor && LOWORD(lParam) == 1) {
+    SetCursor(w->cls->cursor);
+    return 1;
+  }
+  return 0;
+}
+
+LONG defCancelMode(HWND hWnd) {
+  if (capture == hWnd) ReleaseCapture();
+  return 0;
+}
+
+}  // namespace
+
 LONG FAR PASCAL DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam) {
   Window* w = findWindow(hWnd);
   if (!w) return 0;
@@ -617,104 +729,38 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam
     case WM_CLOSE:
       DestroyWindow(hWnd);
       return 0;
-    case WM_ERASEBKGND: {
-      HBRUSH br = w->cls ? w->cls->background : 0;
-      if (!br) return 0;
-      RECT r;
-      GetClientRect(hWnd, &r);
-      FillRect(static_cast<HDC>(wParam), &r, br);
-      return 1;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(hWnd, &ps);
-      EndPaint(hWnd, &ps);
-      return 0;
-    }
+    case WM_ERASEBKGND:
+      return defEraseBackground(hWnd, w, static_cast<HDC>(wParam));
+    case WM_PAINT:
+      return defPaint(hWnd);
     case WM_SYSCOMMAND:
-      switch (wParam & 0xFFF0) {
-        case SC_CLOSE:
-          SendMessage(hWnd, WM_CLOSE, 0, 0);
-          return 0;
-        case SC_MINIMIZE:
-          ShowWindow(hWnd, SW_MINIMIZE);
-          return 0;
-        case SC_MAXIMIZE:
-          ShowWindow(hWnd, SW_SHOWMAXIMIZED);
-          return 0;
-        case SC_RESTORE:
-          ShowWindow(hWnd, SW_RESTORE);
-          return 0;
-        case SC_KEYMENU:
-          keyMenu(hWnd, LOWORD(lParam));
-          return 0;
-        default:
-          return 0;
-      }
+      return defSysCommand(hWnd, wParam, lParam);
     case WM_SYSKEYDOWN:
-      altAlone = wParam == VK_MENU;
-      if (wParam == VK_F4 && (lParam & (1L << 29))) PostMessage(topLevelOf(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
-      return 0;
+      return defSysKeyDown(hWnd, wParam, lParam);
     case WM_KEYDOWN:
       altAlone = false;
       return 0;
     case WM_SYSKEYUP:
-      if ((wParam == VK_MENU && altAlone) || wParam == VK_F10) {
-        altAlone = false;
-        HWND top = topLevelOf(hWnd);
-        if (GetMenu(top)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
-      }
-      return 0;
+      return defSysKeyUp(hWnd, wParam);
     case WM_SYSCHAR:
-      altAlone = false;
-      if (lParam & (1L << 29)) {
-        HWND top = topLevelOf(hWnd);
-        if (GetMenu(top))
-          SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, MAKELONG(wParam, 0));
-        else
-          MessageBeep(0);
-      }
-      return 0;
+      return defSysChar(hWnd, wParam, lParam);
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:
     case WM_NCACTIVATE:
     case WM_MOUSEACTIVATE:
       return 1;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !w->iconic) {
-        HWND f = GetFocus();
-        if (!f || topLevelOf(f) != hWnd) SetFocus(hWnd);
-      }
-      return 0;
-    case WM_SETTEXT: {
-      const char* s = static_cast<const char*>(FARPTR(lParam));
-      w->text = s ? s : "";
-      if (!(w->style & WS_CHILD)) backend::syncTitle(hWnd);
-      return 1;
-    }
-    case WM_GETTEXT: {
-      char* buf = static_cast<char*>(FARPTR(lParam));
-      if (!buf || wParam == 0) return 0;
-      size_t n = std::min<size_t>(w->text.size(), wParam - 1u);
-      std::memcpy(buf, w->text.data(), n);
-      buf[n] = 0;
-      return static_cast<LONG>(n);
-    }
+      return defActivate(hWnd, w, wParam);
+    case WM_SETTEXT:
+      return defSetText(hWnd, w, static_cast<const char*>(FARPTR(lParam)));
+    case WM_GETTEXT:
+      return defGetText(w, static_cast<char*>(FARPTR(lParam)), wParam);
     case WM_GETTEXTLENGTH:
       return static_cast<LONG>(w->text.size());
-    case WM_SETCURSOR: {
-      if (w->style & WS_CHILD) {
-        if (SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) return 1;
-      }
-      if (w->cls && w->cls->cursor && LOWORD(lParam) == 1) {
-        SetCursor(w->cls->cursor);
-        return 1;
-      }
-      return 0;
-    }
+    case WM_SETCURSOR:
+      return defSetCursor(w, wParam, lParam);
     case WM_CANCELMODE:
-      if (capture == hWnd) ReleaseCapture();
-      return 0;
+      return defCancelMode(hWnd);
     default:
       return 0;
   }
