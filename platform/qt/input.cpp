@@ -22,6 +22,7 @@
 #include <QWindow>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "backend/backend.h"
 #include "gdi/objects.h"
@@ -608,120 +609,153 @@ int qtKeyForVk(int vk, QString* text) {
 
 // --- controls get their own events back -----------------------------------------------------
 
-bool deliverToWidget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  QWidget* w = widgetOf(hwnd);
-  if (!w) return false;
-  auto sameFamily = [](UINT a, UINT b) {
-    auto norm = [](UINT m) {
-      return (m == WM_LBUTTONDBLCLK)   ? UINT(WM_LBUTTONDOWN)
-             : (m == WM_RBUTTONDBLCLK) ? UINT(WM_RBUTTONDOWN)
-             : (m == WM_MBUTTONDBLCLK) ? UINT(WM_MBUTTONDOWN)
-                                       : m;
-    };
-    return norm(a) == norm(b);
-  };
+namespace {
+
+// A double click and its press are one family: the layer may have turned Qt's
+// double click into a press, or a press into a double click.
+UINT buttonFamily(UINT m) {
+  switch (m) {
+    case WM_LBUTTONDBLCLK:
+      return WM_LBUTTONDOWN;
+    case WM_RBUTTONDBLCLK:
+      return WM_RBUTTONDOWN;
+    case WM_MBUTTONDBLCLK:
+      return WM_MBUTTONDOWN;
+    default:
+      return m;
+  }
+}
+
+// The desktop event held back for the message the program passed on, if any.
+std::optional<Held> takeHeld(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   for (auto it = held.begin(); it != held.end(); ++it) {
-    if (it->hwnd != hwnd || !sameFamily(it->message, message) || it->wParam != wParam || it->lParam != lParam)
+    if (it->hwnd != hwnd || buttonFamily(it->message) != buttonFamily(message) || it->wParam != wParam ||
+        it->lParam != lParam)
       continue;
     Held h = std::move(*it);
     held.erase(it);
-    QObject* to =
-        h.receiver && (h.receiver == w || w->isAncestorOf(qobject_cast<QWidget*>(h.receiver.data())))
-            ? h.receiver.data()
-            : w;
-    replaying = true;
-    if (auto* ke = dynamic_cast<QKeyEvent*>(h.event.get())) {
-      // Printable characters come as WM_CHAR, so the program can refuse them.
-      QString text = ke->text();
-      if (!text.isEmpty() && text[0].unicode() >= 32) text.clear();
-      QKeyEvent k(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
-                  ke->nativeModifiers(), text, ke->isAutoRepeat(), ke->count());
-      QCoreApplication::sendEvent(to, &k);
-    } else if (auto* me = dynamic_cast<QMouseEvent*>(h.event.get())) {
-      // The widget sees a double click the way Qt shows one (press, release,
-      // double click, release) when the layer made the press a double click, and
-      // a plain press when it did not.
-      auto send = [&](QEvent::Type type) {
-        QMouseEvent copy(type, me->position(), me->scenePosition(), me->globalPosition(), me->button(),
-                         me->buttons(), me->modifiers());
-        QCoreApplication::sendEvent(to, &copy);
-      };
-      bool layerDouble =
-          message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
-      bool qtDouble = me->type() == QEvent::MouseButtonDblClick;
-      if (layerDouble) {
-        if (!qtDouble) send(QEvent::MouseButtonPress);
-        send(QEvent::MouseButtonDblClick);
-      } else {
-        send(qtDouble ? QEvent::MouseButtonPress : me->type());
-      }
-    }
-    replaying = false;
-    return true;
+    return h;
   }
-  // A message the program made itself: an equivalent event.
-  replaying = true;
-  bool done = true;
-  if (message == WM_CHAR) {
-    if (wParam >= 32) {
-      char byte = static_cast<char>(wParam & 0xFF);
-      QString text = fromProgramText(&byte, 1);
-      QChar c = text[0];
-      int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
-      QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier, text);
-      QWidget* to = w->focusProxy() ? w->focusProxy() : w;
-      QCoreApplication::sendEvent(to, &k);
-    }
-  } else if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
-             message == WM_SYSKEYUP) {
-    int key = qtKeyForVk(wParam, nullptr);
-    Qt::KeyboardModifiers mods;
-    if (GetKeyState(VK_SHIFT) < 0) mods |= Qt::ShiftModifier;
-    if (GetKeyState(VK_CONTROL) < 0) mods |= Qt::ControlModifier;
-    if (key) {
-      QKeyEvent k(message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease,
-                  key, mods, QString());
-      QWidget* to = w->focusProxy() ? w->focusProxy() : w;
-      QCoreApplication::sendEvent(to, &k);
-    }
-  } else if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
-    QPoint local(int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
-    QWidget* to = w->childAt(local) ? w->childAt(local) : w;
-    QPoint p = to == w ? local : to->mapFrom(w, local);
-    Qt::MouseButton b = Qt::NoButton;
-    QEvent::Type type = QEvent::MouseMove;
-    switch (message) {
-      case WM_LBUTTONDOWN:
-        b = Qt::LeftButton;
-        type = QEvent::MouseButtonPress;
-        break;
-      case WM_LBUTTONUP:
-        b = Qt::LeftButton;
-        type = QEvent::MouseButtonRelease;
-        break;
-      case WM_LBUTTONDBLCLK:
-        b = Qt::LeftButton;
-        type = QEvent::MouseButtonDblClick;
-        break;
-      case WM_RBUTTONDOWN:
-        b = Qt::RightButton;
-        type = QEvent::MouseButtonPress;
-        break;
-      case WM_RBUTTONUP:
-        b = Qt::RightButton;
-        type = QEvent::MouseButtonRelease;
-        break;
-      default:
-        break;
-    }
-    Qt::MouseButtons bs;
-    if (wParam & MK_LBUTTON) bs |= Qt::LeftButton;
-    if (wParam & MK_RBUTTON) bs |= Qt::RightButton;
-    QMouseEvent me(type, p, to->mapToGlobal(p), b, bs, Qt::NoModifier);
-    QCoreApplication::sendEvent(to, &me);
+  return std::nullopt;
+}
+
+// Printable characters come as WM_CHAR, so the program can refuse them: the key
+// goes back without its text.
+void replayKey(QObject* to, const QKeyEvent* ke) {
+  QString text = ke->text();
+  if (!text.isEmpty() && text[0].unicode() >= 32) text.clear();
+  QKeyEvent k(ke->type(), ke->key(), ke->modifiers(), ke->nativeScanCode(), ke->nativeVirtualKey(),
+              ke->nativeModifiers(), text, ke->isAutoRepeat(), ke->count());
+  QCoreApplication::sendEvent(to, &k);
+}
+
+// The widget sees a double click the way Qt shows one (press, release, double
+// click, release) when the layer made the press a double click, and a plain press
+// when it did not.
+void replayMouse(QObject* to, const QMouseEvent* me, UINT message) {
+  auto send = [&](QEvent::Type type) {
+    QMouseEvent copy(type, me->position(), me->scenePosition(), me->globalPosition(), me->button(),
+                     me->buttons(), me->modifiers());
+    QCoreApplication::sendEvent(to, &copy);
+  };
+  bool layerDouble =
+      message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+  bool qtDouble = me->type() == QEvent::MouseButtonDblClick;
+  if (layerDouble) {
+    if (!qtDouble) send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonDblClick);
   } else {
-    done = false;
+    send(qtDouble ? QEvent::MouseButtonPress : me->type());
   }
+}
+
+void replayHeld(QWidget* w, Held& h, UINT message) {
+  QWidget* receiver = qobject_cast<QWidget*>(h.receiver.data());
+  QObject* to = h.receiver && (h.receiver == w || w->isAncestorOf(receiver)) ? h.receiver.data() : w;
+  if (auto* ke = dynamic_cast<QKeyEvent*>(h.event.get()))
+    replayKey(to, ke);
+  else if (auto* me = dynamic_cast<QMouseEvent*>(h.event.get()))
+    replayMouse(to, me, message);
+}
+
+QWidget* keyTarget(QWidget* w) {
+  return w->focusProxy() ? w->focusProxy() : w;
+}
+
+void sendMadeChar(QWidget* w, WPARAM ch) {
+  if (ch < 32) return;
+  char byte = static_cast<char>(ch & 0xFF);
+  QString text = fromProgramText(&byte, 1);
+  QChar c = text[0];
+  int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+  QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(keyTarget(w), &k);
+}
+
+void sendMadeKey(QWidget* w, UINT message, WPARAM vk) {
+  int key = qtKeyForVk(vk, nullptr);
+  if (!key) return;
+  Qt::KeyboardModifiers mods;
+  if (GetKeyState(VK_SHIFT) < 0) mods |= Qt::ShiftModifier;
+  if (GetKeyState(VK_CONTROL) < 0) mods |= Qt::ControlModifier;
+  bool press = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  QKeyEvent k(press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, QString());
+  QCoreApplication::sendEvent(keyTarget(w), &k);
+}
+
+struct MouseOf {
+  Qt::MouseButton button;
+  QEvent::Type type;
+};
+MouseOf mouseOf(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      return {Qt::LeftButton, QEvent::MouseButtonPress};
+    case WM_LBUTTONUP:
+      return {Qt::LeftButton, QEvent::MouseButtonRelease};
+    case WM_LBUTTONDBLCLK:
+      return {Qt::LeftButton, QEvent::MouseButtonDblClick};
+    case WM_RBUTTONDOWN:
+      return {Qt::RightButton, QEvent::MouseButtonPress};
+    case WM_RBUTTONUP:
+      return {Qt::RightButton, QEvent::MouseButtonRelease};
+    default:
+      return {Qt::NoButton, QEvent::MouseMove};
+  }
+}
+
+void sendMadeMouse(QWidget* w, UINT message, WPARAM keys, LPARAM at) {
+  QPoint local(int16_t(LOWORD(at)), int16_t(HIWORD(at)));
+  QWidget* to = w->childAt(local) ? w->childAt(local) : w;
+  QPoint p = to == w ? local : to->mapFrom(w, local);
+  MouseOf m = mouseOf(message);
+  Qt::MouseButtons bs;
+  if (keys & MK_LBUTTON) bs |= Qt::LeftButton;
+  if (keys & MK_RBUTTON) bs |= Qt::RightButton;
+  QMouseEvent me(m.type, p, to->mapToGlobal(p), m.button, bs, Qt::NoModifier);
+  QCoreApplication::sendEvent(to, &me);
+}
+
+}  // namespace
+
+// A control's own input comes back to its widget: the desktop's event that was
+// held back for it when there is one, otherwise an equivalent event for a message
+// the program made itself.
+bool deliverToWidget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  QWidget* w = widgetOf(hwnd);
+  if (!w) return false;
+  bool done = true;
+  replaying = true;
+  if (std::optional<Held> h = takeHeld(hwnd, message, wParam, lParam))
+    replayHeld(w, *h, message);
+  else if (message == WM_CHAR)
+    sendMadeChar(w, wParam);
+  else if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP)
+    sendMadeKey(w, message, wParam);
+  else if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+    sendMadeMouse(w, message, wParam, lParam);
+  else
+    done = false;
   replaying = false;
   return done;
 }

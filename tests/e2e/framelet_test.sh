@@ -77,7 +77,17 @@ done
 kill "$vpid" 2>/dev/null
 wait "$vpid" 2>/dev/null
 
+# Only the holder on this test's display counts: other tests may run their own.
+holder_here() {
+  local p
+  for p in $(pgrep -f "^[w]in16-clipboard-holder"); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && return 0
+  done
+  return 1
+}
+export -f holder_here
+holder_here || fail "no holder kept FRAMELET's picture after it ended"
 echo "another program's text" | xclip -selection clipboard -i
-timeout 20 bash -c 'while pgrep -f "^[w]in16-clipboard-holder" >/dev/null; do sleep 0.05; done' ||
+timeout 20 bash -c 'while holder_here; do sleep 0.05; done' ||
   fail "the holder of FRAMELET's picture stayed after another program took the clipboard"
 echo "e2e framelet: 3 passed, 0 failed"
