@@ -55,13 +55,6 @@ LONG onCreate(HWND hwnd) {
   return 0;
 }
 
-void onDestroy(HWND hwnd) {
-  backend::destroyControlWidget(hwnd);
-  Window* w = findWindow(hwnd);
-  if (w == nullptr) return;
-  w->control.reset();
-}
-
 LONG dlgCodeOf(HWND hwnd) {
   int kind = kindOf(hwnd);
   if (kind == BS_GROUPBOX) return DLGC_STATIC;
@@ -169,7 +162,7 @@ LONG FAR PASCAL ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
       return onCreate(hwnd);
     case WM_DESTROY:
-      onDestroy(hwnd);
+      destroyControl(hwnd);
       return 0;
     case WM_SETTEXT: {
       LONG r = DefWindowProc(hwnd, msg, wParam, lParam);

@@ -91,13 +91,6 @@ LONG onCreate(HWND hwnd) {
   return 0;
 }
 
-void onDestroy(HWND hwnd) {
-  backend::destroyControlWidget(hwnd);
-  Window* w = findWindow(hwnd);
-  if (w == nullptr) return;
-  w->control.reset();
-}
-
 void onSize(HWND hwnd, int width, int height) {
   ComboData* d = data(hwnd);
   if (d == nullptr) return;
@@ -161,7 +154,7 @@ LONG FAR PASCAL ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_CREATE:
       return onCreate(hwnd);
     case WM_DESTROY:
-      onDestroy(hwnd);
+      destroyControl(hwnd);
       return 0;
     case WM_SIZE:
       onSize(hwnd, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));

@@ -4,11 +4,17 @@
 // registers a class of its own. The class procedures are DefDlgProc (user/dialog.cpp),
 // ButtonWndProc (user/button.cpp), StaticWndProc (user/static.cpp) and EditWndProc
 // (user/edit.cpp); start reading at dialog.h.
+#include "backend/backend.h"
 #include "user/dialog.h"
 #include "user/listbox.h"
 #include "user/window.h"
 
 namespace platform {
+
+void destroyControl(HWND hwnd) {
+  backend::destroyControlWidget(hwnd);
+  if (Window* w = findWindow(hwnd)) w->control.reset();
+}
 
 namespace {
 

@@ -98,6 +98,9 @@ void clickButton(HWND hwnd);
 // Sends WM_COMMAND(id, MAKELONG(hwnd, code)) to the control's parent.
 void notifyParent(HWND hwnd, WORD code);
 
+// WM_DESTROY of a control: its widget goes, and the state it kept with it.
+void destroyControl(HWND hwnd);
+
 // The button kind: the low four bits of its style.
 inline int buttonKind(DWORD style) {
   return static_cast<int>(style & 0x0F);

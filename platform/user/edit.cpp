@@ -42,13 +42,6 @@ LONG onCreate(HWND hwnd) {
   return 0;
 }
 
-void onDestroy(HWND hwnd) {
-  backend::destroyControlWidget(hwnd);
-  Window* w = findWindow(hwnd);
-  if (w == nullptr) return;
-  w->control.reset();
-}
-
 void setText(HWND hwnd, const char* text) {
   EditData* d = data(hwnd);
   if (d == nullptr) return;
@@ -121,7 +114,7 @@ LONG FAR PASCAL EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       return onCreate(hwnd);
     case WM_DESTROY:
-      onDestroy(hwnd);
+      destroyControl(hwnd);
       return 0;
     case WM_SETTEXT:
       DefWindowProc(hwnd, msg, wParam, lParam);

@@ -79,10 +79,7 @@ LONG onCreate(HWND hwnd) {
 
 void onDestroy(HWND hwnd) {
   if (GetCapture() == hwnd) ReleaseCapture();
-  backend::destroyControlWidget(hwnd);
-  Window* w = findWindow(hwnd);
-  if (w == nullptr) return;
-  w->control.reset();
+  destroyControl(hwnd);
 }
 
 LONG insertRow(HWND hwnd, int index, const char* text) {

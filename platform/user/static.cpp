@@ -73,13 +73,6 @@ LONG onCreate(HWND hwnd) {
   return 0;
 }
 
-void onDestroy(HWND hwnd) {
-  backend::destroyControlWidget(hwnd);
-  Window* w = findWindow(hwnd);
-  if (w == nullptr) return;
-  w->control.reset();
-}
-
 }  // namespace
 
 void setStaticSystemIcon(HWND hwnd, WORD mbIcon) {
@@ -91,7 +84,7 @@ LONG FAR PASCAL StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
       return onCreate(hwnd);
     case WM_DESTROY:
-      onDestroy(hwnd);
+      destroyControl(hwnd);
       return 0;
     case WM_SETTEXT: {
       LONG r = DefWindowProc(hwnd, msg, wParam, lParam);
