@@ -31,6 +31,19 @@ void startApplication(int* argc, char** argv);
 // disk every top-level window gets WM_WININICHANGE. Safe to call more than once.
 void watchProfile(const std::string& path, std::optional<std::string> (*read)(const std::string& path));
 
+// --- file names (qt/charset.cpp) ------------------------------------------------
+
+// The programs' characters stand in for a character of a file's name that they
+// have no place for; it shows as the replacement mark and cannot be typed.
+constexpr char kSubstituteChar = '\x81';
+// A name as the programs spell it (Windows-1252) as the file system spells it, in
+// the locale's encoding of file names.
+std::string systemFileName(const std::string& programName);
+// A name as the file system spells it, in the programs' characters: what the name
+// shows when it is listed. Bytes that are not valid in the locale's encoding (an
+// old name in an 8-bit set) are the programs' characters as they are.
+std::string programFileName(const std::string& systemName);
+
 // --- windows (qt/frames.cpp) ---------------------------------------------------
 
 // Makes the widgets of a new window: a frame with its client widget for a

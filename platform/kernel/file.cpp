@@ -6,10 +6,12 @@
 // here count as handles: a stale or made-up handle cannot close or move a
 // descriptor that Qt or the C library holds. Names are the user's: relative to the
 // current directory, '/' the only separator; "C:" at the start is part of a name,
-// as ':' and '\' may be in any name on this system. Failures leave the classic error
-// numbers in OFSTRUCT.nErrCode (2 file not found, 3 path not found, 4 too many open
-// files, 5 access denied, 80 file exists). With OF_PROMPT a missing file is reported
-// in a message box; OK tries once more, Cancel (with OF_CANCEL) gives up at once.
+// as ':' and '\' may be in any name on this system; a program spells names in its
+// own characters, which kernel/filename.cpp turns into the file system's. Failures
+// leave the classic error numbers in OFSTRUCT.nErrCode (2 file not found, 3 path not
+// found, 4 too many open files, 5 access denied, 80 file exists). With OF_PROMPT a
+// missing file is reported in a message box; OK tries once more, Cancel (with
+// OF_CANCEL) gives up at once.
 //
 // Only regular files open. Every open is made without blocking and checked with
 // fstat before the handle is used, so a FIFO, a device or a directory is refused at
@@ -43,6 +45,7 @@
 #include <vector>
 
 #include "kernel/file.h"
+#include "kernel/filename.h"
 #include "kernel/session.h"
 #include "win16.h"
 
@@ -104,14 +107,15 @@ WORD dosError(int err, const std::string& path) {
   }
 }
 
-// The full path of a name: the current directory in front of a relative one, "."
-// and ".." parts resolved as written (links are not followed).
+// The full path of a name in the program's characters: the current directory in
+// front of a relative one, "." and ".." parts resolved as written (links are not
+// followed).
 std::string fullPath(const std::string& name) {
   std::string joined = name;
   if (name.empty() || name[0] != '/') {
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd) == nullptr) return name;
-    joined = std::string(cwd) + "/" + name;
+    joined = platform::programPath(cwd) + "/" + name;
   }
   std::string out;
   size_t i = 0;
@@ -357,16 +361,17 @@ int16_t FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wSt
   }
   if (wStyle & OF_PARSE) return 0;
 
+  std::string onDisk = platform::systemPath(name);
   if (wStyle & OF_DELETE) {
-    if (unlink(name.c_str()) == 0) return 1;
-    ofs.nErrCode = dosError(errno, name);
+    if (unlink(onDisk.c_str()) == 0) return 1;
+    ofs.nErrCode = dosError(errno, onDisk);
     return HFILE_ERROR;
   }
 
   WORD err = 0;
-  int16_t h = openByStyle(name, wStyle, err);
+  int16_t h = openByStyle(onDisk, wStyle, err);
   if (h == HFILE_ERROR && notFound(err) && (wStyle & OF_PROMPT) && promptForFile(name, wStyle))
-    h = openByStyle(name, wStyle, err);
+    h = openByStyle(platform::systemPath(name), wStyle, err);
   if (h == HFILE_ERROR) {
     ofs.nErrCode = err;
     return HFILE_ERROR;
@@ -381,7 +386,7 @@ int16_t FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wSt
 int16_t FAR PASCAL _lopen(LPCSTR lpPathName, int16_t iReadWrite) {
   if (lpPathName == nullptr) return HFILE_ERROR;
   WORD err;
-  return openHandle(lpPathName, accessFlags(static_cast<WORD>(iReadWrite)), 0, err);
+  return openHandle(platform::systemPath(lpPathName), accessFlags(static_cast<WORD>(iReadWrite)), 0, err);
 }
 
 // Attribute 1 makes the new file read-only once it is closed; the handle can still write.
@@ -389,7 +394,7 @@ int16_t FAR PASCAL _lcreat(LPCSTR lpPathName, int16_t iAttribute) {
   if (lpPathName == nullptr) return HFILE_ERROR;
   WORD err;
   mode_t mode = (iAttribute & 1) ? 0444 : 0666;
-  return createHandle(lpPathName, O_RDWR, mode, err);
+  return createHandle(platform::systemPath(lpPathName), O_RDWR, mode, err);
 }
 
 WORD FAR PASCAL _lread(int16_t hFile, LPVOID lpBuffer, WORD wBytes) {

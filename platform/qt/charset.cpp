@@ -5,10 +5,18 @@
 // letters (Œ, š, Ÿ ...). Every text that crosses between the programs and Qt
 // (typed characters, control texts, titles, menus, list rows, drawn and printed
 // text) goes through these two functions, so a character reads back as itself.
+// One code the set leaves unused stands in for a character it has not got: it
+// shows as the replacement mark and reads back as itself.
+//
+// File names cross here too, between the programs' characters and the locale's
+// encoding of names on disk (UTF-8 on every current system), as QFile spells them.
+#include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <string>
 
+#include "backend/backend.h"
 #include "qt/frames.h"
 
 namespace platform::qt {
@@ -22,6 +30,14 @@ const char16_t kHigh[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
+constexpr char16_t kReplacementMark = 0xFFFD;
+
+bool isAscii(const std::string& s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 QString fromProgramText(const char* s, size_t n) {
@@ -30,6 +46,7 @@ QString fromProgramText(const char* s, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     auto c = static_cast<unsigned char>(s[i]);
     char16_t u = (c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] != 0) ? kHigh[c - 0x80] : char16_t(c);
+    if (s[i] == kSubstituteChar) u = kReplacementMark;
     out.append(QChar(u));
   }
   return out;
@@ -50,7 +67,30 @@ std::string toProgramText(const QString& s) {
   std::string out;
   for (char32_t u : s.toUcs4()) {
     int c = programCharOf(u);
-    out += static_cast<char>(c < 0 ? '?' : c);
+    if (u == kReplacementMark)
+      out += kSubstituteChar;
+    else
+      out += static_cast<char>(c < 0 ? '?' : c);
+  }
+  return out;
+}
+
+std::string systemFileName(const std::string& programName) {
+  if (isAscii(programName)) return programName;
+  return QFile::encodeName(fromProgramText(programName)).toStdString();
+}
+
+// A name is shown as composed characters, so a name written in decomposed form
+// (a letter and its accent apart) still reads as its letters.
+std::string programFileName(const std::string& systemName) {
+  if (isAscii(systemName)) return systemName;
+  QStringDecoder decode(QStringDecoder::System, QStringDecoder::Flag::Stateless);
+  QString name = decode(QByteArrayView(systemName.data(), static_cast<qsizetype>(systemName.size())));
+  if (decode.hasError()) return systemName;
+  std::string out;
+  for (char32_t u : name.normalized(QString::NormalizationForm_C).toUcs4()) {
+    int c = programCharOf(u);
+    out += c < 0 ? kSubstituteChar : static_cast<char>(c);
   }
   return out;
 }

@@ -42,7 +42,8 @@ QString fromProgramText(const char* s, size_t n);
 QString fromProgramText(const std::string& s);
 // The program's code of a Unicode character, or -1 when the set has none.
 int programCharOf(char32_t u);
-// Characters the set has no place for become '?'.
+// Characters the set has no place for become '?', the replacement mark its
+// substitute.
 std::string toProgramText(const QString& s);
 
 // application.cpp: the classic system colours, which the layer's windows keep

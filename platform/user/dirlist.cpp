@@ -11,10 +11,10 @@
 //
 // Only regular files are listed (a pipe or a device is never offered for opening),
 // names starting with '.' only with DDL_HIDDEN, and names too long for an OFSTRUCT
-// not at all. The pattern matches without regard to case, and "*.*" matches every
-// name as it always has. Start with DlgDirList.
+// not at all. Names are listed in the programs' characters (kernel/filename.cpp),
+// and the pattern, '*' and '?' its only wildcards, matches them as listed, without
+// regard to case; "*.*" matches every name as it always has. Start with DlgDirList.
 #include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "kernel/filename.h"
 #include "user/listbox.h"
 #include "user/window.h"
 
@@ -44,7 +45,37 @@ bool hasWildcard(const std::string& s) {
 
 bool isDirectory(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(systemPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The letters of Windows-1252 in lower case: ASCII and the Latin-1 capitals.
+unsigned char foldCase(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+  return c;
+}
+
+// A name matches a pattern of '*' (any run of characters) and '?' (any one).
+bool matches(const std::string& pattern, const std::string& name) {
+  size_t p = 0, n = 0, star = std::string::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || foldCase(static_cast<unsigned char>(pattern[p])) ==
+                                         foldCase(static_cast<unsigned char>(name[n])))) {
+      ++p;
+      ++n;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
 
 // "a/b/*.txt" is the directory "a/b" and the pattern "*.txt"; a last part without
@@ -88,7 +119,7 @@ bool isRoot(const std::string& dir) {
 
 // The entries of a listing in the order a sorted list box shows them.
 bool listEntries(const PathSpec& pathSpec, WORD fileType, std::vector<std::string>& out) {
-  std::string dir = pathSpec.dir.empty() ? "." : pathSpec.dir;
+  std::string dir = pathSpec.dir.empty() ? "." : systemPath(pathSpec.dir);
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return false;
   bool wantFiles = !(fileType & DDL_EXCLUSIVE) || (fileType & DDL_READONLY);
@@ -96,17 +127,18 @@ bool listEntries(const PathSpec& pathSpec, WORD fileType, std::vector<std::strin
   bool wantDirs = (fileType & DDL_DIRECTORY) != 0;
   bool wantHidden = (fileType & DDL_HIDDEN) != 0;
   while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    if (name[0] == '.' && !wantHidden) continue;
+    std::string onDisk = e->d_name;
+    if (onDisk == "." || onDisk == "..") continue;
+    if (onDisk[0] == '.' && !wantHidden) continue;
+    std::string name = backend::programFileName(onDisk);
     if (name.size() > kMaxListedName) continue;
-    std::string path = dir + "/" + name;
+    std::string path = dir + "/" + onDisk;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
       if (wantDirs) out.push_back("[" + name + "]");
     } else if (S_ISREG(st.st_mode) && wantFiles) {
-      if (fnmatch(pathSpec.pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+      if (!matches(pathSpec.pattern, name)) continue;
       if (onlyReadOnly && access(path.c_str(), W_OK) == 0) continue;
       out.push_back(name);
     }
@@ -127,7 +159,7 @@ LONG addRows(HWND list, const std::vector<std::string>& rows) {
 
 std::string currentDirectory() {
   char buf[PATH_MAX];
-  return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();
+  return getcwd(buf, sizeof buf) != nullptr ? programPath(buf) : std::string();
 }
 
 // A path too wide for the control loses its leading directories to ".../".
@@ -169,7 +201,7 @@ int16_t FAR PASCAL DlgDirList(HWND hDlg, LPSTR lpPathSpec, int16_t nIDListBox, i
   PathSpec pathSpec = splitSpec(given);
   HWND list = nIDListBox != 0 ? GetDlgItem(hDlg, nIDListBox) : 0;
   if (nIDListBox != 0 && list == 0) return FALSE;
-  if (!pathSpec.dir.empty() && chdir(pathSpec.dir.c_str()) != 0) return FALSE;
+  if (!pathSpec.dir.empty() && chdir(systemPath(pathSpec.dir).c_str()) != 0) return FALSE;
   PathSpec here{"", pathSpec.pattern};
   if (list != 0) {
     std::vector<std::string> rows;

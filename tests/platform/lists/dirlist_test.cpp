@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QListWidget>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "lists_fixture.h"
+#include "qt/frames.h"
 
 using platform::testing::Session;
 
@@ -27,6 +31,29 @@ std::string cwd() {
 
 void touch(const std::string& path) {
   std::ofstream(path) << "x";
+}
+
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// The row's text as the list widget shows it to the user.
+QString shownRow(HWND list, const std::string& row) {
+  Rows rows = rowsOf(list);
+  auto at = std::find(rows.begin(), rows.end(), row);
+  auto* widget = qobject_cast<QListWidget*>(platform::qt::clientWidgetOf(list));
+  if (at == rows.end() || widget == nullptr) return "(not listed)";
+  QListWidgetItem* shown = widget->item(static_cast<int>(at - rows.begin()));
+  return shown != nullptr ? shown->text() : "(no such row)";
+}
+
+std::string readAll(int16_t h) {
+  char buf[256];
+  WORD n = _lread(h, buf, sizeof buf);
+  return n == 0xFFFF ? "(read failed)" : std::string(buf, n);
 }
 
 // A directory with files of two kinds, a hidden file, two subdirectories and a pipe;
@@ -135,6 +162,129 @@ TEST(DlgDirList, APathTooWideForItsControlLosesItsLeadingDirectories) {
     EXPECT_EQ(shown.rfind(".../", 0), 0u) << shown;
     EXPECT_EQ(shown.substr(shown.size() - 5), "/last") << shown;
     EXPECT_LT(shown.size(), deep.size());
+    EndDialog(listsLog.dlg, 0);
+  });
+  runDialog("FILES");
+}
+
+// Names on disk in UTF-8, with characters the programs' set lacks, and in old 8-bit
+// bytes: each lists legibly in the programs' characters, and the listed name opens
+// and saves over that very file.
+TEST(DlgDirList, NamesOnDiskListInTheProgramsCharactersAndOpenAsListed) {
+  struct Case {
+    const char* name;
+    std::string onDisk;  // the bytes of the name in the directory
+    std::string listed;  // in Windows-1252, as the program gets it
+    const char* shown;   // what the list shows, in UTF-8
+  } cases[] = {
+      {"ASCII", "plain.vmd", "plain.vmd", "plain.vmd"},
+      {"Latin letters",
+       "Gr\xc3\xbc\xc3\x9f"
+       "e.vmd",
+       "Gr\xfc\xdf"
+       "e.vmd",
+       "Grüße.vmd"},
+      {"letters the set lacks",
+       "\xc5\x81\xc3\xb3"
+       "d\xc5\xba.vmd",
+       "\x81\xf3"
+       "d\x81.vmd",
+       "\uFFFDód\uFFFD.vmd"},
+      {"the euro sign",
+       "\xe2\x82\xac"
+       "100.vmd",
+       "\x80"
+       "100.vmd",
+       "€100.vmd"},
+      {"old Latin-1 bytes", "K\xe4se.vmd", "K\xe4se.vmd", "Käse.vmd"},
+      {"decomposed accents", "Mu\xcc\x88ller.vmd", "M\xfcller.vmd", "Müller.vmd"},
+  };
+  Session s;
+  Tree t(s.tempDir());
+  for (const Case& c : cases) std::ofstream(t.root + "/" + c.onDisk) << c.name;
+  auto entries = [&] {
+    size_t n = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(t.root)) ++n;
+    return n;
+  };
+  size_t before = entries();
+  s.then([&] {
+    char pathSpec[128] = "*.vmd";
+    ASSERT_TRUE(DlgDirList(listsLog.dlg, pathSpec, IDC_FILES, 0, 0));
+    Rows rows = listed(IDC_FILES);
+    for (const Case& c : cases) {
+      EXPECT_NE(std::find(rows.begin(), rows.end(), c.listed), rows.end()) << "case " << c.name;
+      EXPECT_EQ(shownRow(item(IDC_FILES), c.listed), QString::fromUtf8(c.shown)) << "case " << c.name;
+
+      OFSTRUCT ofs{};
+      int16_t h = OpenFile(c.listed.c_str(), &ofs, OF_READ);
+      ASSERT_NE(h, HFILE_ERROR) << "case " << c.name << ": error " << ofs.nErrCode;
+      EXPECT_EQ(readAll(h), c.name) << "case " << c.name;
+      _lclose(h);
+      EXPECT_EQ(std::string(ofs.szPathName), t.root + "/" + c.listed) << "case " << c.name;
+
+      h = OpenFile(c.listed.c_str(), &ofs, OF_CREATE | OF_WRITE);
+      ASSERT_NE(h, HFILE_ERROR) << "case " << c.name;
+      _lwrite(h, "saved", 5);
+      EXPECT_EQ(_lclose(h), 0);
+      EXPECT_EQ(bytesOf(t.root + "/" + c.onDisk), "saved") << "case " << c.name;
+
+      // The name survives the trip through an edit field, as a picked name does.
+      SetDlgItemText(listsLog.dlg, 100, c.listed.c_str());
+      char typed[128] = {};
+      GetDlgItemText(listsLog.dlg, 100, typed, sizeof typed);
+      EXPECT_EQ(std::string(typed), c.listed) << "case " << c.name;
+    }
+    EndDialog(listsLog.dlg, 0);
+  });
+  runDialog("FILES");
+  EXPECT_EQ(entries(), before) << "saving over a listed file made no new one";
+}
+
+// A new name is spelt in UTF-8, and folders with such names are entered, shown and
+// opened through, part by part.
+TEST(DlgDirList, NewNamesAndFoldersAreTheSystemsUtf8) {
+  const std::string folder =
+                        "Gr\xc3\xbc\xc3\x9f"
+                        "e",
+                    folderListed =
+                        "Gr\xfc\xdf"
+                        "e";
+  Session s;
+  Tree t(s.tempDir());
+  mkdir((t.root + "/" + folder).c_str(), 0700);
+  std::ofstream(t.root + "/" + folder +
+                "/\xc5\x81"
+                "a.vmd")
+      << "inside";
+  s.then([&] {
+    OFSTRUCT ofs{};
+    int16_t h = OpenFile("M\xfcller.vmd", &ofs, OF_CREATE | OF_WRITE);
+    ASSERT_NE(h, HFILE_ERROR);
+    _lclose(h);
+    struct stat st;
+    EXPECT_EQ(stat((t.root + "/M\xc3\xbcller.vmd").c_str(), &st), 0) << "the name is UTF-8";
+    EXPECT_NE(stat((t.root + "/M\xfcller.vmd").c_str(), &st), 0) << "not the program's own bytes";
+
+    std::string inside = folderListed +
+                         "/\x81"
+                         "a.vmd";
+    h = _lopen(inside.c_str(), OF_READ);
+    ASSERT_NE(h, HFILE_ERROR) << "a path through a folder of such a name";
+    EXPECT_EQ(readAll(h), "inside");
+    _lclose(h);
+
+    char dirs[128] = "*";
+    DlgDirList(listsLog.dlg, dirs, IDC_DIRS, IDC_PATH, DDL_EXCLUSIVE | DDL_DIRECTORY);
+    selectRow(IDC_DIRS, ("[" + folderListed + "]").c_str());
+    char next[128];
+    EXPECT_TRUE(DlgDirSelect(listsLog.dlg, next, IDC_DIRS));
+    EXPECT_EQ(std::string(next), folderListed + "/");
+    EXPECT_TRUE(DlgDirList(listsLog.dlg, next, IDC_FILES, IDC_PATH, 0));
+    EXPECT_EQ(cwd(), t.root + "/" + folder);
+    EXPECT_EQ(pathShown(), t.root + "/" + folderListed);
+    EXPECT_EQ(listed(IDC_FILES), (Rows{"\x81"
+                                       "a.vmd"}));
     EndDialog(listsLog.dlg, 0);
   });
   runDialog("FILES");

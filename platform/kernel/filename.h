@@ -1,0 +1,19 @@
+// filename.h - names of files as the programs spell them and as the file system does
+// (kernel/filename.cpp).
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The file a program's path (Windows-1252) names, as the file system spells it.
+// A part of the path that is on disk under another spelling (a name listed with a
+// substitute character, an old name in 8-bit bytes, a name already spelt as the
+// system spells it) is that name on disk; a part that is not there yet is spelt in
+// the locale's encoding.
+std::string systemPath(const std::string& programPath);
+
+// A path as the file system spells it, in the programs' characters, part by part.
+std::string programPath(const std::string& systemPath);
+
+}  // namespace platform
