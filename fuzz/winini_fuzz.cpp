@@ -16,7 +16,7 @@ namespace {
 std::string iniPath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config == nullptr) abort();
-  return std::string(config) + "/win16/win.ini";
+  return std::string(config) + "/vellumate/win.ini";
 }
 
 std::string contentOf(const std::string& path) {

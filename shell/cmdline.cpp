@@ -73,7 +73,7 @@ static const char szHelp[] =
     "is the card or the auto-text file.\n"
     "\n"
     "Files: the printer is device= in the [windows] section of\n"
-    "$XDG_CONFIG_HOME/win16/win.ini (~/.config/win16/win.ini); the help file\n"
+    "$XDG_CONFIG_HOME/vellumate/win.ini (~/.config/vellumate/win.ini); the help file\n"
     "VELLUMAT.hlp lies beside the program or in ../share/vellumate.\n";
 
 static int16_t bCmdLineQuiet;   // parse without a word, for WinCmdLineNeedsDesktop

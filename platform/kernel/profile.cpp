@@ -1,8 +1,10 @@
 // profile.cpp - the layer's win.ini: GetProfileString, GetProfileInt, WriteProfileString.
 //
-// The file is ${XDG_CONFIG_HOME:-~/.config}/win16/win.ini. It is created with the
-// defaults below the first time any call finds it missing, and read afresh on every
-// call, so an edit made on disk while a program runs is seen at once. A file that
+// The file is ${XDG_CONFIG_HOME:-~/.config}/vellumate/win.ini. The first time any
+// call finds it missing it is made a copy of the file that earlier versions kept in
+// win16/ beside it (which is left as it is), or, without one, created with the
+// defaults below. It is read afresh on every call, so an edit made on disk while a
+// program runs is seen at once. A file that
 // cannot be read, or that holds a line which is no section, key=value, comment or
 // blank, counts as empty: reads give the caller's default, and writes refuse to
 // touch it rather than lose what the user wrote. Section and key names match
@@ -49,17 +51,25 @@ std::string defaults() {
   return "[windows]\ndevice=PDF Printer,PDF,FILE:\n";
 }
 
-std::string iniPath() {
+// The user's settings folder, "" when there is none.
+std::string configHome() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (xdg && *xdg) {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return "";
-    base = std::string(home) + "/.config";
-  }
-  return base + "/win16/win.ini";
+  if (xdg && *xdg) return xdg;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return "";
+  return std::string(home) + "/.config";
+}
+
+std::string iniPath() {
+  std::string base = configHome();
+  return base.empty() ? "" : base + "/" WIN16_SETTINGS_NAME "/win.ini";
+}
+
+// What a new win.ini starts with: the one earlier versions kept, else the defaults.
+std::string firstContent() {
+  std::optional<std::string> earlier =
+      platform::readRegularFile(configHome() + "/win16/win.ini", kMaxFileBytes);
+  return earlier ? *earlier : defaults();
 }
 
 std::string trim(const std::string& s) {
@@ -125,7 +135,7 @@ std::optional<Loaded> load() {
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     fs::create_directories(fs::path(path).parent_path(), ec);
-    if (!platform::replaceFile(path, defaults())) return std::nullopt;
+    if (!platform::replaceFile(path, firstContent())) return std::nullopt;
   }
   platform::backend::watchProfile(path, currentBytes);
   platform::ReadRefusal refusal;

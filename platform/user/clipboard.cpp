@@ -7,7 +7,7 @@
 // offers reads here as a CF_BITMAP. Opening is exclusive: within the process one
 // window at a time, and between the programs of this layer through a lock held on
 // a file for as long as the clipboard is open. The lock file lives in a directory
-// only this user can write in: $XDG_RUNTIME_DIR, else ~/.cache/win16 (made 0700),
+// only this user can write in: $XDG_RUNTIME_DIR, else ~/.cache/vellumate (made 0700),
 // each used only when it is a real directory of this user's that nobody else may
 // write in, so no other user can take the lock first. A picture too large to hold
 // as a bitmap (a side over 32767 pixels, or more than Qt will decode) is on the
@@ -64,7 +64,7 @@ bool privateDirectory(const std::string& dir) {
 std::string lockPath() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime == '/' && privateDirectory(runtime))
-    return std::string(runtime) + "/win16-clipboard.lock";
+    return std::string(runtime) + "/" WIN16_SETTINGS_NAME "-clipboard.lock";
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");
   std::string base;
@@ -75,7 +75,7 @@ std::string lockPath() {
   else
     return "";
   ::mkdir(base.c_str(), 0700);
-  std::string dir = base + "/win16";
+  std::string dir = base + "/" WIN16_SETTINGS_NAME;
   ::mkdir(dir.c_str(), 0700);
   if (!privateDirectory(dir)) return "";
   return dir + "/clipboard.lock";

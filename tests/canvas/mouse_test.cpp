@@ -265,7 +265,7 @@ TEST(ProcessInitMenu, GreysAndChecksTheMenuBarToMatchTheCard) {
         card::emptyClipboard(hWndMain);
       int fd = -1;
       if (c.heldElsewhere) {
-        std::string lock = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/win16-clipboard.lock";
+        std::string lock = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/vellumate-clipboard.lock";
         fd = open(lock.c_str(), O_RDWR | O_CREAT, 0600);
         flock(fd, LOCK_EX);
       }

@@ -300,7 +300,7 @@ TEST(PasteCardBitmap, APictureNoBitmapCanHoldIsTooLarge) {
   s.then([&] { s.key(VK_RETURN); });  // the message
   s.then([&] {
     present = sys.imagePresent;
-    std::string lock = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/win16-clipboard.lock";
+    std::string lock = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/vellumate-clipboard.lock";
     int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
     held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     size_t before = s.records().messageBoxes.size();

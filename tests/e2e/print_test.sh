@@ -12,8 +12,8 @@ fail() { echo "e2e print: FAIL: $*"; exit 1; }
 start_xvfb
 
 out=$e2e_tmp/card.pdf
-mkdir -p "$XDG_CONFIG_HOME/win16"
-printf '[windows]\ndevice=Proof,PDF,%s\n' "$out" >"$XDG_CONFIG_HOME/win16/win.ini"
+mkdir -p "$XDG_CONFIG_HOME/vellumate"
+printf '[windows]\ndevice=Proof,PDF,%s\n' "$out" >"$XDG_CONFIG_HOME/vellumate/win.ini"
 
 # A 40 x 20 black picture on the clipboard, owned by xclip until it is pasted.
 convert -size 40x20 xc:black "$e2e_tmp/pic.png"

@@ -235,7 +235,7 @@ TEST_F(ClipboardFixture, OnlyOneWindowHasTheClipboardOpen) {
 
 // Another program of the layer that has the clipboard open holds the lock file.
 TEST_F(ClipboardFixture, AnotherProgramHoldingTheClipboardOpenKeepsItClosed) {
-  std::string path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/win16-clipboard.lock";
+  std::string path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/vellumate-clipboard.lock";
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
@@ -277,7 +277,7 @@ TEST_F(ClipboardFixture, BitmapStillSelectedIsDeletedLater) {
 }
 
 // The lock lives where no other user can write: $XDG_RUNTIME_DIR when it is this
-// user's own and closed to others, else ~/.cache/win16 (made 0700). A lock file in
+// user's own and closed to others, else ~/.cache/vellumate (made 0700). A lock file in
 // any shared or planted place is never the one taken. Which file is the lock shows
 // in whether holding it keeps OpenClipboard from opening.
 TEST_F(ClipboardFixture, TheLockLivesOnlyInAPrivateDirectory) {
@@ -285,7 +285,7 @@ TEST_F(ClipboardFixture, TheLockLivesOnlyInAPrivateDirectory) {
   std::string cache = base + "/cache";
   mkdir(base.c_str(), 0700);
   setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  std::string open = base + "/open", planted = cache + "/win16";
+  std::string open = base + "/open", planted = cache + "/vellumate";
   mkdir(open.c_str(), 0700);
   chmod(open.c_str(), 0777);
   struct Case {
@@ -293,8 +293,8 @@ TEST_F(ClipboardFixture, TheLockLivesOnlyInAPrivateDirectory) {
     const char* runtime;  // XDG_RUNTIME_DIR, nullptr: unset
     std::string lock;     // the file that must be the lock
   } cases[] = {
-      {"no runtime directory", nullptr, cache + "/win16/clipboard.lock"},
-      {"a runtime directory anyone may write in", open.c_str(), cache + "/win16/clipboard.lock"},
+      {"no runtime directory", nullptr, cache + "/vellumate/clipboard.lock"},
+      {"a runtime directory anyone may write in", open.c_str(), cache + "/vellumate/clipboard.lock"},
   };
   for (const Case& c : cases) {
     if (c.runtime)
@@ -302,13 +302,13 @@ TEST_F(ClipboardFixture, TheLockLivesOnlyInAPrivateDirectory) {
     else
       unsetenv("XDG_RUNTIME_DIR");
     // Somebody holds the names a shared place would use.
-    int shared = ::open((open + "/win16-clipboard.lock").c_str(), O_RDWR | O_CREAT, 0666);
+    int shared = ::open((open + "/vellumate-clipboard.lock").c_str(), O_RDWR | O_CREAT, 0666);
     ASSERT_EQ(::flock(shared, LOCK_EX | LOCK_NB), 0);
     ASSERT_TRUE(OpenClipboard(hwndA)) << "case " << c.name;
     CloseClipboard();
     ::close(shared);
     struct stat st;
-    ASSERT_EQ(stat((cache + "/win16").c_str(), &st), 0) << "case " << c.name;
+    ASSERT_EQ(stat((cache + "/vellumate").c_str(), &st), 0) << "case " << c.name;
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "case " << c.name;
     int fd = ::open(c.lock.c_str(), O_RDWR);
     ASSERT_GE(fd, 0) << "case " << c.name;

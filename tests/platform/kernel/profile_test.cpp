@@ -29,7 +29,7 @@ class Profile : public ::testing::Test {
     const char* old = std::getenv("XDG_CONFIG_HOME");
     if (old) saved_ = old;
     setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-    ini_ = dir_ / "win16" / "win.ini";
+    ini_ = dir_ / "vellumate" / "win.ini";
   }
   void TearDown() override {
     if (saved_)
@@ -67,6 +67,27 @@ TEST_F(Profile, FirstUseCreatesTheDefaults) {
   EXPECT_EQ(get("windows", "device"), "PDF Printer,PDF,FILE:");
   EXPECT_TRUE(fs::exists(ini_));
   EXPECT_NE(readIni().find("[windows]"), std::string::npos);
+}
+
+// Earlier versions kept win.ini in win16/: the first use copies it over, and from
+// then on the new file alone counts; the old one is never touched.
+TEST_F(Profile, FirstUseTakesOverTheEarlierFileOnce) {
+  fs::path earlier = dir_ / "win16" / "win.ini";
+  fs::create_directories(earlier.parent_path());
+  const std::string kept = "; mine\n[windows]\ndevice=Office,CUPS,CUPS:\n";
+  std::ofstream(earlier, std::ios::binary) << kept;
+
+  EXPECT_EQ(get("windows", "device"), "Office,CUPS,CUPS:");
+  EXPECT_EQ(readIni(), kept);
+  EXPECT_TRUE(WriteProfileString("windows", "device", "Proof,PDF,FILE:"));
+  std::ifstream in(earlier, std::ios::binary);
+  std::stringstream old;
+  old << in.rdbuf();
+  EXPECT_EQ(old.str(), kept) << "the earlier file is left as it was";
+
+  std::ofstream(earlier, std::ios::binary | std::ios::app) << "[later]\nx=1\n";
+  EXPECT_EQ(get("windows", "device"), "Proof,PDF,FILE:");
+  EXPECT_EQ(get("later", "x"), "dflt") << "the earlier file is not read again";
 }
 
 TEST_F(Profile, ReadsFreshNamesWithoutCaseValuesTrimmed) {

@@ -38,7 +38,7 @@ TEST(WinIniWatch, AnEditOnDiskSendsWinIniChangeToTopLevelWindows) {
   ASSERT_GT(GetProfileString("windows", "device", "", device, sizeof device), 0);
 
   changes = 0;
-  std::string path = s.tempDir() + "/config/win16/win.ini";
+  std::string path = s.tempDir() + "/config/vellumate/win.ini";
   {
     std::ofstream out(path + ".new");
     out << "[windows]\ndevice=Other,PDF,/tmp/other.pdf\n";
