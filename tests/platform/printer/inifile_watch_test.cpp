@@ -71,7 +71,7 @@ TEST(WinIniWatch, AFifoInItsPlaceIsAChangeToldOnceInABox) {
   ASSERT_GT(GetProfileString("windows", "device", "", device, sizeof device), 0);
 
   changes = 0;
-  std::string path = s.tempDir() + "/config/win16/win.ini";
+  std::string path = s.tempDir() + "/config/vellumate/win.ini";
   ASSERT_EQ(mkfifo((path + ".new").c_str(), 0600), 0);
   std::rename((path + ".new").c_str(), path.c_str());
   int spins = 0;
