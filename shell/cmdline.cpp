@@ -329,7 +329,8 @@ static LPCSTR BaseName(LPCSTR lpszPath) {
 //  -1   the file could not be read and the chooser was cancelled: the program ends.
 int16_t OpenCommandLineCard(HWND hWnd) {
   char szFolder[CMDLINE_PATH_SIZE];
-  LPCSTR lpszName = BaseName(Cmdline.cardFile);
+  LPCSTR lpszBase = BaseName(Cmdline.cardFile);
+  LPCSTR lpszName;
   DLGPROC lpProc;
   int16_t result, nChosen, oldType;
 
@@ -341,6 +342,9 @@ int16_t OpenCommandLineCard(HWND hWnd) {
     hFile = 0;
     return 0;
   }
+  // The command line spells the name as the system does; the card is known by the
+  // name as the program's characters spell it, which the open record holds.
+  lpszName = BaseName(ofStruct.szPathName);
   if (lstrlen(lpszName) >= CARD_FILENAME_SIZE) {
     close(hFile);
     hFile = 0;
@@ -348,12 +352,12 @@ int16_t OpenCommandLineCard(HWND hWnd) {
     Alert(hWnd, str);
     return 0;
   }
-  if (lpszName != Cmdline.cardFile) {
+  if (lpszBase != Cmdline.cardFile) {
     lstrcpy(szFolder, Cmdline.cardFile);
-    szFolder[lpszName - Cmdline.cardFile] = '\0';
+    szFolder[lpszBase - Cmdline.cardFile] = '\0';
     if (chdir(szFolder) != 0) {
-      // The card stays known by the name it was given.
-      lpszName = Cmdline.cardFile;
+      // The card stays known by its whole path.
+      lpszName = ofStruct.szPathName;
     }
   }
 
@@ -427,7 +431,7 @@ int16_t RunCommandLinePrint(HWND hWnd) {
   }
   sys.cardType = CARD_BUSINESS;
   InitProgram(hWnd, hInst);
-  CopyName(cardFilename, BaseName(Cmdline.cardFile), sizeof(cardFilename));
+  CopyName(cardFilename, BaseName(ofStruct.szPathName), sizeof(cardFilename));
   result = ReadCardData(hWnd);
   if (result != FILE_OK) {
     fprintf(stderr, "VELLUMAT: %s: %s\n", Cmdline.cardFile, fileErrMsgs[result]);

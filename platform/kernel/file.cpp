@@ -353,15 +353,18 @@ int16_t FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wSt
     name.assign(ofs.szPathName, strnlen(ofs.szPathName, sizeof ofs.szPathName));
   else if (lpFileName != nullptr)
     name = lpFileName;
-  std::string path = fullPath(name);
-  fillRecord(ofs, path.size() < sizeof ofs.szPathName ? path : name, 0);
+  // The record names the file in the program's characters as a listing shows it,
+  // also when the name came spelt as the system spells it (from a command line).
+  std::string onDisk = platform::systemPath(name);
+  std::string listed = platform::programPath(onDisk);
+  std::string path = fullPath(listed);
+  fillRecord(ofs, path.size() < sizeof ofs.szPathName ? path : listed, 0);
   if (lpFileName == nullptr && !(wStyle & OF_REOPEN)) {
     ofs.nErrCode = kErrFileNotFound;
     return HFILE_ERROR;
   }
   if (wStyle & OF_PARSE) return 0;
 
-  std::string onDisk = platform::systemPath(name);
   if (wStyle & OF_DELETE) {
     if (unlink(onDisk.c_str()) == 0) return 1;
     ofs.nErrCode = dosError(errno, onDisk);

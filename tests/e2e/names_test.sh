@@ -8,6 +8,7 @@
 #   3. Łódź.vmd, whose Ł and ź the program's characters lack, is picked in the list
 #      and opens (it is no wildcard), and Save writes over it, not beside it.
 #   4. Käse.vmd named in old Latin-1 bytes opens when its name is typed.
+#   5. Grüße.vmd named on the command line opens with its name in the title.
 bin=$1
 . "$(dirname "$0")/xvfb.sh"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -101,4 +102,12 @@ expect_title "Vellumate - (Käse.vmd)"
 menu x
 wait_exit "$pid" 20
 [ "$exit_code" = 0 ] || fail "File > Exit ended with $exit_code, expected 0 (log: $(cat "$e2e_tmp/run.log"))"
-echo "e2e names: 4 passed, 0 failed"
+"$bin/VELLUMAT" "$work/$gruesse" >"$e2e_tmp/run.log" 2>&1 &
+pid=$!
+main=$(wait_pid_window "$pid")
+[ -n "$main" ] || fail "VELLUMAT with a card on its command line showed no window"
+expect_title "Vellumate - ($gruesse)"
+menu x
+wait_exit "$pid" 20
+[ "$exit_code" = 0 ] || fail "File > Exit ended with $exit_code, expected 0 (log: $(cat "$e2e_tmp/run.log"))"
+echo "e2e names: 5 passed, 0 failed"

@@ -117,6 +117,60 @@ TEST(OpenFile, ParseGivesTheFullPathWithDotsResolvedAndOpensNothing) {
   EXPECT_EQ(FileDir::sizeOf("sub/x.vmd"), -1);
 }
 
+// A command line spells names as the system does (UTF-8): they open all the same,
+// and the record names the file in the program's characters, as a listing shows it.
+TEST(OpenFile, ANameSpeltAsTheSystemSpellsItOpensAndTheRecordNamesItInTheProgramsCharacters) {
+  FileDir d;
+  mkdir(
+      "\xc3\x9c"
+      "ber",
+      0700);
+  FileDir::write(
+      "\xc3\x9c"
+      "ber/Gr\xc3\xbc\xc3\x9f"
+      "e.vmd",
+      "inner");
+  FileDir::write(
+      "\xc5\x81"
+      "a.vmd",
+      "substituted");
+  struct Case {
+    const char* name;
+    std::string listed;
+    const char* content;
+  } cases[] = {
+      {"\xc3\x9c"
+       "ber/Gr\xc3\xbc\xc3\x9f"
+       "e.vmd",
+       d.path() + "/\xdc"
+                  "ber/Gr\xfc\xdf"
+                  "e.vmd",
+       "inner"},
+      {"\xdc"
+       "ber/Gr\xfc\xdf"
+       "e.vmd",
+       d.path() + "/\xdc"
+                  "ber/Gr\xfc\xdf"
+                  "e.vmd",
+       "inner"},
+      {"\xc5\x81"
+       "a.vmd",
+       d.path() + "/\x81"
+                  "a.vmd",
+       "substituted"},
+  };
+  for (const Case& c : cases) {
+    OFSTRUCT ofs{};
+    int16_t h = OpenFile(c.name, &ofs, OF_READ);
+    ASSERT_NE(h, HFILE_ERROR) << "case " << c.listed << ": error " << ofs.nErrCode;
+    char buf[32] = {};
+    _lread(h, buf, sizeof buf - 1);
+    _lclose(h);
+    EXPECT_STREQ(buf, c.content) << "case " << c.listed;
+    EXPECT_EQ(std::string(ofs.szPathName), c.listed) << "case " << c.listed;
+  }
+}
+
 TEST(OpenFile, ExistTestsAndClosesCreateEmptiesDeleteRemoves) {
   FileDir d;
   OFSTRUCT ofs{};
