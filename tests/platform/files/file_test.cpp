@@ -120,44 +120,19 @@ TEST(OpenFile, ParseGivesTheFullPathWithDotsResolvedAndOpensNothing) {
 // A command line spells names as the system does (UTF-8): they open all the same,
 // and the record names the file in the program's characters, as a listing shows it.
 TEST(OpenFile, ANameSpeltAsTheSystemSpellsItOpensAndTheRecordNamesItInTheProgramsCharacters) {
+  // Octal escapes: Ü and ü, ß, Ł in UTF-8 and in Windows-1252 (Ł has no place there).
   FileDir d;
-  mkdir(
-      "\xc3\x9c"
-      "ber",
-      0700);
-  FileDir::write(
-      "\xc3\x9c"
-      "ber/Gr\xc3\xbc\xc3\x9f"
-      "e.vmd",
-      "inner");
-  FileDir::write(
-      "\xc5\x81"
-      "a.vmd",
-      "substituted");
+  mkdir("\303\234ber", 0700);
+  FileDir::write("\303\234ber/Gr\303\274\303\237e.vmd", "inner");
+  FileDir::write("\305\201a.vmd", "substituted");
   struct Case {
     const char* name;
     std::string listed;
     const char* content;
   } cases[] = {
-      {"\xc3\x9c"
-       "ber/Gr\xc3\xbc\xc3\x9f"
-       "e.vmd",
-       d.path() + "/\xdc"
-                  "ber/Gr\xfc\xdf"
-                  "e.vmd",
-       "inner"},
-      {"\xdc"
-       "ber/Gr\xfc\xdf"
-       "e.vmd",
-       d.path() + "/\xdc"
-                  "ber/Gr\xfc\xdf"
-                  "e.vmd",
-       "inner"},
-      {"\xc5\x81"
-       "a.vmd",
-       d.path() + "/\x81"
-                  "a.vmd",
-       "substituted"},
+      {"\303\234ber/Gr\303\274\303\237e.vmd", d.path() + "/\334ber/Gr\374\337e.vmd", "inner"},
+      {"\334ber/Gr\374\337e.vmd", d.path() + "/\334ber/Gr\374\337e.vmd", "inner"},
+      {"\305\201a.vmd", d.path() + "/\201a.vmd", "substituted"},
   };
   for (const Case& c : cases) {
     OFSTRUCT ofs{};

@@ -171,6 +171,7 @@ TEST(DlgDirList, APathTooWideForItsControlLosesItsLeadingDirectories) {
 // bytes: each lists legibly in the programs' characters, and the listed name opens
 // and saves over that very file.
 TEST(DlgDirList, NamesOnDiskListInTheProgramsCharactersAndOpenAsListed) {
+  // Bytes of names in octal escapes: UTF-8 on disk, Windows-1252 as listed.
   struct Case {
     const char* name;
     std::string onDisk;  // the bytes of the name in the directory
@@ -178,26 +179,11 @@ TEST(DlgDirList, NamesOnDiskListInTheProgramsCharactersAndOpenAsListed) {
     const char* shown;   // what the list shows, in UTF-8
   } cases[] = {
       {"ASCII", "plain.vmd", "plain.vmd", "plain.vmd"},
-      {"Latin letters",
-       "Gr\xc3\xbc\xc3\x9f"
-       "e.vmd",
-       "Gr\xfc\xdf"
-       "e.vmd",
-       "Grüße.vmd"},
-      {"letters the set lacks",
-       "\xc5\x81\xc3\xb3"
-       "d\xc5\xba.vmd",
-       "\x81\xf3"
-       "d\x81.vmd",
-       "\uFFFDód\uFFFD.vmd"},
-      {"the euro sign",
-       "\xe2\x82\xac"
-       "100.vmd",
-       "\x80"
-       "100.vmd",
-       "€100.vmd"},
-      {"old Latin-1 bytes", "K\xe4se.vmd", "K\xe4se.vmd", "Käse.vmd"},
-      {"decomposed accents", "Mu\xcc\x88ller.vmd", "M\xfcller.vmd", "Müller.vmd"},
+      {"Latin letters", "Gr\303\274\303\237e.vmd", "Gr\374\337e.vmd", "Grüße.vmd"},
+      {"letters the set lacks", "\305\201\303\263d\305\272.vmd", "\201\363d\201.vmd", "\uFFFDód\uFFFD.vmd"},
+      {"the euro sign", "\342\202\254100.vmd", "\200100.vmd", "€100.vmd"},
+      {"old Latin-1 bytes", "K\344se.vmd", "K\344se.vmd", "Käse.vmd"},
+      {"decomposed accents", "Mu\314\210ller.vmd", "M\374ller.vmd", "Müller.vmd"},
   };
   Session s;
   Tree t(s.tempDir());
@@ -244,31 +230,21 @@ TEST(DlgDirList, NamesOnDiskListInTheProgramsCharactersAndOpenAsListed) {
 // A new name is spelt in UTF-8, and folders with such names are entered, shown and
 // opened through, part by part.
 TEST(DlgDirList, NewNamesAndFoldersAreTheSystemsUtf8) {
-  const std::string folder =
-                        "Gr\xc3\xbc\xc3\x9f"
-                        "e",
-                    folderListed =
-                        "Gr\xfc\xdf"
-                        "e";
+  const std::string folder = "Gr\303\274\303\237e", folderListed = "Gr\374\337e";
   Session s;
   Tree t(s.tempDir());
   mkdir((t.root + "/" + folder).c_str(), 0700);
-  std::ofstream(t.root + "/" + folder +
-                "/\xc5\x81"
-                "a.vmd")
-      << "inside";
+  std::ofstream(t.root + "/" + folder + "/\305\201a.vmd") << "inside";
   s.then([&] {
     OFSTRUCT ofs{};
-    int16_t h = OpenFile("M\xfcller.vmd", &ofs, OF_CREATE | OF_WRITE);
+    int16_t h = OpenFile("M\374ller.vmd", &ofs, OF_CREATE | OF_WRITE);
     ASSERT_NE(h, HFILE_ERROR);
     _lclose(h);
     struct stat st;
-    EXPECT_EQ(stat((t.root + "/M\xc3\xbcller.vmd").c_str(), &st), 0) << "the name is UTF-8";
-    EXPECT_NE(stat((t.root + "/M\xfcller.vmd").c_str(), &st), 0) << "not the program's own bytes";
+    EXPECT_EQ(stat((t.root + "/M\303\274ller.vmd").c_str(), &st), 0) << "the name is UTF-8";
+    EXPECT_NE(stat((t.root + "/M\374ller.vmd").c_str(), &st), 0) << "not the program's own bytes";
 
-    std::string inside = folderListed +
-                         "/\x81"
-                         "a.vmd";
+    std::string inside = folderListed + "/\201a.vmd";
     h = _lopen(inside.c_str(), OF_READ);
     ASSERT_NE(h, HFILE_ERROR) << "a path through a folder of such a name";
     EXPECT_EQ(readAll(h), "inside");
@@ -283,8 +259,7 @@ TEST(DlgDirList, NewNamesAndFoldersAreTheSystemsUtf8) {
     EXPECT_TRUE(DlgDirList(listsLog.dlg, next, IDC_FILES, IDC_PATH, 0));
     EXPECT_EQ(cwd(), t.root + "/" + folder);
     EXPECT_EQ(pathShown(), t.root + "/" + folderListed);
-    EXPECT_EQ(listed(IDC_FILES), (Rows{"\x81"
-                                       "a.vmd"}));
+    EXPECT_EQ(listed(IDC_FILES), (Rows{"\201a.vmd"}));
     EndDialog(listsLog.dlg, 0);
   });
   runDialog("FILES");
