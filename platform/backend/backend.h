@@ -26,6 +26,10 @@ namespace platform::qt {
 
 // Starts the desktop side once, before the first window.
 void startApplication(int* argc, char** argv);
+// Why no window could be shown, before anything is started: no X server named or
+// none answering (qt/display.cpp); "" when the desktop can be reached, and when
+// the user chose a Qt platform other than X himself.
+std::string missingDisplay();
 // Watches win.ini at this path from now on: when its bytes, as `read` gives them
 // (the kernel's bounded reader, nothing when the file cannot be read), change on
 // disk every top-level window gets WM_WININICHANGE. Safe to call more than once.

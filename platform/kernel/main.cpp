@@ -6,10 +6,11 @@
 // can split the line back into exactly these arguments (a quote inside is written
 // \", backslashes before a quote or the closing quote are doubled).
 //
-// Without a display (no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM) a program
-// runs on Qt's offscreen platform only when it says its command line shows no
-// window (WinCmdLineNeedsDesktop answers FALSE, for instance for a print from the
-// command line); otherwise it ends at once with a message rather than without one.
+// Without an X server to show windows on (DISPLAY not set or not answering, also
+// in a Wayland session without Xwayland) a program runs on Qt's offscreen platform
+// only when it says its command line shows no window (WinCmdLineNeedsDesktop
+// answers FALSE, for instance for a print from the command line); otherwise it
+// ends at once with a message that names what is missing.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,14 +52,6 @@ void appendQuoted(std::string& line, const char* arg) {
   line += '"';
 }
 
-bool displayNamed() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* v = std::getenv(name);
-    if (v != nullptr && *v != '\0') return true;
-  }
-  return false;
-}
-
 const char* programName(const char* argv0) {
   const char* slash = argv0 ? std::strrchr(argv0, '/') : nullptr;
   return slash ? slash + 1 : (argv0 ? argv0 : "program");
@@ -78,9 +71,10 @@ int main(int argc, char** argv) {
 
   bool needsDesktop = WinCmdLineNeedsDesktop == nullptr || WinCmdLineNeedsDesktop(cmdLine.c_str());
   platform::setWindowless(!needsDesktop);
-  if (!displayNamed()) {
+  std::string missing = platform::missingDesktop();
+  if (!missing.empty()) {
     if (needsDesktop) {
-      std::fprintf(stderr, "%s: no display to show windows on (DISPLAY is not set)\n", programName(argv[0]));
+      std::fprintf(stderr, "%s: %s\n", programName(argv[0]), missing.c_str());
       return 1;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -70,6 +70,10 @@ uint16_t startSession(int* argc, char** argv) {
   return instance;
 }
 
+std::string missingDesktop() {
+  return backend::missingDisplay();
+}
+
 bool sessionStarted() {
   return started;
 }

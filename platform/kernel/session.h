@@ -23,6 +23,9 @@ namespace platform {
 // classes and returns the instance handle of the program. argc/argv may be null.
 uint16_t startSession(int* argc, char** argv);
 bool sessionStarted();
+// Before startSession: why no window could be shown (no X server to reach), in
+// words for the user; "" when the desktop is there.
+std::string missingDesktop();
 // The program has ended: the files it left open are closed, so what it wrote to a
 // file it created is in place, and what must outlive it (a picture on the
 // clipboard) is handed on. Called by main() after WinMain.

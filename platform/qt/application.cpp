@@ -100,6 +100,7 @@ void startApplication(int* argc, char** argv) {
     argc = &fallbackArgc;
     argv = fallbackArgv;
   }
+  chooseDisplayPlatform();
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   pthread_t fonts;
   bool readingFonts = startReadingFontConfiguration(&fonts);

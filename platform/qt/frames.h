@@ -78,6 +78,12 @@ void keepPhysicalSize(QWidget* frame);
 // each raise).
 bool headlessDesktop();
 
+// display.cpp: unless the user chose a Qt platform, the programs go to the X
+// server DISPLAY names, also in a Wayland session. Called before Qt starts.
+void chooseDisplayPlatform();
+// The desktop is a Wayland session (the programs still run through its Xwayland).
+bool waylandSession();
+
 // screen.cpp: the frozen screen's widget while it is shown, else nullptr.
 QWidget* screenOverlayWidget();
 

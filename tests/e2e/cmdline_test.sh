@@ -7,7 +7,9 @@
 #   2. Failures: a missing card, a card of another version, a printer that cannot be
 #      opened, a bad option value, an unknown option; each a line on stderr with the
 #      exit code, no output file left, an older output file kept as it was.
-#   3. --help and --version; without a display and without --print, a clear refusal.
+#   3. --help and --version; without a display and without --print, a clear refusal
+#      that names what is missing (no DISPLAY in a Wayland session, an X server
+#      that does not answer), while --print still works there.
 #   4. Under Xvfb, --print maps no window and prints the same; a card file named on
 #      the command line (a name with blanks) opens at once with its own type and its
 #      name in the title; no chooser.
@@ -113,6 +115,21 @@ nodisplay "$bin/VELLUMAT" numbers.vmd >nodisplay.log 2>&1
 code=$?
 [ "$code" = 1 ] || fail "without a display VELLUMAT ended with $code, expected 1"
 grep -q 'no display' nodisplay.log || fail "without a display VELLUMAT said: $(cat nodisplay.log)"
+# No X server in reach: each way of missing it is named, and printing still works.
+free=200
+while [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
+while IFS='|' read -r setting said; do
+  nodisplay $setting "$bin/VELLUMAT" numbers.vmd >nodisplay.log 2>&1
+  code=$?
+  [ "$code" = 1 ] || fail "with $setting VELLUMAT ended with $code, expected 1"
+  [ "$(cat nodisplay.log)" = "VELLUMAT: $said" ] || fail "with $setting VELLUMAT said: $(cat nodisplay.log)"
+  nodisplay $setting "$bin/VELLUMAT" --print numbers.vmd --sample --output sample.pdf 2>/dev/null ||
+    fail "with $setting --print failed"
+done <<EOF_CASES
+WAYLAND_DISPLAY=wayland-0|no X server to show windows on: DISPLAY is not set, the Wayland session offers no Xwayland
+DISPLAY=:$free|no X server answers on display :$free (DISPLAY)
+DISPLAY=:$free WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=xcb|no X server answers on display :$free (DISPLAY)
+EOF_CASES
 rm -f help.txt version.txt nodisplay.log
 
 # --- 4. a card file opened from the command line ------------------------------------
