@@ -12,6 +12,7 @@
 #include <string>
 
 #include "drivers/driver.h"
+#include "kernel/filename.h"
 #include "kernel/module.h"
 #include "kernel/session.h"
 #include "user/dialog.h"
@@ -203,7 +204,7 @@ BOOL FAR PASCAL FileDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
         // An existing file is replaced only when the user says so, as Save As asks;
         // No goes back to the name.
         struct stat st;
-        if (::stat(buf, &st) == 0) {
+        if (::stat(systemPath(buf).c_str(), &st) == 0) {
           std::string text = S_ISREG(st.st_mode) ? std::string("Replace existing ") + buf + "?"
                                                  : std::string("Cannot write to ") + buf + ".";
           UINT style = S_ISREG(st.st_mode) ? MB_YESNO | MB_ICONQUESTION : MB_OK | MB_ICONEXCLAMATION;
@@ -311,7 +312,7 @@ bool askOutputFile(std::string& path) {
   int16_t r = hDlg != 0 ? runModalDialog(hDlg, owner, MSGF_DIALOGBOX) : IDCANCEL;
   askedPath = outer;
   if (r != IDOK) return false;
-  path = answer;
+  path = systemPath(answer);
   return true;
 }
 

@@ -93,7 +93,8 @@ int16_t extDeviceMode(const DriverInfo& info, HWND hWnd, void* out, LPCSTR devic
 // The driver's setup dialog, modal over owner, editing m; IDOK or IDCANCEL.
 int16_t runSetupDialog(const DriverInfo& info, HWND owner, LPCSTR device, LPCSTR port, DriverMode& m);
 
-// Asks for an output file name ("Print To File"); false when the user cancels.
+// Asks for an output file name ("Print To File"), given back as the file system
+// spells it; false when the user cancels.
 bool askOutputFile(std::string& path);
 
 // A driver built into the layer: a GDI driver and a module with these entries.

@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 
 #include "drivers/painter.h"
+#include "kernel/filename.h"
 
 namespace platform::drivers {
 
@@ -45,7 +46,7 @@ class PdfDevice : public PainterDevice {
 
  protected:
   std::unique_ptr<QPagedPaintDevice> open(const std::string& docName, int& err) override {
-    path_ = mode_.output;
+    path_ = systemPath(mode_.output);  // typed in the setup dialog: the program's characters
     if (path_.empty() && !isFilePort(port_)) path_ = port_;
     if (path_.empty() && !askOutputFile(path_)) {
       err = SP_USERABORT;

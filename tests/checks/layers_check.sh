@@ -19,8 +19,9 @@ plain='win16\.h|gdi/pixels\.h|gdi/region\.h'
 # named entry points it calls (window and menu records, GDI's object readers, the
 # help engine the viewer shows).
 backend_allowed="backend/backend\.h|user/entry\.h|gdi/objects\.h|help/help\.h|$plain"
-# What a printer driver may include of the core besides.
-driver_allowed="$backend_allowed|gdi/printer\.h|gdi/dc\.h|user/dialog\.h|kernel/module\.h|kernel/session\.h"
+# What a printer driver may include of the core besides (the names of its output
+# files typed in its dialogs are the program's characters, made the system's there).
+driver_allowed="$backend_allowed|gdi/printer\.h|gdi/dc\.h|user/dialog\.h|kernel/module\.h|kernel/session\.h|kernel/filename\.h"
 
 failures=0
 complain() {

@@ -717,6 +717,27 @@ TEST(PdfJob, PrintToFileAsksBeforeReplacingAFile) {
     EXPECT_EQ(n.rfind(".mine.pdf", 0), std::string::npos) << n;
 }
 
+// The name typed for the file is in the program's characters; the file gets it as
+// the system spells it (UTF-8), not in those 8-bit bytes.
+TEST(PdfJob, PrintToFileSpellsATypedNameAsTheSystemDoes) {
+  Session s;
+  WriteProfileString("windows", "device", "PDF Printer,PDF,FILE:");
+  Job job(s);
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { putPicture(); });
+  job.print("1", IDC_PRREQ_SAMPLE);
+  s.then([&] {
+    s.key('A', Session::Ctrl);
+    s.type((s.tempDir() + "/Gr\374\337e.pdf").c_str());
+    s.key(VK_RETURN);
+  });
+  job.paper(VK_RETURN);
+  job.exit();
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(pdfPages(s.tempDir() + "/Gr\303\274\303\237e.pdf"), "1");
+  for (const std::string& n : namesIn(s.tempDir())) EXPECT_EQ(n.find("\374"), std::string::npos) << n;
+}
+
 // --- the sheet and the paper ----------------------------------------------------------
 
 namespace {
