@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "backend/backend.h"
 #include "gdi/objects.h"
 #include "kernel/handles.h"
 #include "kernel/session.h"
@@ -180,8 +181,8 @@ std::shared_ptr<Device> makeDisplayDevice() {
 
 DeviceCaps Device::caps(DC&) {
   DeviceCaps c;
-  c.horzRes = GetSystemMetrics(SM_CXSCREEN);
-  c.vertRes = GetSystemMetrics(SM_CYSCREEN);
+  c.horzRes = static_cast<int16_t>(backend::screenWidth());
+  c.vertRes = static_cast<int16_t>(backend::screenHeight());
   return c;
 }
 
