@@ -285,25 +285,6 @@ const std::vector<InstalledFace>& installedFaces();
 // The family the machine's general sans-serif font really is.
 std::string generalFontFamily();
 
-// --- pictures (qt/pictures.cpp) ------------------------------------------------------
-
-// An XPM picture as pixels, for LoadIcon, LoadCursor and LoadBitmap.
-struct XpmPixels {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> rgb;         // 0x00RRGGBB row by row; 0 (black) where transparent
-  std::vector<uint8_t> transparent;  // 1 where the picture's colour is None
-  // Every colour the picture defines is opaque pure black or pure white. Without
-  // a palette (past 256 colours) the colours the pixels use decide.
-  bool blackAndWhite = false;
-};
-
-// Reads the strings of an XPM (header, colour lines, rows). False when they are
-// fewer than the header promises or cannot be read. The reader passes over some
-// faults (a colour name it does not know reads as black), which is why the
-// resource compiler checks every picture before it embeds it.
-bool readXpm(const char* const* lines, size_t count, XpmPixels& out);
-
 // --- the help viewer (qt/help_viewer.cpp) ---------------------------------------------
 
 // The viewer window (qt/help_viewer.cpp).

@@ -1,5 +1,5 @@
 // resource.cpp - finding the program's compiled resources and its string table; see
-// resource.h. Pictures (LoadIcon, LoadCursor, LoadBitmap) are in kernel/pictures.cpp.
+// resource.h. Pictures (LoadIcon, LoadCursor, LoadBitmap) are GDI's, in gdi/pictures.cpp.
 #include "kernel/resource.h"
 
 #include <cctype>

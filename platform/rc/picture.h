@@ -4,8 +4,8 @@
 // An XPM is a C file of strings: the header "width height ncolors cpp [x_hot y_hot]",
 // ncolors colour lines (cpp characters, then key/value pairs such as "c #FF0000" or
 // "c None"), then height rows of width*cpp characters. The programs read the
-// embedded strings with Qt's XPM reader (backend::readXpm), which passes over
-// faults, so a fault stops the build here, with the picture's file and line.
+// embedded strings with the same reader (gdi/xpm.h); a fault stops the build here,
+// with the picture's file and line.
 #pragma once
 
 #include <string>

@@ -7,11 +7,12 @@
 // loading the same one again gives the same handle. An icon's mask has a set bit
 // where the XPM colour is None, and its colour pixels are black there. Start with
 // LoadBitmap at the end; the built-in pictures are drawn by systemIcon().
-#include <cstdio>
 #include <map>
+#include <string_view>
+#include <vector>
 
-#include "backend/backend.h"
 #include "gdi/objects.h"
+#include "gdi/xpm.h"
 #include "kernel/resource.h"
 #include "kernel/session.h"
 #include "win16.h"
@@ -32,16 +33,17 @@ const res::Picture& picture(const res::Entry& e) {
   return *static_cast<const res::Picture*>(e.data);
 }
 
-bool decode(const res::Entry& e, backend::XpmPixels& img) {
+bool decode(const res::Entry& e, xpm::Picture& img) {
   const res::Picture& pic = picture(e);
-  if (backend::readXpm(pic.xpm, pic.lineCount, img)) return true;
+  std::vector<std::string_view> strings(pic.xpm, pic.xpm + pic.lineCount);
+  if (xpm::read(strings, img)) return true;
   // The resource compiler checked the picture, so this is a table built by hand.
   trace("resource picture %s cannot be read", e.name ? e.name : "(numbered)");
   return false;
 }
 
 // Colour pixels (black where transparent) and the mask (set where transparent).
-void colorAndMask(const backend::XpmPixels& img, PixelBuffer& color, PixelBuffer& mask) {
+void colorAndMask(const xpm::Picture& img, PixelBuffer& color, PixelBuffer& mask) {
   color.reset(img.width, img.height, 32);
   mask.reset(img.width, img.height, 1);
   for (int y = 0; y < img.height; ++y)
@@ -53,10 +55,9 @@ void colorAndMask(const backend::XpmPixels& img, PixelBuffer& color, PixelBuffer
 }
 
 // The hot spot an XPM header may give after its four numbers, else the centre.
-void hotSpot(const res::Entry& e, const backend::XpmPixels& img, int& hotX, int& hotY) {
-  if (std::sscanf(picture(e).xpm[0], "%*d %*d %*d %*d %d %d", &hotX, &hotY) == 2) return;
-  hotX = img.width / 2;
-  hotY = img.height / 2;
+void hotSpot(const xpm::Picture& img, int& hotX, int& hotY) {
+  hotX = img.hotX >= 0 ? img.hotX : img.width / 2;
+  hotY = img.hotY >= 0 ? img.hotY : img.height / 2;
 }
 
 // --- the system's icons -------------------------------------------------------------
@@ -158,7 +159,7 @@ HICON FAR PASCAL LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName) {
   if (!e) return 0;
   HICON& h = programIcons[e];
   if (h == 0) {
-    backend::XpmPixels img;
+    xpm::Picture img;
     if (!decode(*e, img)) return 0;
     PixelBuffer color, mask;
     colorAndMask(img, color, mask);
@@ -179,12 +180,12 @@ HCURSOR FAR PASCAL LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName) {
   if (!e) return 0;
   HCURSOR& h = programCursors[e];
   if (h == 0) {
-    backend::XpmPixels img;
+    xpm::Picture img;
     if (!decode(*e, img)) return 0;
     PixelBuffer pixels, mask;
     colorAndMask(img, pixels, mask);
     int hotX, hotY;
-    hotSpot(*e, img, hotX, hotY);
+    hotSpot(img, hotX, hotY);
     h = gdi::createCursorObject(0, std::move(pixels), std::move(mask), hotX, hotY);
   }
   return h;
@@ -195,7 +196,7 @@ HBITMAP FAR PASCAL LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName) {
   // no program of this layer asks for them.
   const res::Entry* e = findResource(hInstance, res::Type::Bitmap, lpBitmapName);
   if (!e) return 0;
-  backend::XpmPixels img;
+  xpm::Picture img;
   if (!decode(*e, img)) return 0;
   // A transparent colour means nothing in a bitmap; it shows as white.
   PixelBuffer pixels(img.width, img.height, img.blackAndWhite ? 1 : 32);
