@@ -115,7 +115,7 @@ std::string fullPath(const std::string& name) {
   if (name.empty() || name[0] != '/') {
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd) == nullptr) return name;
-    joined = platform::programPath(cwd) + "/" + name;
+    joined = platform::programSpelling(cwd) + "/" + name;
   }
   std::string out;
   size_t i = 0;
@@ -356,7 +356,7 @@ int16_t FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wSt
   // The record names the file in the program's characters as a listing shows it,
   // also when the name came spelt as the system spells it (from a command line).
   std::string onDisk = platform::systemPath(name);
-  std::string listed = platform::programPath(onDisk);
+  std::string listed = platform::programSpelling(onDisk);
   std::string path = fullPath(listed);
   fillRecord(ofs, path.size() < sizeof ofs.szPathName ? path : listed, 0);
   if (lpFileName == nullptr && !(wStyle & OF_REOPEN)) {

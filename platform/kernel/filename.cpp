@@ -93,7 +93,7 @@ std::string systemPath(const std::string& programPath) {
   });
 }
 
-std::string programPath(const std::string& systemPath) {
+std::string programSpelling(const std::string& systemPath) {
   if (isAscii(systemPath)) return systemPath;
   return mapParts(systemPath,
                   [](const std::string&, const std::string& part) { return backend::programFileName(part); });

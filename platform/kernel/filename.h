@@ -14,6 +14,6 @@ namespace platform {
 std::string systemPath(const std::string& programPath);
 
 // A path as the file system spells it, in the programs' characters, part by part.
-std::string programPath(const std::string& systemPath);
+std::string programSpelling(const std::string& systemPath);
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gdi/dc.h"
+#include "kernel/filename.h"
 #include "kernel/handles.h"
 #include "kernel/session.h"
 
@@ -125,7 +126,7 @@ int16_t FAR PASCAL GetModuleFileName(HINSTANCE hModule, LPSTR lpFilename, int16_
   if (lpFilename == nullptr || nSize <= 0) return 0;
   std::string path;
   if (hModule == programInstance()) {
-    path = programPath();
+    path = programSpelling(programPath());  // in the program's characters, as a listing has it
   } else if (Module* m = byHandle(hModule)) {
     path = m->name + ".DRV";  // built into the layer: a name, no file
   } else {

@@ -159,7 +159,7 @@ LONG addRows(HWND list, const std::vector<std::string>& rows) {
 
 std::string currentDirectory() {
   char buf[PATH_MAX];
-  return getcwd(buf, sizeof buf) != nullptr ? programPath(buf) : std::string();
+  return getcwd(buf, sizeof buf) != nullptr ? programSpelling(buf) : std::string();
 }
 
 // A path too wide for the control loses its leading directories to ".../".
