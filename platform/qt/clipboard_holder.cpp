@@ -9,6 +9,13 @@
 // A clipboard manager, where one runs, then copies it from the holder as it
 // copies from any owner. The ending program waits (a little) until the holder
 // owns the clipboard, so a paste right after the exit finds the picture.
+//
+// The holder keeps nothing of the program that started it: it works in "/" (so
+// no file system it was started on stays busy), holds no descriptor but its X
+// connection, and its standard streams are /dev/null, so a pipe the program wrote
+// into ends with the program. It ends when another program takes the clipboard or
+// the X server goes away.
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -43,6 +50,26 @@ bool writeAll(int fd, const char* data, size_t n) {
     n -= static_cast<size_t>(w);
   }
   return true;
+}
+
+// Lets go of the folder and of every descriptor the holder was started with; the
+// standard streams but stdout, which still tells the program that the picture is
+// offered, read and write /dev/null from now on.
+void detachFromStarter() {
+  (void)!chdir("/");
+  close_range(3, ~0U, 0);
+  int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) return;
+  dup2(null, STDIN_FILENO);
+  dup2(null, STDERR_FILENO);
+  if (null > STDERR_FILENO) close(null);
+}
+
+void stdoutToNull() {
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return;
+  dup2(null, STDOUT_FILENO);
+  close(null);
 }
 
 }  // namespace
@@ -115,12 +142,14 @@ int runClipboardHolder() {
     if (n <= 0) break;
     png.append(chunk, n);
   }
+  detachFromStarter();
   int argc = 1;
   char name[] = "win16-clipboard-holder";
   char* argv[] = {name, nullptr};
   QGuiApplication app(argc, argv);
   QImage img;
   if (!img.loadFromData(png, "PNG")) return 1;
+  png.clear();
   QClipboard* c = QGuiApplication::clipboard();
   c->setImage(img, QClipboard::Clipboard);
   QObject::connect(c, &QClipboard::changed, [c](QClipboard::Mode mode) {
@@ -128,7 +157,7 @@ int runClipboardHolder() {
   });
   // Tell the program that ended that the picture is offered again.
   (void)!write(STDOUT_FILENO, "1", 1);
-  close(STDOUT_FILENO);
+  stdoutToNull();
   return QGuiApplication::exec();
 }
 
