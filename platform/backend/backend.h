@@ -212,6 +212,10 @@ bool clipboardOurs();
 uint32_t clipboardGeneration();
 bool clipboardHasImage();
 bool clipboardHasText();
+// How many owners of the clipboard (other programs) have not answered within a
+// second when asked for their content; while such an owner holds the clipboard it
+// counts as empty and is not asked again.
+uint32_t clipboardSilences();
 // The clipboard's picture at 32 bits a pixel; false when it holds none, and when
 // its picture is too large to hold (a side over kMaxImageSide, or more than Qt's
 // image allocation limit lets it decode), which is found before any pixel of it

@@ -12,7 +12,9 @@
 // write in, so no other user can take the lock first. A picture too large to hold
 // as a bitmap (a side over 32767 pixels, or more than Qt will decode) is on the
 // clipboard but cannot be had: GetClipboardData answers 0 while
-// IsClipboardFormatAvailable says there is a bitmap.
+// IsClipboardFormatAvailable says there is a bitmap. A program that holds the
+// clipboard but does not answer within a second leaves it empty, and the user is
+// told so once for that program.
 //
 // Bitmaps: a bitmap handed over with SetClipboardData belongs to the clipboard,
 // which deletes it when the clipboard is emptied or its content replaced, also by
@@ -148,6 +150,17 @@ void followOtherPrograms() {
   if (!backend::clipboardOurs()) clip.owner = 0;
 }
 
+// An owner that did not answer is told of once, when the program is idle again.
+void tellOfSilence() {
+  static uint32_t told = 0;
+  uint32_t now = backend::clipboardSilences();
+  if (now == told) return;
+  told = now;
+  tellUser(
+      "The clipboard did not answer: the program that holds it did not hand over its content within a "
+      "second.");
+}
+
 HBITMAP bitmapFromSystem() {
   uint32_t generation = backend::clipboardGeneration();
   if (clip.read != 0 && clip.readGeneration == generation) return clip.read;
@@ -217,20 +230,26 @@ HANDLE FAR PASCAL GetClipboardData(WORD wFormat) {
   if (!clip.open || wFormat != CF_BITMAP) return 0;
   followOtherPrograms();
   if (clip.given != 0) return clip.given;
-  return bitmapFromSystem();
+  HBITMAP h = bitmapFromSystem();
+  if (h == 0) tellOfSilence();
+  return h;
 }
 
 BOOL FAR PASCAL IsClipboardFormatAvailable(WORD wFormat) {
   followOtherPrograms();
   switch (wFormat) {
     case CF_BITMAP:
-      return clip.given != 0 || backend::clipboardHasImage();
+      if (clip.given != 0 || backend::clipboardHasImage()) return TRUE;
+      break;
     case CF_TEXT:
     case CF_OEMTEXT:
-      return backend::clipboardHasText();
+      if (backend::clipboardHasText()) return TRUE;
+      break;
     default:
       return FALSE;
   }
+  tellOfSilence();
+  return FALSE;
 }
 
 HWND FAR PASCAL GetClipboardOwner(void) {

@@ -165,6 +165,7 @@ int16_t FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, 
   state.defaultId = state.buttons[std::min(def, state.buttons.size() - 1)].id;
 
   DialogSpec tmpl = layoutBox(text, caption, wType, state, owner);
+  trace("MessageBox: %s: %s", caption.c_str(), text.c_str());
   int16_t result = 0;
   HWND hDlg =
       createDialogWindow(programInstance(), tmpl, owner, MessageBoxProc, MAKEFARPTR(&state), true, false);
