@@ -433,9 +433,10 @@ void PrintPages(HWND hWnd, HWND hWndDlg, int16_t cardCount, int16_t printMode) {
       break;
   }
   if (error) return;
-  if (Escape(hPrinterDC, ENDDOC, 0, NULL, NULL) > 0)
+  error = Escape(hPrinterDC, ENDDOC, 0, NULL, NULL);
+  if (error > 0)
     bDocEnded = TRUE;
-  else
+  else if (error != SP_OUTOFDISK)  // the driver names the file and the full disk itself
     bDocFailed = TRUE;
 }
 

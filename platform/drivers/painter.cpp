@@ -13,6 +13,7 @@
 #include <QRawFont>
 #include <QRegion>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,13 +59,23 @@ QImage colourImage(const PixelBuffer& px, const IRect& sr) {
 
 // --- the spool file ------------------------------------------------------------------
 
+void SpoolFile::noteFailure(int err) {
+  failure_ = std::strerror(err);
+  outOfRoom_ = err == ENOSPC || err == EDQUOT;
+}
+
 bool SpoolFile::create(const std::string& dir, const std::string& stem) {
   discard();
+  failure_.clear();
+  outOfRoom_ = false;
   std::string name = (dir.empty() ? std::string(".") : dir) + "/." + stem + "-XXXXXX";
   std::vector<char> buf(name.begin(), name.end());
   buf.push_back('\0');
   int fd = mkostemp(buf.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    noteFailure(errno);
+    return false;
+  }
   path_ = buf.data();
   if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
@@ -77,8 +88,18 @@ bool SpoolFile::create(const std::string& dir, const std::string& stem) {
 
 bool SpoolFile::finish() {
   if (!file_.isOpen()) return false;
+  errno = 0;
   bool ok = file_.flush() && file_.error() == QFileDevice::NoError;
-  ok = ok && ::fsync(file_.handle()) == 0;
+  if (!ok) {
+    // Qt keeps the system's words of the first write that failed, and calls a
+    // full disk a resource error.
+    failure_ = file_.errorString().toStdString();
+    outOfRoom_ = file_.error() == QFileDevice::ResourceError || failure_ == std::strerror(ENOSPC) ||
+                 failure_ == std::strerror(EDQUOT);
+  } else if (::fsync(file_.handle()) != 0) {
+    noteFailure(errno);
+    ok = false;
+  }
   file_.close();
   return ok;
 }
@@ -220,9 +241,10 @@ int PainterDevice::endDoc(gdi::DC&) {
   bool ok = painter_->end();
   painter_.reset();
   target_.reset();
+  outOfDisk_ = false;
   ok = ok && finished();
   if (!ok) abandoned();
-  return ok ? 1 : SP_ERROR;
+  return ok ? 1 : outOfDisk_ ? SP_OUTOFDISK : SP_ERROR;
 }
 
 void PainterDevice::abortDoc(gdi::DC&) {

@@ -47,14 +47,22 @@ class SpoolFile {
   const std::string& path() const { return path_; }
   // Flushes and closes the file; false when anything written did not reach the disk.
   bool finish();
+  // Why creating or finishing the file failed, in the system's words ("" if it did not).
+  const std::string& failure() const { return failure_; }
+  // That failure was a disk (or the user's quota) out of room.
+  bool outOfRoom() const { return outOfRoom_; }
   // Renames the finished file onto target with the given permission bits.
   bool publish(const std::string& target, unsigned mode);
   // Closes and removes the file, if there is one.
   void discard();
 
  private:
+  void noteFailure(int err);
+
   QFile file_;
   std::string path_;
+  std::string failure_;
+  bool outOfRoom_ = false;
 };
 
 class PainterDevice : public gdi::PrinterDevice {
@@ -88,7 +96,8 @@ class PainterDevice : public gdi::PrinterDevice {
   // The paged device of a new document, set up for the mode, or null with an SP_
   // code in err.
   virtual std::unique_ptr<QPagedPaintDevice> open(const std::string& docName, int& err) = 0;
-  // After QPainter::end of a finished document; false when the output failed.
+  // After QPainter::end of a finished document; false when the output failed, with
+  // outOfDisk_ set when the disk had no room for it.
   virtual bool finished() { return true; }
   // The document is abandoned (the painter has ended or never began).
   virtual void abandoned() {}
@@ -101,6 +110,7 @@ class PainterDevice : public gdi::PrinterDevice {
 
   const DriverMode mode_;
   const std::string port_;
+  bool outOfDisk_ = false;
 
  private:
   QPainter* page();  // the painter, with a new page begun when the last one ended

@@ -4,7 +4,9 @@
 // else the user is asked for one at STARTDOC (port "FILE:"), and asked again
 // before an existing file is replaced. The document is written into a spool file
 // beside its target and renamed onto it only when ENDDOC finishes it, so a job
-// that is cancelled or fails leaves every existing file as it was. The page has a
+// that is cancelled or fails leaves every existing file as it was; one that cannot
+// be written is told to the user with the file's name and the system's reason,
+// and a full disk answers SP_OUTOFDISK. The page has a
 // printable area a quarter inch in from every edge, as a laser printer's has.
 // Start reading at PdfDevice::open.
 #include <strings.h>
@@ -16,6 +18,7 @@
 
 #include "drivers/painter.h"
 #include "kernel/filename.h"
+#include "kernel/session.h"
 
 namespace platform::drivers {
 
@@ -62,7 +65,8 @@ class PdfDevice : public PainterDevice {
     QFileInfo target(QString::fromLocal8Bit(path_.c_str()));
     if (!spool_.create(target.absolutePath().toLocal8Bit().toStdString(),
                        target.fileName().toLocal8Bit().toStdString())) {
-      err = SP_ERROR;
+      tellWhyNotWritten();
+      err = spool_.outOfRoom() ? SP_OUTOFDISK : SP_ERROR;
       return nullptr;
     }
     auto w = std::make_unique<QPdfWriter>(spool_.device());
@@ -73,13 +77,22 @@ class PdfDevice : public PainterDevice {
     return w;
   }
 
-  bool finished() override { return spool_.finish() && spool_.publish(path_, permissionsFor(path_)); }
+  bool finished() override {
+    if (spool_.finish()) return spool_.publish(path_, permissionsFor(path_));
+    tellWhyNotWritten();
+    outOfDisk_ = spool_.outOfRoom();
+    return false;
+  }
 
   void abandoned() override { spool_.discard(); }
 
   QPageLayout layout() const override { return pageLayout(mode_, kMarginPoints); }
 
  private:
+  void tellWhyNotWritten() {
+    if (!spool_.failure().empty()) tellUser("Cannot write " + path_ + ": " + spool_.failure() + ".");
+  }
+
   std::string path_;
   SpoolFile spool_;
 };

@@ -96,7 +96,7 @@ void setWindowless(bool on) {
 
 void tellUser(const std::string& text) {
   if (windowless || !started) {
-    std::fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name, text.c_str());
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
     std::fflush(stderr);
     return;
   }

@@ -8,6 +8,9 @@
 #   2. --output that is the card or the auto-text file, by any spelling: exit 2 with
 #      a message, the file untouched; --output through a link writes the file the
 #      link names and keeps the link.
+#   3. A disk that fills up under the print (an LD_PRELOAD shim that fails writes
+#      with ENOSPC after 16 KB): exit 1, a message that names the file and the
+#      full disk, no file and no part of one left.
 bin=$(cd "$1" && pwd)
 . "$(dirname "$0")/xvfb.sh"
 . "$(dirname "$0")/card_files.sh"
@@ -91,4 +94,16 @@ nodisplay "$bin/VELLUMAT" --print card.vmd --output link.pdf --device "$device" 
   fail "--output through a link failed: $(cat err.log)"
 [ -L link.pdf ] || fail "--output through a link replaced the link"
 [ "$(head -c 4 real/sheets.pdf)" = "%PDF" ] || fail "--output through a link did not write the file it names"
+
+# --- 3. a full disk -----------------------------------------------------------------
+card_file numbers.vmd 0 "2:###"
+ls -A >before.lst
+ENOSPC_AFTER=16384 LD_PRELOAD="$bin/enospc_shim.so" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
+  nodisplay "$bin/VELLUMAT" --print numbers.vmd --final 50 --output "$work/full.pdf" 2>err.log
+code=$?
+[ "$code" = 1 ] || fail "a print onto a full disk ended with $code: $(tail -3 err.log)"
+grep -qx "VELLUMAT: Cannot write $work/full.pdf: No space left on device." err.log ||
+  fail "a print onto a full disk said: $(grep -v Page err.log)"
+[ ! -e full.pdf ] || fail "a print onto a full disk left full.pdf"
+[ "$(ls -A)" = "$(cat before.lst)" ] || fail "a print onto a full disk left: $(ls -A)"
 echo "e2e batch inputs: passed"
