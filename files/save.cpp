@@ -501,6 +501,11 @@ int16_t ExecuteSaveAsDialog(HWND hWnd) {
 
 // IDYES when the card is saved, IDCANCEL when the user cancelled or the save failed.
 int16_t SaveCard(HWND hWnd) {
+  char szOldName[CARD_FILENAME_SIZE];
+  int16_t oldUntitled = untitled;
+
+  // A name given for a save that then fails is not the card's name.
+  lstrcpy(szOldName, cardFilename);
   while (untitled == 1)
     if (ExecuteSaveAsDialog(hWnd) != 1) return IDCANCEL;
 
@@ -513,7 +518,11 @@ int16_t SaveCard(HWND hWnd) {
     CardRepaint(hWnd, 1);
   }
 
-  if (!WriteCardFile(hWnd)) return IDCANCEL;
+  if (!WriteCardFile(hWnd)) {
+    lstrcpy(cardFilename, szOldName);
+    untitled = oldUntitled;
+    return IDCANCEL;
+  }
   sys.cardChanged = 0;
   SetTitle(hWnd);
   return IDYES;
@@ -562,8 +571,16 @@ int16_t QuerySaveFile(HWND hWnd) {
   return IDCANCEL;
 }
 
+// A Save As that fails leaves the card's name and title as they were.
 void ExecuteSaveAs(HWND hWnd) {
-  if (ExecuteSaveAsDialog(hWnd) == 1) SaveCard(hWnd);
+  char szOldName[CARD_FILENAME_SIZE];
+  int16_t oldUntitled = untitled;
+
+  lstrcpy(szOldName, cardFilename);
+  if (ExecuteSaveAsDialog(hWnd) == 1 && SaveCard(hWnd) != IDYES) {
+    lstrcpy(cardFilename, szOldName);
+    untitled = oldUntitled;
+  }
 }
 
 void ExecuteNewCard(HWND hWnd) {

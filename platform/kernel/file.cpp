@@ -373,7 +373,10 @@ int16_t FAR PASCAL OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, WORD wSt
 
   WORD err = 0;
   int16_t h = openByStyle(onDisk, wStyle, err);
-  if (h == HFILE_ERROR && notFound(err) && (wStyle & OF_PROMPT) && promptForFile(name, wStyle))
+  // Creating a file in a folder that is not there is no missing file to put back:
+  // the prompt is for opening.
+  if (h == HFILE_ERROR && notFound(err) && (wStyle & OF_PROMPT) && !(wStyle & OF_CREATE) &&
+      promptForFile(name, wStyle))
     h = openByStyle(platform::systemPath(name), wStyle, err);
   if (h == HFILE_ERROR) {
     ofs.nErrCode = err;

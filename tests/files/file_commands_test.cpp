@@ -142,6 +142,53 @@ TEST(SaveAs, ReplacingAFileAsksFirst) {
   }
 }
 
+// A save into a folder that does not exist fails with one message, and the name
+// the user typed does not become the card's: the title, Save and the save prompt
+// go on with the name the card had.
+TEST(SaveAs, IntoAMissingFolderTellsOnceAndKeepsTheName) {
+  struct Case {
+    const char* name;
+    bool named;    // the card was saved as card1.vmd before
+    WORD command;  // how the name is asked for
+    const char* title;
+    const char* prompt;  // the save prompt after the failure
+  } cases[] = {
+      {"Save As of a named card", true, IDM_FILE_SAVEAS, "Vellumate - (card1.vmd)",
+       "Save changes to card1.vmd ?"},
+      {"Save of a new card", false, IDM_FILE_SAVE, "Vellumate - (Untitled)", "Save changes to Untitled ?"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    EnterWorkDir(s);
+    std::string title;
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      FreshCard();
+      ChangeCard();
+      if (c.named) {
+        lstrcpy(cardFilename, "card1.vmd");
+        untitled = 0;
+        ASSERT_EQ(SaveCard(hWndMain), IDYES);
+        ChangeCard();
+      }
+      Command(c.command);
+    });
+    s.then([&] { s.type("nodir/x"); });
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] { s.key(VK_RETURN); });  // the message
+    s.then([&] {
+      title = s.windowText(hWndMain);
+      s.menuKeys("FX");
+    });
+    s.then([&] { s.key('N'); });  // the save prompt: do not save
+    EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+    EXPECT_EQ(BoxTexts(s), (std::vector<std::string>{"Cannot write to nodir/x.vmd.", c.prompt}))
+        << "case " << c.name;
+    EXPECT_EQ(title, c.title) << "case " << c.name;
+    EXPECT_FALSE(std::filesystem::exists("nodir")) << "case " << c.name;
+  }
+}
+
 TEST(NewCard, AsksOnlyWhenTheCardChanged) {
   struct Case {
     const char* name;
