@@ -14,9 +14,12 @@
 // the auto text, starts the document and shows the progress dialog; PrintPages then
 // prints the sheets, each after the paper prompt: the picture at every place, then
 // every text line at every place. Auto numbers and auto-text elements advance card
-// by card through the whole job. Whatever road the job takes, it ends with every
-// buffer, file, procedure instance and context it took given back. Start reading
-// at GetPrinter, then PrintCard.
+// by card through the whole job. Each sheet is named for the printer ("card.vmd,
+// sheet 2 of 3"): a driver that hands every sheet to its queue as a job of its own
+// names the jobs so. What a driver says of a failure is what the user is told.
+// Whatever road the job takes, it ends with every buffer, file, procedure
+// instance and context it took given back. Start reading at GetPrinter, then
+// PrintCard.
 #include "print/print.h"
 
 #include <cstring>
@@ -37,9 +40,12 @@
 #define PRINTER_LINE_LEN 160                         // "%s on %s": device and port from printInfo
 #define PROGRESS_LINE_LEN (CARD_FILENAME_SIZE + 32)  // "%s: Page %d of %d" with any card name
 #define AUTO_TEXT_BUFF_SIZE 256                      // the token buffer of the auto-text reader
-#define MSG_SHEET_TOO_BIG                                                                                  \
-  "The sheet of cards does not fit on this paper. Choose portrait orientation or larger paper in Printer " \
-  "setup."
+#define PAGE_TITLE_LEN (CARD_FILENAME_SIZE + 32)     // "%s, sheet %d of %d" with any card name
+#define PRINTER_LINE_GAP "..."  // stands for the middle of a printer line too long to show
+#define MSG_SHEET_TOO_BIG                                                                             \
+  "The sheet of cards does not fit the printable area of this printer. Choose portrait orientation, " \
+  "larger paper, or a smaller shift or scale in Printer setup."
+#define MSG_NO_COPIES "Print Final prints as many sheets as Copies says: type a number of at least 1."
 
 char printInfo[PRINT_INFO_LEN];
 LPSTR lpPrintDevice;
@@ -53,6 +59,7 @@ static ABORTPROC lpfnPrinterAbortProc = NULL;  // the abort procedure's instance
 static DLGPROC lpfnPRABORTMsgProc = NULL;      // the progress dialog's procedure instance during a job
 static BOOL bDocEnded;                         // the running job's ENDDOC went through
 static BOOL bDocFailed;                        // the running job's ENDDOC failed: nothing was printed
+static BOOL bPageFailed;                       // a page of the running job could not be ended
 
 // Two columns 1800 twips apart; the rows are 360, 720, 720 and 360 twips apart.
 const RECT busCardRects[BUS_CARDS_PER_SHEET] = {{180, -180, 4860, -2700},    {6660, -180, 11340, -2700},
@@ -204,6 +211,19 @@ void ChangePrinter(void) {
   InitFonts();
 }
 
+// While there is no printer, each opening of the menus asks again, so that Print
+// comes back as soon as the printer answers (a print server started again), not
+// only when win.ini changes. While there is one, this costs nothing.
+void CheckPrinter(void) {
+  HDC hIC;
+
+  if (printerCap != PRINTER_NONE) return;
+  hIC = GetPrinter(1);
+  if (hIC == 0) return;
+  DeleteDC(hIC);
+  ChangePrinter();
+}
+
 // --- the Print dialog -------------------------------------------------------------
 
 static void PrreqInit(HWND hWndDlg);
@@ -235,7 +255,8 @@ BOOL FAR PASCAL PRREQMsgProc(HWND hWndDlg, UINT Message, WPARAM wParam, LPARAM l
       return FALSE;
 
     case WM_FIELDERROR:
-      MessageBeep(0);
+      // The only field the dialog refuses is Copies, for Print Final.
+      Alert(hWndDlg, MSG_NO_COPIES);
       SetFocus((HWND)wParam);
       SendMessage((HWND)wParam, EM_SETSEL, 0, MAKELONG(0, -1));
       return TRUE;
@@ -245,6 +266,31 @@ BOOL FAR PASCAL PRREQMsgProc(HWND hWndDlg, UINT Message, WPARAM wParam, LPARAM l
       return TRUE;
   }
   return FALSE;
+}
+
+// A line too wide for its control keeps its start and its end, with "..." for
+// what is left out of the middle: a long queue or file name stays readable and
+// never runs behind the buttons.
+static void SetPrinterLine(HWND hWndDlg, LPSTR lpLine) {
+  HWND hCtl = GetDlgItem(hWndDlg, IDC_PRREQ_PRINTER);
+  char szShown[PRINTER_LINE_LEN];
+  RECT rc;
+  HDC hDC;
+  int16_t len, keep, head;
+
+  len = (int16_t)lstrlen(lpLine);
+  GetClientRect(hCtl, &rc);
+  hDC = GetDC(hCtl);
+  lstrcpy(szShown, lpLine);
+  for (keep = len; keep > 0 && (int16_t)LOWORD(GetTextExtent(hDC, szShown, lstrlen(szShown))) > rc.right;
+       keep--) {
+    head = (int16_t)((keep + 1) / 2);
+    std::memcpy(szShown, lpLine, head);
+    lstrcpy(szShown + head, PRINTER_LINE_GAP);
+    lstrcpy(szShown + head + lstrlen(PRINTER_LINE_GAP), lpLine + len - (keep - head));
+  }
+  ReleaseDC(hCtl, hDC);
+  SetDlgItemText(hWndDlg, IDC_PRREQ_PRINTER, szShown);
 }
 
 // A printer without a name of its own is still named, and an absent port is left out.
@@ -260,12 +306,13 @@ static void PrreqInit(HWND hWndDlg) {
     lstrcpy(szPrinter, lpPrintDevice);
   else
     wsprintf(szPrinter, "%s on %s", lpPrintDevice, lpPrintPort);
-  SetDlgItemText(hWndDlg, IDC_PRREQ_PRINTER, szPrinter);
+  SetPrinterLine(hWndDlg, szPrinter);
 }
 
 // An empty or non-numeric Copies field reads as 0. A final print of no sheets would
 // still use up a blank one on many printers: Print Final refuses fewer than one
-// copy with a beep and the field to correct, and nothing is printed.
+// copy with a message that says why and the field to correct, and nothing is
+// printed.
 static void PrreqPrint(HWND hWndDlg, int16_t printMode) {
   BOOL translated;
   int16_t copies;
@@ -283,7 +330,8 @@ static void PrreqPrint(HWND hWndDlg, int16_t printMode) {
 
 static void PrintJobCleanUp(HBRUSH hOldBrush);
 static void PrintAlert(HWND hWnd, LPCSTR text);
-static BOOL SheetFitsPaper(void);
+static void PrintFailure(HWND hWnd, LPCSTR lpDefault);
+static BOOL SheetFitsPrintableArea(void);
 
 // The job of one print mode, with or without the Print dialog before it: 1 when
 // the document was ended and handed to the printer, 0 when nothing was printed.
@@ -301,7 +349,7 @@ int16_t PrintCard(HWND hWnd, int16_t printMode) {
   }
   SetMapping(hPrinterDC);
   // Told before anything is asked for or used up: not an auto number, not a sheet.
-  if (!SheetFitsPaper()) {
+  if (!SheetFitsPrintableArea()) {
     PrintAlert(hWnd, MSG_SHEET_TOO_BIG);
     DeleteDC(hPrinterDC);
     hPrinterDC = 0;
@@ -321,7 +369,7 @@ int16_t PrintCard(HWND hWnd, int16_t printMode) {
     return 0;
   }
   if (Escape(hPrinterDC, STARTDOC, sizeof(PRINT_DOC_NAME), PRINT_DOC_NAME, NULL) < 0) {
-    PrintAlert(hWnd, "Print failed!!");
+    PrintFailure(hWnd, "Print failed!!");
     PrintJobCleanUp(hOldBrush);
     return 0;
   }
@@ -337,6 +385,7 @@ int16_t PrintCard(HWND hWnd, int16_t printMode) {
 
   bDocEnded = FALSE;
   bDocFailed = FALSE;
+  bPageFailed = FALSE;
   PrintPages(hWnd, hDlgPRABORT, cardCount, printMode);
 
   if (lpfnPrintReport == NULL) EnableWindow(hWnd, TRUE);
@@ -345,38 +394,27 @@ int16_t PrintCard(HWND hWnd, int16_t printMode) {
     hDlgPRABORT = 0;
   }
   // A document that could not be finished (its file not written, the queue not
-  // reached) is a failed print, not a silent one.
-  if (bDocFailed) PrintAlert(hWnd, "Print failed!!");
+  // reached) is a failed print, not a silent one; a page that failed is told
+  // when the driver says why.
+  if (bDocFailed) PrintFailure(hWnd, "Print failed!!");
+  if (bPageFailed && !printerAbort) PrintFailure(hWnd, NULL);
   PrintJobCleanUp(hOldBrush);
   return bDocEnded ? 1 : 0;
 }
 
-// Every place of the sheet must lie on the paper, whatever the job fills of it:
-// a sheet that loses places on this paper and orientation is not printed at all.
-// A printer that cannot tell its paper is taken to be its printable area.
-static BOOL SheetFitsPaper(void) {
-  POINT paper, offset, corner[2];
-  int16_t escape, c, k;
+// Every place of the sheet must lie inside the printable area, whatever the job
+// fills of it: a sheet that loses places on this paper, orientation and
+// calibration is not printed at all. The clip box of a new printer context is the
+// part of the page the printer can print, in sheet twips, with the printer's
+// shift and scale taken into account.
+static BOOL SheetFitsPrintableArea(void) {
+  RECT rcArea;
+  int16_t c;
 
-  escape = GETPHYSPAGESIZE;
-  if (Escape(hPrinterDC, QUERYESCSUPPORT, sizeof(escape), (LPCSTR)&escape, NULL) <= 0 ||
-      Escape(hPrinterDC, GETPHYSPAGESIZE, 0, NULL, &paper) <= 0 ||
-      Escape(hPrinterDC, GETPRINTINGOFFSET, 0, NULL, &offset) <= 0) {
-    paper.x = GetDeviceCaps(hPrinterDC, HORZRES);
-    paper.y = GetDeviceCaps(hPrinterDC, VERTRES);
-    offset.x = 0;
-    offset.y = 0;
-  }
+  if (GetClipBox(hPrinterDC, &rcArea) == ERROR) return FALSE;
   for (c = 0; c < maxCards; c++) {
-    corner[0].x = cardRects[c].left;
-    corner[0].y = cardRects[c].top;
-    corner[1].x = cardRects[c].right;
-    corner[1].y = cardRects[c].bottom;
-    LPtoDP(hPrinterDC, corner, 2);
-    for (k = 0; k < 2; k++) {
-      if (corner[k].x + offset.x < 0 || corner[k].x + offset.x > paper.x) return FALSE;
-      if (corner[k].y + offset.y < 0 || corner[k].y + offset.y > paper.y) return FALSE;
-    }
+    if (cardRects[c].left < rcArea.left || cardRects[c].right > rcArea.right) return FALSE;
+    if (cardRects[c].top > rcArea.top || cardRects[c].bottom < rcArea.bottom) return FALSE;
   }
   return TRUE;
 }
@@ -386,6 +424,15 @@ static void PrintAlert(HWND hWnd, LPCSTR text) {
     lpfnPrintReport(PRINT_REPORT_ERROR, text);
   else
     Alert(hWnd, text);
+}
+
+// The driver's own words for what failed (a queue that is paused, a file that
+// cannot be written), else lpDefault; nothing when both are missing.
+static void PrintFailure(HWND hWnd, LPCSTR lpDefault) {
+  if (Escape(hPrinterDC, GETERRORTEXT, sizeof(str), NULL, str) > 0)
+    PrintAlert(hWnd, str);
+  else if (lpDefault != NULL)
+    PrintAlert(hWnd, lpDefault);
 }
 
 // Every road of a job that has a context ends here.
@@ -414,6 +461,15 @@ static void PrintJobCleanUp(HBRUSH hOldBrush) {
 static int16_t PrintSheets(HWND hWndDlg, int16_t cardCount, int16_t pageCount);
 static void RestartAutoNumbers(void);
 
+// Names the page about to be drawn for the printer: the card's name, the sheet
+// and the sheet count by lpFormat.
+static void SetPageTitle(LPCSTR lpFormat, int16_t sheet, int16_t pageCount) {
+  char szTitle[PAGE_TITLE_LEN];
+
+  wsprintf(szTitle, lpFormat, untitled ? untitledMsg : cardFilename, sheet, pageCount);
+  Escape(hPrinterDC, SETPAGETITLE, (int16_t)(lstrlen(szTitle) + 1), szTitle, NULL);
+}
+
 void PrintPages(HWND hWnd, HWND hWndDlg, int16_t cardCount, int16_t printMode) {
   int16_t pageCount = (int16_t)LOWORD(Prreq.copyCount);
   int16_t error = 0;
@@ -429,10 +485,14 @@ void PrintPages(HWND hWnd, HWND hWndDlg, int16_t cardCount, int16_t printMode) {
       error = PrintSheets(hWndDlg, cardCount, pageCount);
       break;
     case PRINT_FOIL:
+      SetPageTitle("%s, foil", 0, 0);
       error = Escape(hPrinterDC, NEWFRAME, 0, NULL, NULL) < 0;
       break;
   }
-  if (error) return;
+  if (error) {
+    bPageFailed = TRUE;
+    return;
+  }
   error = Escape(hPrinterDC, ENDDOC, 0, NULL, NULL);
   if (error > 0)
     bDocEnded = TRUE;
@@ -450,6 +510,7 @@ static int16_t PrintSheets(HWND hWndDlg, int16_t cardCount, int16_t pageCount) {
     wsprintf(szProgress, "%s: Page %d of %d", untitled ? untitledMsg : cardFilename, sheet, pageCount);
     if (hDlgPRABORT != 0) SetDlgItemText(hWndDlg, IDC_PRABORT_STATUS, szProgress);
     if (lpfnPrintReport != NULL) lpfnPrintReport(PRINT_REPORT_PROGRESS, szProgress);
+    SetPageTitle("%s, sheet %d of %d", sheet, pageCount);
     if (!printerAbort) PrintCardBitmap(cardCount);
     if (!printerAbort) PrintCardText(cardCount);
     if (Escape(hPrinterDC, NEWFRAME, 0, NULL, NULL) < 0) return 1;

@@ -26,6 +26,7 @@ void SetCardType(void);
 HDC GetPrinter(int16_t mode);
 int16_t GetInitializationData(HWND hWnd);
 void ChangePrinter(void);
+void CheckPrinter(void);  // on opening the menus: Print comes back once the printer answers
 
 BOOL FAR PASCAL PRREQMsgProc(HWND hWndDlg, UINT Message, WPARAM wParam, LPARAM lParam);
 // One print job of printMode for the main window, as the Print dialog's buttons

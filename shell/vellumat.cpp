@@ -153,6 +153,7 @@ LONG FAR PASCAL WndProc(HWND hWnd, UINT Message, WPARAM wParam, LPARAM lParam) {
       return ProcessCommand(hWnd, wParam, lParam);
 
     case WM_INITMENU:
+      CheckPrinter();
       ProcessInitMenu(hWnd, (HMENU)wParam);
       return 0;
 

@@ -1,8 +1,11 @@
 // devmode.cpp - the device-mode block of the built-in drivers, their EXTDEVICEMODE
-// logic and their setup dialog, and the registration of the built-in drivers.
+// logic and their setup dialog, the settings they keep in win.ini, and the
+// registration of the built-in drivers.
 //
 // The setup dialog is built in memory and run by the layer's own dialog manager,
-// as message boxes are. Start reading at extDeviceMode.
+// as message boxes are. What the user confirms there (paper, shift and scale)
+// becomes the device's default in win.ini, in the section "DEVICE,PORT", as a
+// printer driver keeps its settings. Start reading at extDeviceMode.
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -42,6 +45,44 @@ void copyName(char* dst, size_t size, const char* src) {
 
 int16_t clampTo(int v, int lo, int hi) {
   return static_cast<int16_t>(std::clamp(v, lo, hi));
+}
+
+// --- the settings kept in win.ini ----------------------------------------------------
+
+std::string setupSection(const char* device, const char* port) {
+  std::string section = device != nullptr ? device : "";
+  if (port != nullptr && *port) section += std::string(",") + port;
+  return section;
+}
+
+// A stored whole number within [lo, hi]: an optional sign and digits, nothing else.
+bool storedNumber(const std::string& section, const char* key, int lo, int hi, int16_t& out) {
+  char buf[16] = {};
+  if (GetProfileString(section.c_str(), key, "", buf, sizeof buf) == 0) return false;
+  const char* p = buf;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') p++;
+  if (*p == '\0' || std::strlen(p) > 5) return false;
+  int v = 0;
+  for (; *p; p++) {
+    if (*p < '0' || *p > '9') return false;
+    v = v * 10 + (*p - '0');
+  }
+  if (negative) v = -v;
+  if (v < lo || v > hi) return false;
+  out = static_cast<int16_t>(v);
+  return true;
+}
+
+void readSetup(const char* device, const char* port, DriverMode& m) {
+  std::string section = setupSection(device, port);
+  char paper[16] = {};
+  GetProfileString(section.c_str(), "paper", "", paper, sizeof paper);
+  if (strcasecmp(paper, "A4") == 0) m.paper = kPaperA4;
+  if (strcasecmp(paper, "Letter") == 0) m.paper = kPaperLetter;
+  storedNumber(section, "shift right", -kMaxShift, kMaxShift, m.shiftX);
+  storedNumber(section, "shift down", -kMaxShift, kMaxShift, m.shiftY);
+  storedNumber(section, "scale", kMinScale, kMaxScale, m.scale);
 }
 
 // --- the setup dialog -----------------------------------------------------------
@@ -97,6 +138,10 @@ DialogSpec setupTemplate(const DriverInfo& info, const std::string& caption, HWN
   addItem(tmpl, "STATIC", "&Scale (per mille):", -1, 12, y + 42, 96, 8, label | WS_GROUP);
   addItem(tmpl, "EDIT", "", kScale, 150, y + 40, 40, 12, edit);
   y += 62;
+  if (info.areaNote != nullptr) {
+    addItem(tmpl, "STATIC", info.areaNote, -1, 6, y, 198, 8, label | WS_GROUP);
+    y += 14;
+  }
   addItem(tmpl, "BUTTON", "OK", IDOK, 48, y, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP);
   addItem(tmpl, "BUTTON", "Cancel", IDCANCEL, 112, y, 50, 14, BS_PUSHBUTTON | WS_TABSTOP);
   tmpl.cx = dialogUnitsToPixelsX(210);
@@ -231,7 +276,16 @@ BOOL FAR PASCAL FileDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-DriverMode defaultMode(const DriverInfo& info, const char* device) {
+void storeSetup(const char* device, const char* port, const DriverMode& m) {
+  std::string section = setupSection(device, port);
+  if (section.empty()) return;
+  WriteProfileString(section.c_str(), "paper", m.paper == kPaperA4 ? "A4" : "Letter");
+  WriteProfileString(section.c_str(), "shift right", std::to_string(m.shiftX).c_str());
+  WriteProfileString(section.c_str(), "shift down", std::to_string(m.shiftY).c_str());
+  WriteProfileString(section.c_str(), "scale", std::to_string(m.scale).c_str());
+}
+
+DriverMode defaultMode(const DriverInfo& info, const char* device, const char* port) {
   DriverMode m{};
   copyName(m.deviceName, sizeof m.deviceName, device);
   copyName(m.driverName, sizeof m.driverName, info.name);
@@ -242,11 +296,12 @@ DriverMode defaultMode(const DriverInfo& info, const char* device) {
   m.resolution = info.defaultResolution;
   m.scale = 1000;
   if (info.deviceDefaults != nullptr) info.deviceDefaults(device, m);
+  readSetup(device, port, m);
   return m;
 }
 
-DriverMode modeFor(const DriverInfo& info, const char* device, const void* initData) {
-  DriverMode m = defaultMode(info, device);
+DriverMode modeFor(const DriverInfo& info, const char* device, const char* port, const void* initData) {
+  DriverMode m = defaultMode(info, device, port);
   if (initData == nullptr) return m;
   DriverMode in;
   std::memcpy(&in, initData, sizeof in);
@@ -266,15 +321,16 @@ DriverMode modeFor(const DriverInfo& info, const char* device, const void* initD
   return m;
 }
 
-// FIXME: DM_UPDATE (keeping the settings in win.ini as the device's defaults) is
-// not done; the settings live in the caller's blocks only.
+// Settings the user confirms in the dialog are kept as the device's defaults, as
+// with DM_UPDATE: calibrating a printer is done once, not once a run.
 int16_t extDeviceMode(const DriverInfo& info, HWND hWnd, void* out, LPCSTR device, LPCSTR port,
                       const void* in, WORD mode) {
   if (mode == 0) return sizeof(DriverMode);
-  DriverMode m = modeFor(info, device, (mode & DM_MODIFY) ? in : nullptr);
+  DriverMode m = modeFor(info, device, port, (mode & DM_MODIFY) ? in : nullptr);
   if (mode & DM_PROMPT) {
     if (runSetupDialog(info, hWnd, device, port, m) != IDOK) return IDCANCEL;
   }
+  if (mode & (DM_PROMPT | DM_UPDATE)) storeSetup(device, port, m);
   if ((mode & DM_COPY) && out != nullptr) std::memcpy(out, &m, sizeof m);
   return IDOK;
 }

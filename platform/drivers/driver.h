@@ -78,13 +78,20 @@ struct DriverInfo {
   bool outputChoice;          // the setup dialog offers the output file
   // Fills in the defaults of a device (a queue's own paper size); may be null.
   void (*deviceDefaults)(const char* device, DriverMode& m);
+  // What the setup dialog says of the printable area; may be null.
+  const char* areaNote;
 };
 
-// The defaults of a device for this driver.
-DriverMode defaultMode(const DriverInfo& info, const char* device);
+// The defaults of a device for this driver: its own, then the paper, shift and
+// scale last confirmed in its setup dialog, kept in win.ini in the section
+// "DEVICE,PORT" (keys "paper", "shift right", "shift down", "scale"). A stored
+// value that is damaged or out of range is left at the default.
+DriverMode defaultMode(const DriverInfo& info, const char* device, const char* port);
 // The settings a context starts from: the block a program passed when it is one
 // of this driver's for this device (values held to the limits), else the defaults.
-DriverMode modeFor(const DriverInfo& info, const char* device, const void* initData);
+DriverMode modeFor(const DriverInfo& info, const char* device, const char* port, const void* initData);
+// Keeps the paper, shift and scale of m as the device's defaults in win.ini.
+void storeSetup(const char* device, const char* port, const DriverMode& m);
 
 // The EXTDEVICEMODE logic shared by the drivers (see win16.h, LPFNDEVMODE).
 int16_t extDeviceMode(const DriverInfo& info, HWND hWnd, void* out, LPCSTR device, LPCSTR port,

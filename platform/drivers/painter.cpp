@@ -14,6 +14,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -122,11 +123,13 @@ void SpoolFile::discard() {
 
 // --- the device --------------------------------------------------------------------
 
-QPageLayout pageLayout(const DriverMode& m, double marginPoints) {
+QPageLayout pageLayout(const DriverMode& m, const QMarginsF& margins) {
   QPageSize size(m.paper == kPaperA4 ? QPageSize::A4 : QPageSize::Letter);
-  QPageLayout::Orientation o = m.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-  return QPageLayout(size, o, QMarginsF(marginPoints, marginPoints, marginPoints, marginPoints),
-                     QPageLayout::Point);
+  if (m.orientation != kLandscape)
+    return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Point);
+  // The paper turned a quarter to the left: its right edge is the top.
+  QMarginsF turned(margins.top(), margins.right(), margins.bottom(), margins.left());
+  return QPageLayout(size, QPageLayout::Landscape, turned, QPageLayout::Point);
 }
 
 PainterDevice::PainterDevice(const DriverMode& mode, std::string port)
@@ -144,12 +147,15 @@ void PainterDevice::dropDocument() {
     painter_->end();
     painter_.reset();
     target_.reset();
+  }
+  if (docOpen_) {
+    docOpen_ = false;
     abandoned();
   }
 }
 
 QPageLayout PainterDevice::layout() const {
-  return pageLayout(mode_, 18);
+  return pageLayout(mode_, QMarginsF(18, 18, 18, 18));
 }
 
 QRect PainterDevice::printableArea() const {
@@ -167,6 +173,22 @@ bool PainterDevice::paper(gdi::DC&, int& width, int& height, int& offsetX, int& 
   offsetX = area.left() - full.left();
   offsetY = area.top() - full.top();
   return true;
+}
+
+// The calibration puts the page's point p at shift + scale * p of the printable
+// area: the page's points that land inside it are these.
+IRect PainterDevice::bounds(gdi::DC&) {
+  QRect area = printableArea();
+  double dpi = mode_.resolution, scale = mode_.scale / 1000.0;
+  double shiftX = mode_.shiftX * dpi / 100.0, shiftY = mode_.shiftY * dpi / 100.0;
+  return {static_cast<int>(std::ceil(-shiftX / scale)), static_cast<int>(std::ceil(-shiftY / scale)),
+          static_cast<int>(std::floor((area.width() - shiftX) / scale)),
+          static_cast<int>(std::floor((area.height() - shiftY) / scale))};
+}
+
+bool PainterDevice::setPageTitle(const std::string& title) {
+  pageTitle_ = title;
+  return jobPerPage();
 }
 
 gdi::DeviceCaps PainterDevice::caps(gdi::DC&) {
@@ -188,22 +210,39 @@ HFONT PainterDevice::defaultFont(gdi::DC&) {
 // --- the document -------------------------------------------------------------------
 
 int PainterDevice::startDoc(gdi::DC&, const std::string& docName) {
+  error_.clear();
+  docName_ = docName;
+  pagesOut_ = 0;
   int err = SP_ERROR;
-  target_ = open(docName, err);
-  if (!target_) return err;
+  if (!beginDocument(err)) return err;
+  docOpen_ = true;
+  return 1;
+}
+
+bool PainterDevice::beginDocument(int& err) {
+  target_ = open(docName_, err);
+  if (!target_) return false;
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(target_.get())) {
     painter_.reset();
     target_.reset();
     abandoned();
-    return SP_ERROR;
+    err = SP_ERROR;
+    return false;
   }
   pageEnded_ = false;
   beginPage();
-  return 1;
+  return true;
 }
 
+// A page of its own document begins with a document of its own; one that cannot
+// be opened leaves no painter, and the page's NEWFRAME fails.
 QPainter* PainterDevice::page() {
+  if (pageEnded_ && jobPerPage() && docOpen_) {
+    int err = SP_ERROR;
+    pageEnded_ = false;
+    if (!beginDocument(err)) return nullptr;
+  }
   if (!painter_) return nullptr;
   if (pageEnded_) {
     target_->newPage();
@@ -226,23 +265,34 @@ void PainterDevice::beginPage() {
   painter_->setRenderHint(QPainter::LosslessImageRendering, true);
 }
 
+// The abort procedure is asked before a page of its own document is handed over:
+// a page the user cancelled while it went out never reaches the printer.
 int PainterDevice::endPage(gdi::DC&, const std::function<bool()>& stillWanted) {
-  if (!painter_) return SP_ERROR;
-  page();  // a page with nothing on it is still a page
+  if (!docOpen_ || page() == nullptr) return SP_ERROR;  // a page with nothing on it is still a page
   flushText();
   if (!stillWanted()) return SP_APPABORT;
   pageEnded_ = true;
-  return 1;
-}
-
-int PainterDevice::endDoc(gdi::DC&) {
-  if (!painter_) return SP_ERROR;
-  flushText();
+  if (!jobPerPage()) return 1;
   bool ok = painter_->end();
   painter_.reset();
   target_.reset();
+  return ok && pageOut(++pagesOut_) ? 1 : SP_ERROR;
+}
+
+int PainterDevice::endDoc(gdi::DC&) {
+  if (!docOpen_ || (!painter_ && !jobPerPage())) return SP_ERROR;
+  bool ok = true;
   outOfDisk_ = false;
+  if (painter_) {
+    // With a document a page, what was drawn after the last NEWFRAME is a page too.
+    flushText();
+    ok = painter_->end();
+    painter_.reset();
+    target_.reset();
+    if (jobPerPage() && !pageEnded_) ok = ok && pageOut(++pagesOut_);
+  }
   ok = ok && finished();
+  docOpen_ = false;
   if (!ok) abandoned();
   return ok ? 1 : outOfDisk_ ? SP_OUTOFDISK : SP_ERROR;
 }
@@ -252,6 +302,7 @@ void PainterDevice::abortDoc(gdi::DC&) {
   if (painter_) painter_->end();
   painter_.reset();
   target_.reset();
+  docOpen_ = false;
   abandoned();
 }
 

@@ -5,11 +5,14 @@
 //
 // Device coordinates are pixels of the driver's resolution with their origin at
 // the top-left corner of the printable area; the printer offset calibration of
-// the device-mode block (shift and scale) is applied to every page on top.
+// the device-mode block (shift and scale) is applied to every page on top, and
+// GetClipBox answers the part of the page that lands on the printable area.
 //
 // A document is written to a spool file (SpoolFile) and reaches its destination
 // only when ENDDOC finishes it: a job that is abandoned at any point leaves no
-// output and every earlier file as it was.
+// output and every earlier file as it was. A driver whose printer is fed by hand
+// makes every page a document of its own instead, handed over when NEWFRAME ends
+// it (jobPerPage), so the printer has the page before the next one is asked for.
 #pragma once
 
 #include <QFile>
@@ -86,6 +89,9 @@ class PainterDevice : public gdi::PrinterDevice {
   void text(gdi::DC& dc, int x, int y, const char* s, int n) override;
 
   bool paper(gdi::DC& dc, int& width, int& height, int& offsetX, int& offsetY) override;
+  IRect bounds(gdi::DC& dc) override;
+  bool setPageTitle(const std::string& title) override;
+  std::string errorText() const override { return error_; }
 
   int startDoc(gdi::DC& dc, const std::string& docName) override;
   int endPage(gdi::DC& dc, const std::function<bool()>& stillWanted) override;
@@ -101,6 +107,15 @@ class PainterDevice : public gdi::PrinterDevice {
   virtual bool finished() { return true; }
   // The document is abandoned (the painter has ended or never began).
   virtual void abandoned() {}
+  // True for a driver that makes every page a document of its own: open() is
+  // called for each page, and pageOut when NEWFRAME has ended it.
+  virtual bool jobPerPage() const { return false; }
+  // The page (from 1) of a document of its own is finished; false when it could
+  // not be handed over, with the reason in error_.
+  virtual bool pageOut(int page) {
+    (void)page;
+    return true;
+  }
   // Ends and abandons a document still open; drivers call it from their destructor.
   void dropDocument();
   // The paper, its orientation and margins; the printable area is inside the margins.
@@ -111,10 +126,15 @@ class PainterDevice : public gdi::PrinterDevice {
   const DriverMode mode_;
   const std::string port_;
   bool outOfDisk_ = false;
+  std::string docName_;    // of STARTDOC
+  std::string pageTitle_;  // of SETPAGETITLE, for the page being drawn
+  std::string error_;      // why the last STARTDOC, NEWFRAME or ENDDOC failed, or ""
+  int pagesOut_ = 0;       // pages of this document handed over, by a driver that makes a job of each
 
  private:
-  QPainter* page();  // the painter, with a new page begun when the last one ended
-  void beginPage();  // the calibration and render hints of a new page
+  QPainter* page();              // the painter, with a new page begun when the last one ended
+  bool beginDocument(int& err);  // a paged device from open() with its painter
+  void beginPage();              // the calibration and render hints of a new page
   void applyClip(gdi::DC& dc);
   void withPen(gdi::DC& dc, bool& draws);
   QColor color(COLORREF c) const;
@@ -152,6 +172,7 @@ class PainterDevice : public gdi::PrinterDevice {
   std::unique_ptr<QPagedPaintDevice> target_;
   std::unique_ptr<QPainter> painter_;
   bool pageEnded_ = false;
+  bool docOpen_ = false;  // between STARTDOC and ENDDOC or the document's abandonment
   Picture picture_;
   // The fonts text is drawn in, as glyph sources, by QFont::key; the last one used.
   std::map<QString, QRawFont> rawFonts_;
@@ -161,7 +182,7 @@ class PainterDevice : public gdi::PrinterDevice {
 };
 
 // The paper size and orientation of a device-mode block as a Qt page layout with
-// the given margins (points).
-QPageLayout pageLayout(const DriverMode& m, double marginPoints);
+// the given margins (points, of the paper in portrait orientation).
+QPageLayout pageLayout(const DriverMode& m, const QMarginsF& marginPoints);
 
 }  // namespace platform::drivers

@@ -6,8 +6,9 @@
 // beside its target and renamed onto it only when ENDDOC finishes it, so a job
 // that is cancelled or fails leaves every existing file as it was; one that cannot
 // be written is told to the user with the file's name and the system's reason,
-// and a full disk answers SP_OUTOFDISK. The page has a
-// printable area a quarter inch in from every edge, as a laser printer's has.
+// and a full disk answers SP_OUTOFDISK. The page has a printable area 12 points
+// (a sixth of an inch) in from every edge, as its setup dialog says: a sheet of
+// ten business cards fits it on Letter and on A4 alike.
 // Start reading at PdfDevice::open.
 #include <strings.h>
 #include <sys/stat.h>
@@ -24,9 +25,9 @@ namespace platform::drivers {
 
 namespace {
 
-constexpr double kMarginPoints = 18;  // a quarter inch
+constexpr double kMarginPoints = 12;  // a sixth of an inch, whole points as Qt keeps margins
 
-const DriverInfo kPdf = {"PDF", 300, false, true, nullptr};
+const DriverInfo kPdf = {"PDF", 300, false, true, nullptr, "Printable area: 1/6 inch in from every edge."};
 
 bool isFilePort(const std::string& port) {
   return port.empty() || strcasecmp(port.c_str(), "FILE:") == 0 || strcasecmp(port.c_str(), "FILE") == 0;
@@ -86,7 +87,9 @@ class PdfDevice : public PainterDevice {
 
   void abandoned() override { spool_.discard(); }
 
-  QPageLayout layout() const override { return pageLayout(mode_, kMarginPoints); }
+  QPageLayout layout() const override {
+    return pageLayout(mode_, QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints));
+  }
 
  private:
   void tellWhyNotWritten() {
@@ -99,7 +102,8 @@ class PdfDevice : public PainterDevice {
 
 std::shared_ptr<gdi::Device> makePdf(const char* device, const char* output, const void* initData, bool) {
   if (device == nullptr) return nullptr;
-  return std::make_shared<PdfDevice>(modeFor(kPdf, device, initData), output != nullptr ? output : "");
+  return std::make_shared<PdfDevice>(modeFor(kPdf, device, output, initData),
+                                     output != nullptr ? output : "");
 }
 
 int16_t FAR PASCAL PdfExtDeviceMode(HWND hWnd, HMODULE, void FAR* out, LPSTR device, LPSTR port, void FAR* in,

@@ -185,6 +185,10 @@ class Device {
   // colours and background mode.
   virtual void text(DC& dc, int x, int y, const char* s, int n);
 
+  // The rectangle drawing can reach, device pixels: the raster's, else HORZRES by
+  // VERTRES. A printer whose calibration moves and scales its pages answers the
+  // part of the page that lands on its printable area.
+  virtual IRect bounds(DC& dc);
   // The rectangles drawing may touch: the device's bounds, the visible region of
   // a paint and the selected clip region, intersected.
   std::vector<IRect> clip(DC& dc);

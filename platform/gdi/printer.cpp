@@ -1,6 +1,6 @@
 // printer.cpp - printer contexts: Escape (SETABORTPROC, STARTDOC, NEWFRAME, ENDDOC,
-// ABORTDOC, QUERYESCSUPPORT, GETPHYSPAGESIZE, GETPRINTINGOFFSET) and the printer's
-// default font.
+// ABORTDOC, QUERYESCSUPPORT, GETPHYSPAGESIZE, GETPRINTINGOFFSET, and the layer's
+// SETPAGETITLE and GETERRORTEXT) and the printer's default font.
 //
 // The contexts themselves are made by CreateDC and CreateIC (dc.cpp) from the
 // factory a driver registered; the device is a PrinterDevice (printer.h). Start
@@ -39,6 +39,8 @@ bool supported(DC& dc, PrinterDevice& dev, int16_t escape) {
     case NEWFRAME:
     case ABORTDOC:
     case QUERYESCSUPPORT:
+    case SETPAGETITLE:
+    case GETERRORTEXT:
     case SETABORTPROC:
     case STARTDOC:
     case ENDDOC:
@@ -123,6 +125,20 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
       pt.y = static_cast<int16_t>(std::clamp(nEscape == GETPHYSPAGESIZE ? h : y, -32768, 32767));
       std::memcpy(lpOutData, &pt, sizeof pt);
       return 1;
+    }
+    case SETPAGETITLE: {
+      std::string title;
+      if (lpInData != nullptr && nCount > 0)
+        title.assign(lpInData, strnlen(lpInData, static_cast<size_t>(nCount)));
+      return dev->setPageTitle(title) ? 1 : 0;
+    }
+    case GETERRORTEXT: {
+      std::string text = dev->errorText();
+      if (lpOutData == nullptr || nCount <= 0 || text.empty()) return 0;
+      size_t n = std::min(text.size(), static_cast<size_t>(nCount - 1));
+      std::memcpy(lpOutData, text.data(), n);
+      static_cast<char*>(lpOutData)[n] = '\0';
+      return static_cast<int16_t>(n);
     }
     case SETABORTPROC:
       dev->abortProc = reinterpret_cast<ABORTPROC>(const_cast<char*>(lpInData));

@@ -44,6 +44,13 @@ class PrinterDevice : public Device {
     return false;
   }
 
+  // SETPAGETITLE: the name of the page about to be drawn; false for a device that
+  // does not name its pages.
+  virtual bool setPageTitle(const std::string&) { return false; }
+  // GETERRORTEXT: what made the last STARTDOC, NEWFRAME or ENDDOC fail, in words a
+  // user can act on; "" when the device has nothing to say.
+  virtual std::string errorText() const { return {}; }
+
   // The device's fonts: every face once (face null) or every font of one face.
   // The default lists the faces installed on the machine, all scalable.
   virtual std::vector<FontEntry> fonts(DC& dc, const char* face);

@@ -532,15 +532,14 @@ IRect deviceRect(const PixelBuffer& px, const IRect& r) {
 
 // --- the rasterising device ------------------------------------------------------------------
 
+IRect Device::bounds(DC& dc) {
+  if (PixelBuffer* px = raster(dc)) return {0, 0, px->deviceWidth, px->deviceHeight};
+  DeviceCaps c = caps(dc);
+  return {0, 0, c.horzRes, c.vertRes};
+}
+
 std::vector<IRect> Device::clip(DC& dc) {
-  IRect bounds{};
-  if (PixelBuffer* px = raster(dc)) {
-    bounds = {0, 0, px->deviceWidth, px->deviceHeight};
-  } else {
-    DeviceCaps c = caps(dc);
-    bounds = {0, 0, c.horzRes, c.vertRes};
-  }
-  Region r(bounds);
+  Region r(bounds(dc));
   if (dc.limited) r.intersect(dc.visible);
   if (dc.st.hasClip) r.intersect(dc.st.clip);
   return r.rects();

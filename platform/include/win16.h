@@ -1387,6 +1387,13 @@ inline int16_t EnumFonts(HDC hDC, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LP
 // lies on it; lpOutData is a POINT.
 #define GETPHYSPAGESIZE 12
 #define GETPRINTINGOFFSET 13
+// The layer's own escapes. SETPAGETITLE: lpInData names the page about to be drawn
+// ("card.vmd, sheet 2 of 3"); a driver that hands every page to its printer as a
+// job of its own gives the job that name. GETERRORTEXT: after STARTDOC, NEWFRAME or
+// ENDDOC failed, what went wrong in the driver's words, at most nCount bytes with
+// the zero into lpOutData; answers the length, 0 when the driver has nothing to say.
+#define SETPAGETITLE 0x7F01
+#define GETERRORTEXT 0x7F02
 #define SP_ERROR (-1)
 #define SP_APPABORT (-2)
 #define SP_USERABORT (-3)

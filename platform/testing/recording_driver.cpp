@@ -14,7 +14,7 @@ namespace platform::testing {
 
 namespace {
 
-const drivers::DriverInfo kRecord = {"RECORD", 300, true, false, nullptr};
+const drivers::DriverInfo kRecord = {"RECORD", 300, true, false, nullptr, nullptr};
 
 RecordingPrinter theRecorder;
 

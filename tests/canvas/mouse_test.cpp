@@ -273,6 +273,8 @@ TEST(ProcessInitMenu, GreysAndChecksTheMenuBarToMatchTheCard) {
       sys.textObjectCount = c.lines;
       sys.snap = c.snap;
       printerCap = c.cap;
+      // No printer at all: opening the menus asks again for one and finds none.
+      if (c.cap == PRINTER_NONE) WriteProfileString("windows", "device", "");
       SendMessage(hWndMain, WM_INITMENU, GetMenu(hWndMain), 0);
       got.push_back({enabled(IDM_EDIT_PASTE), enabled(IDM_EDIT_DELETE), enabled(IDM_FILE_PRINT),
                      enabled(IDM_FILE_PRINTSETUP), enabled(IDM_EDIT_ADDTEXT), enabled(IDM_EDIT_AUTONUMBER),

@@ -93,15 +93,16 @@ done
 [ -s "$out" ] || fail "no PDF for the sample"
 pages=$(pdfinfo "$out" | awk '/^Pages:/ {print $2}')
 [ "$pages" = 1 ] || fail "the sample has $pages pages, expected 1"
-# At 100 dpi the printable area starts 25 pixels in; the outline runs from there to
-# 3.5 x 2 inches further: its top edge at y 25, its right edge at x 375.
+# At 100 dpi the PDF printer's printable area starts a sixth of an inch (17 pixels)
+# in; the outline runs from there to 3.5 x 2 inches further: its top edge at y 17,
+# its right edge at x 367.
 pdftoppm -r 100 -gray "$out" "$e2e_tmp/sample"
 img=$(ls "$e2e_tmp"/sample*.pgm | head -n1)
 darkest() { convert "$img" -crop "$1" -format '%[fx:minima.r]' info:; }
 lightest() { convert "$img" -crop "$1" -format '%[fx:maxima.r]' info:; }
-awk "BEGIN{exit !($(darkest 7x7+197+22) < 0.5)}" || fail "no outline along the top edge"
-awk "BEGIN{exit !($(darkest 7x7+372+122) < 0.5)}" || fail "no outline along the right edge"
-awk "BEGIN{exit !($(lightest 7x7+420+122) > 0.9)}" || fail "something printed right of the outline"
+awk "BEGIN{exit !($(darkest 7x7+197+14) < 0.5)}" || fail "no outline along the top edge"
+awk "BEGIN{exit !($(darkest 7x7+364+122) < 0.5)}" || fail "no outline along the right edge"
+awk "BEGIN{exit !($(lightest 7x7+412+122) > 0.9)}" || fail "something printed right of the outline"
 awk "BEGIN{exit !($(lightest 7x7+197+420) > 0.9)}" || fail "a second card was printed below the first"
 
 xdotool windowactivate --sync "$main" 2>/dev/null || true

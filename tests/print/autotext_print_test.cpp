@@ -30,7 +30,9 @@
 
 using platform::testing::RecordingPrinter;
 using platform::testing::Session;
+using printjob::boxTexts;
 using printjob::placeOf;
+using printjob::run;
 using printjob::useRecorder;
 using printjob::whatIsUp;
 
@@ -126,18 +128,6 @@ void expectNothingLeft(const Job& job, const std::string& what) {
   EXPECT_EQ(hBuff, 0) << what;
   EXPECT_EQ(hPrinterDC, 0) << what;
   EXPECT_EQ(hDlgPRABORT, 0) << what;
-}
-
-// Runs VELLUMAT; a later session of the same test finds its class registered.
-int run(Session& s) {
-  WNDCLASS wc;
-  return s.runProgram(WinMain, GetClassInfo(s.instance(), "VELLUMAT", &wc) ? s.instance() : 0);
-}
-
-std::vector<std::string> boxTexts(Session& s) {
-  std::vector<std::string> out;
-  for (const auto& b : s.records().messageBoxes) out.push_back(b.text);
-  return out;
 }
 
 // The escapes of the job, in order, without the drawing between them.

@@ -1,14 +1,16 @@
 // job_fixture.h - what the print job tests share: the recording printer at 144
 // dots per inch (one device pixel is 10 twips, so a sheet place lands on whole
-// pixels), the sheet place a printed text landed on and a name for the window
-// that is up when a step runs.
+// pixels), the sheet place a printed text landed on, a name for the window that
+// is up when a step runs, a run of VELLUMAT and the texts of its message boxes.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "resources/vellumat_res.h"
 #include "shell/state.h"
 #include "shell/vellumat.h"
+#include "testing/harness.h"
 #include "testing/recording_driver.h"
 
 namespace printjob {
@@ -41,6 +43,18 @@ inline std::string whatIsUp() {
   if (GetDlgItem(hWnd, IDC_PRREQ_COPIES) != 0) return "print dialog";
   if (hWnd == hWndMain) return "main window";
   return "other";
+}
+
+// Runs VELLUMAT; a later session of the same test finds its class registered.
+inline int run(platform::testing::Session& s) {
+  WNDCLASS wc;
+  return s.runProgram(WinMain, GetClassInfo(s.instance(), "VELLUMAT", &wc) ? s.instance() : 0);
+}
+
+inline std::vector<std::string> boxTexts(platform::testing::Session& s) {
+  std::vector<std::string> out;
+  for (const auto& b : s.records().messageBoxes) out.push_back(b.text);
+  return out;
 }
 
 }  // namespace printjob

@@ -5,11 +5,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "drivers/driver.h"
 #include "kernel/module.h"
 #include "print/internal.h"
 #include "print/print.h"
+#include "resources/vellumat_res.h"
 #include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
@@ -124,6 +126,36 @@ TEST(GetPrinter, PrinterCapSaysWhatThePrinterOffers) {
   EXPECT_EQ(printerCap, PRINTER_ONLY);
   DeleteDC(hdc);
   EXPECT_EQ(GetInitializationData(0), 0);
+}
+
+// A printer that gave no context when the program started: opening the File menu
+// asks again, so Print is offered as soon as the printer answers.
+TEST(CheckPrinter, OpeningTheMenusOffersPrintOnceThePrinterAnswers) {
+  Session s;
+  RecordingPrinter& rec = platform::testing::installRecordingDriver();
+  setDevice("Proof,RECORD,LPT1:");
+  rec.refuseContexts = true;
+  std::vector<bool> offered;
+  auto fileMenu = [&] {
+    s.then([&] { s.clickMenuBar(hWndMain, 0); });
+    s.then([&] {
+      offered.push_back((GetMenuState(GetMenu(hWndMain), IDM_FILE_PRINT, MF_BYCOMMAND) & MF_GRAYED) == 0);
+      s.key(VK_ESCAPE);
+    });
+  };
+  s.then([&] { s.key(VK_RETURN); });
+  fileMenu();
+  s.then([&] { rec.refuseContexts = false; });
+  fileMenu();
+  bool fontsFromPrinter = false;
+  s.then([&] {
+    fontsFromPrinter = hPrinterIC != 0;
+    s.menuKeys("FX");
+  });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(offered, (std::vector<bool>{false, true}));
+  EXPECT_EQ(printerCap, PRINTER_SETUP);
+  EXPECT_TRUE(fontsFromPrinter) << "the fonts come from the printer again";
 }
 
 // --- the setup dialog's block ---------------------------------------------------------

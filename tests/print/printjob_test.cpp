@@ -40,6 +40,8 @@ namespace {
 
 const uint32_t kBlack = 0x000000;
 const uint32_t kWhite = 0xFFFFFF;
+const char* const kNoCopies =
+    "Print Final prints as many sheets as Copies says: type a number of at least 1.";
 
 std::string dialogText(HWND hDlg, int id) {
   char buf[128] = {0};
@@ -282,6 +284,7 @@ TEST(PrintJob, FoilAndCopiesThatPrintNoSheetAskForNoPaper) {
     s.then([&] { putPicture(); });
     job.print(c.copies, c.button);
     if (refused) {
+      job.answerBox();  // the message that says why
       s.then([&] {
         job.seen.push_back(whatIsUp());
         copiesFocused = GetFocus() == GetDlgItem(GetActiveWindow(), IDC_PRREQ_COPIES);
@@ -295,8 +298,7 @@ TEST(PrintJob, FoilAndCopiesThatPrintNoSheetAskForNoPaper) {
     std::vector<std::string> expectedSeen = {"print dialog", "main window"};
     if (refused) expectedSeen.insert(expectedSeen.begin() + 1, "print dialog");
     EXPECT_EQ(job.seen, expectedSeen) << "case " << c.name << ": no paper prompt";
-    EXPECT_EQ(copiesFocused, refused) << "case " << c.name;
-    EXPECT_EQ(s.records().beeps.size(), refused ? 1u : 0u) << "case " << c.name;
+    EXPECT_EQ(copiesFocused, refused) << "case " << c.name << ": Copies has the focus after the message";
     if (refused) {
       for (const auto& ctx : rec.contexts)
         EXPECT_TRUE(ctx.info) << "case " << c.name << ": a printer context was made";
@@ -310,7 +312,13 @@ TEST(PrintJob, FoilAndCopiesThatPrintNoSheetAskForNoPaper) {
     }
     EXPECT_TRUE(callsStartingWith(rec, "STRETCHBLT").empty()) << "case " << c.name;
     EXPECT_EQ(Prreq.copyCount, c.copyCount) << "case " << c.name;
-    EXPECT_TRUE(s.records().messageBoxes.empty()) << "case " << c.name;
+    std::vector<std::string> boxes;
+    for (const auto& b : s.records().messageBoxes) {
+      boxes.push_back(b.text);
+      EXPECT_NE(b.owner, hWndMain) << "case " << c.name << ": the box belongs to the Print dialog";
+    }
+    EXPECT_EQ(boxes, refused ? std::vector<std::string>{kNoCopies} : std::vector<std::string>{})
+        << "case " << c.name;
     expectNothingLeft(job);
   }
 }
@@ -477,6 +485,47 @@ TEST(PrintDialog, ShowsThePrinterAndTheCopiesAndIsAnsweredByKeys) {
   EXPECT_EQ(platform::testing::recordingPrinter().pages.size(), 2u);
 }
 
+// A printer line too long for the dialog keeps its start and its end, and shows
+// whole; one that fits is not touched.
+TEST(PrintDialog, ALongPrinterLineIsShortenedInTheMiddle) {
+  std::string longPort = "/home/ann/" + std::string(120, 'd') + "/cards.pdf";
+  struct Case {
+    std::string port, whole;
+    bool shortened;
+  } cases[] = {
+      {"LPT1:", "Proof on LPT1:", false},
+      {longPort, "Proof on " + longPort, true},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    useRecorder();
+    WriteProfileString("windows", "device", ("Proof,RECORD," + c.port).c_str());
+    std::string line;
+    std::vector<std::string> cut;
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] { s.menuKeys("FP"); });
+    s.then([&] {
+      line = s.windowText(GetDlgItem(GetActiveWindow(), IDC_PRREQ_PRINTER));
+      cut = s.clippedTexts(GetActiveWindow());
+      s.key(VK_ESCAPE);
+    });
+    s.then([&] { s.menuKeys("FX"); });
+    EXPECT_EQ(s.runProgram(WinMain), 0);
+    for (const std::string& t : cut) ADD_FAILURE() << c.port << ": " << t;
+    if (!c.shortened) {
+      EXPECT_EQ(line, c.whole);
+      continue;
+    }
+    size_t gap = line.find("...");
+    ASSERT_NE(gap, std::string::npos) << line;
+    EXPECT_LT(line.size(), c.whole.size());
+    EXPECT_EQ(c.whole.rfind(line.substr(0, gap), 0), 0u) << line << ": the start is kept";
+    std::string tail = line.substr(gap + 3);
+    EXPECT_EQ(c.whole.substr(c.whole.size() - tail.size()), tail) << line << ": the end is kept";
+    EXPECT_GE(tail.size(), std::string("cards.pdf").size()) << line;
+  }
+}
+
 TEST(PrintDialog, HelpAndTheDialogsOfTheJobShowTheirTopics) {
   Session s;
   useRecorder();
@@ -634,7 +683,10 @@ TEST(PdfJob, ACancelledOrRefusedJobLeavesTheEarlierFileAsItWas) {
     s.then([&] { s.key(VK_RETURN); });
     s.then([&] { putPicture(); });
     job.print(c.copies, IDC_PRREQ_FINAL);
-    if (c.refusedInDialog) job.answerBox(VK_ESCAPE);  // the dialog, kept open, is cancelled
+    if (c.refusedInDialog) {
+      job.answerBox();           // the message that says why
+      job.answerBox(VK_ESCAPE);  // the dialog, kept open, is cancelled
+    }
     for (size_t i = 0; i < c.papers.size(); i++) {
       bool last = i + 1 == c.papers.size();
       if (last && c.cancelDuringLastPage)
@@ -652,7 +704,7 @@ TEST(PdfJob, ACancelledOrRefusedJobLeavesTheEarlierFileAsItWas) {
     } else {
       EXPECT_EQ(fileBytes(pdf), "the earlier job") << "case " << c.name;
     }
-    EXPECT_TRUE(s.records().messageBoxes.empty()) << "case " << c.name;
+    EXPECT_EQ(s.records().messageBoxes.size(), c.refusedInDialog ? 1u : 0u) << "case " << c.name;
     expectNothingLeft(job);
   }
 }
@@ -743,8 +795,8 @@ TEST(PdfJob, PrintToFileSpellsATypedNameAsTheSystemDoes) {
 namespace {
 
 const char* const kSheetTooBig =
-    "The sheet of cards does not fit on this paper. Choose portrait orientation or larger paper in Printer "
-    "setup.";
+    "The sheet of cards does not fit the printable area of this printer. Choose portrait orientation, larger "
+    "paper, or a smaller shift or scale in Printer setup.";
 
 }  // namespace
 
@@ -755,15 +807,18 @@ TEST(PrintJob, ASheetThatDoesNotFitThePaperIsRefusedBeforeTheJob) {
   struct Case {
     const char* name;
     int cardType;
-    int paperWidth, paperHeight;  // at 144 dpi, the printable area a quarter inch in
+    int paperWidth, paperHeight;  // at 144 dpi
+    int margin;                   // of the printable area, at 144 dpi
     bool fits;
   } cases[] = {
-      {"business cards on portrait Letter", CARD_BUSINESS, 1224, 1584, true},
-      {"business cards on portrait A4", CARD_BUSINESS, 1191, 1684, true},
-      {"invitations on portrait A4", CARD_INVITATION, 1191, 1684, true},
-      {"business cards on landscape Letter", CARD_BUSINESS, 1584, 1224, false},
-      {"business cards on landscape A4", CARD_BUSINESS, 1684, 1191, false},
-      {"invitations on landscape Letter", CARD_INVITATION, 1584, 1224, false},
+      {"business cards on portrait Letter", CARD_BUSINESS, 1224, 1584, 36, true},
+      {"business cards on portrait A4, a sixth of an inch in", CARD_BUSINESS, 1191, 1684, 24, true},
+      // The right column would lie in the margin, on paper the printer cannot print.
+      {"business cards on portrait A4, a quarter inch in", CARD_BUSINESS, 1191, 1684, 36, false},
+      {"invitations on portrait A4", CARD_INVITATION, 1191, 1684, 36, true},
+      {"business cards on landscape Letter", CARD_BUSINESS, 1584, 1224, 36, false},
+      {"business cards on landscape A4", CARD_BUSINESS, 1684, 1191, 36, false},
+      {"invitations on landscape Letter", CARD_INVITATION, 1584, 1224, 36, false},
   };
   for (const Case& c : cases) {
     for (int button : {IDC_PRREQ_FINAL, IDC_PRREQ_SAMPLE, IDC_PRREQ_FOIL}) {
@@ -771,9 +826,9 @@ TEST(PrintJob, ASheetThatDoesNotFitThePaperIsRefusedBeforeTheJob) {
       RecordingPrinter& rec = useRecorder();
       rec.paperWidth = c.paperWidth;
       rec.paperHeight = c.paperHeight;
-      rec.offsetX = rec.offsetY = 36;
-      rec.pageWidth = c.paperWidth - 72;
-      rec.pageHeight = c.paperHeight - 72;
+      rec.offsetX = rec.offsetY = c.margin;
+      rec.pageWidth = c.paperWidth - 2 * c.margin;
+      rec.pageHeight = c.paperHeight - 2 * c.margin;
       Job job(s);
       std::string name = std::string(c.name) + " button " + std::to_string(button);
       s.then([&] { s.key(c.cardType == CARD_INVITATION ? 'I' : VK_RETURN); });

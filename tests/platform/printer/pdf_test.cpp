@@ -95,22 +95,22 @@ std::string printToPdf(platform::testing::Session& s, const char* name, const Dr
   return path;
 }
 
-TEST(PdfDriver, ReportsAPrintableAreaAQuarterInchInside) {
+TEST(PdfDriver, ReportsAPrintableAreaASixthOfAnInchInside) {
   platform::testing::Session s;
   HDC ic = CreateIC("PDF", "PDF Printer", "FILE:", nullptr);
   ASSERT_NE(ic, 0);
   EXPECT_EQ(GetDeviceCaps(ic, LOGPIXELSX), 300);
   EXPECT_EQ(GetDeviceCaps(ic, LOGPIXELSY), 300);
-  EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 2400);  // 8.5 in less two quarters, Letter
-  EXPECT_EQ(GetDeviceCaps(ic, VERTRES), 3150);
+  EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 2450);  // 8.5 in less two sixths, Letter
+  EXPECT_EQ(GetDeviceCaps(ic, VERTRES), 3200);
   DeleteDC(ic);
 
   DriverMode a4 = defaults("PDF Printer");
   a4.paper = platform::drivers::kPaperA4;
   a4.orientation = platform::drivers::kLandscape;
   ic = CreateIC("PDF", "PDF Printer", "FILE:", &a4);
-  EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 3358);  // 297 mm less half an inch at 300 dpi
-  EXPECT_EQ(GetDeviceCaps(ic, VERTRES), 2329);
+  EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 3408);  // 297 mm less a third of an inch at 300 dpi
+  EXPECT_EQ(GetDeviceCaps(ic, VERTRES), 2379);
   DeleteDC(ic);
 }
 
@@ -121,25 +121,25 @@ TEST(PdfDriver, WritesRealTextAndCrispMonochromePictures) {
 
   Grey g = render(pdf, 1, 300);
   ASSERT_EQ(g.width, 2550);
-  // The page origin is the printable area's corner, 75 pixels in.
-  EXPECT_LT(g.at(380, 380), 64);
-  EXPECT_GT(g.at(370, 370), 192);
-  EXPECT_LT(g.at(670, 520), 64);
-  EXPECT_GT(g.at(680, 530), 192);
+  // The page origin is the printable area's corner, 50 pixels in.
+  EXPECT_LT(g.at(355, 355), 64);
+  EXPECT_GT(g.at(345, 345), 192);
+  EXPECT_LT(g.at(645, 495), 64);
+  EXPECT_GT(g.at(655, 505), 192);
   // Every pixel of the stretched checkerboard is black or white, and each cell
   // holds its own colour: a set bit is white, the top-left cell is white.
   int grey = 0;
-  for (int y = 375 + 2; y < 375 + 240 - 2; ++y)
-    for (int x = 975 + 2; x < 975 + 240 - 2; ++x) {
+  for (int y = 350 + 2; y < 350 + 240 - 2; ++y)
+    for (int x = 950 + 2; x < 950 + 240 - 2; ++x) {
       int v = g.at(x, y);
-      if (v > 16 && v < 240 && (x - 975) % 30 > 1 && (x - 975) % 30 < 29 && (y - 375) % 30 > 1 &&
-          (y - 375) % 30 < 29)
+      if (v > 16 && v < 240 && (x - 950) % 30 > 1 && (x - 950) % 30 < 29 && (y - 350) % 30 > 1 &&
+          (y - 350) % 30 < 29)
         ++grey;
     }
   EXPECT_EQ(grey, 0) << "the picture was smoothed or compressed lossily";
-  EXPECT_GT(g.at(975 + 15, 375 + 15), 192);
-  EXPECT_LT(g.at(975 + 45, 375 + 15), 64);
-  EXPECT_LT(g.at(975 + 15, 375 + 45), 64);
+  EXPECT_GT(g.at(950 + 15, 350 + 15), 192);
+  EXPECT_LT(g.at(950 + 45, 350 + 15), 64);
+  EXPECT_LT(g.at(950 + 15, 350 + 45), 64);
 }
 
 TEST(PdfDriver, CalibrationMovesAndScalesThePageContent) {
@@ -149,19 +149,19 @@ TEST(PdfDriver, CalibrationMovesAndScalesThePageContent) {
   m.shiftY = -20;  // a fifth of an inch up: 60 pixels
   Grey g = render(printToPdf(s, "shifted.pdf", &m), 1, 300);
   ASSERT_GT(g.width, 0);
-  EXPECT_GT(g.at(380, 380), 192);
-  EXPECT_LT(g.at(375 + 150 + 5, 375 - 60 + 5), 64);
-  EXPECT_GT(g.at(375 + 150 - 5, 375 - 60 + 5), 192);
-  EXPECT_LT(g.at(675 + 150 - 5, 525 - 60 - 5), 64);
-  EXPECT_GT(g.at(675 + 150 + 5, 525 - 60 - 5), 192);
+  EXPECT_GT(g.at(355, 355), 192);
+  EXPECT_LT(g.at(350 + 150 + 5, 350 - 60 + 5), 64);
+  EXPECT_GT(g.at(350 + 150 - 5, 350 - 60 + 5), 192);
+  EXPECT_LT(g.at(650 + 150 - 5, 500 - 60 - 5), 64);
+  EXPECT_GT(g.at(650 + 150 + 5, 500 - 60 - 5), 192);
 
   m = defaults("PDF Printer");
   m.scale = 1500;  // everything half as large again, from the printable area's corner
   g = render(printToPdf(s, "scaled.pdf", &m), 1, 300);
-  EXPECT_LT(g.at(75 + 450 + 5, 75 + 450 + 5), 64);
-  EXPECT_GT(g.at(75 + 450 - 5, 75 + 450 + 5), 192);
-  EXPECT_LT(g.at(75 + 900 - 5, 75 + 675 - 5), 64);
-  EXPECT_GT(g.at(75 + 900 + 5, 75 + 675 - 5), 192);
+  EXPECT_LT(g.at(50 + 450 + 5, 50 + 450 + 5), 64);
+  EXPECT_GT(g.at(50 + 450 - 5, 50 + 450 + 5), 192);
+  EXPECT_LT(g.at(50 + 900 - 5, 50 + 675 - 5), 64);
+  EXPECT_GT(g.at(50 + 900 + 5, 50 + 675 - 5), 192);
 }
 
 TEST(PdfDriver, EveryNewFrameIsAPageAndABlankPageCounts) {
@@ -206,11 +206,11 @@ TEST(PdfDriver, TextAndDrawingKeepTheirOrderAndTheirPage) {
 
   Grey g = render(path, 1, 100);
   ASSERT_GT(g.width, 0);
-  // At 100 dpi a device pixel is a third of a pixel; the page starts 25 pixels in.
+  // At 100 dpi a device pixel is a third of a pixel; the page starts 17 pixels in.
   auto darkIn = [&](int left, int top, int right, int bottom) {
     int dark = 0;
-    for (int y = 25 + top / 3; y < 25 + bottom / 3; y++)
-      for (int x = 25 + left / 3; x < 25 + right / 3; x++) dark += g.at(x, y) < 128;
+    for (int y = 17 + top / 3; y < 17 + bottom / 3; y++)
+      for (int x = 17 + left / 3; x < 17 + right / 3; x++) dark += g.at(x, y) < 128;
     return dark;
   };
   EXPECT_EQ(darkIn(200, 250, 700, 450), 0) << "the block covers the first line's left half";

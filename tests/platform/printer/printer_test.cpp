@@ -294,6 +294,79 @@ TEST(SetupDialog, ConfirmedSettingsGoIntoABlockThatStartsWithTheDevice) {
   }
 }
 
+std::string stored(const char* key) {
+  char buf[32] = {};
+  GetProfileString("Proof,LPT1:", key, "<none>", buf, sizeof buf);
+  return buf;
+}
+
+// What the user confirms is kept in win.ini in the device's section, and the next
+// run starts from it: its dialog and its contexts. A cancelled dialog keeps nothing.
+TEST(SetupDialog, ConfirmedSettingsAreKeptInWinIniForTheNextRun) {
+  platform::testing::Session s;
+  platform::testing::installRecordingDriver();
+  DriverMode out{};
+  s.then([&] { s.key(VK_ESCAPE); });
+  EXPECT_EQ(setupEntry(DM_PROMPT | DM_COPY, &out, nullptr), IDCANCEL);
+  EXPECT_EQ(stored("paper"), "<none>") << "a cancelled dialog keeps nothing";
+
+  s.then([&] { s.key('4', platform::testing::Session::Alt); });  // A4
+  s.then([&] { s.key('D', platform::testing::Session::Alt); });  // Shift down
+  s.then([&] { SetWindowText(s.focus(), "-12"); });
+  s.then([&] { s.key('S', platform::testing::Session::Alt); });  // Scale
+  s.then([&] { SetWindowText(s.focus(), "990"); });
+  s.then([&] { s.key(VK_RETURN); });
+  ASSERT_EQ(setupEntry(DM_PROMPT | DM_COPY, &out, nullptr), IDOK);
+  EXPECT_EQ(stored("paper"), "A4");
+  EXPECT_EQ(stored("shift right"), "0");
+  EXPECT_EQ(stored("shift down"), "-12");
+  EXPECT_EQ(stored("scale"), "990");
+
+  // A program that has no block of its own (a new run) gets them.
+  DriverMode next{};
+  ASSERT_EQ(setupEntry(DM_COPY, &next, nullptr), IDOK);
+  EXPECT_EQ(next.paper, platform::drivers::kPaperA4);
+  EXPECT_EQ(next.shiftY, -12);
+  EXPECT_EQ(next.scale, 990);
+}
+
+// Stored values a user or another program wrote: those that are whole numbers in
+// range (and a paper the driver knows) are taken, every other one is left at the
+// driver's default. The PDF driver's contexts start from them as its dialog does.
+TEST(SetupDialog, DamagedOrOutOfRangeStoredValuesFallBackToTheDefaults) {
+  struct Case {
+    const char* name;
+    const char *paper, *shiftRight, *shiftDown, *scale;
+    int16_t wantPaper, wantShiftX, wantShiftY, wantScale;
+  } cases[] = {
+      {"good", "a4", "25", "-30", "1200", platform::drivers::kPaperA4, 25, -30, 1200},
+      {"damaged", "A5", "12abc", "", "x", platform::drivers::kPaperLetter, 0, 0, 1000},
+      {"out of range", "Letter", "101", "-101", "5000", platform::drivers::kPaperLetter, 0, 0, 1000},
+      {"past 16 bits", "A4", "65537", "-99999999999", "+01000", platform::drivers::kPaperA4, 0, 0, 1000},
+  };
+  for (const Case& c : cases) {
+    platform::testing::Session s;
+    platform::testing::installRecordingDriver();
+    for (const char* section : {"Proof,LPT1:", "Proof,FILE:"}) {
+      WriteProfileString(section, "paper", c.paper);
+      WriteProfileString(section, "shift right", c.shiftRight);
+      WriteProfileString(section, "shift down", c.shiftDown);
+      WriteProfileString(section, "scale", c.scale);
+    }
+    DriverMode m{};
+    ASSERT_EQ(setupEntry(DM_COPY, &m, nullptr), IDOK) << c.name;
+    EXPECT_EQ(m.paper, c.wantPaper) << c.name;
+    EXPECT_EQ(m.shiftX, c.wantShiftX) << c.name;
+    EXPECT_EQ(m.shiftY, c.wantShiftY) << c.name;
+    EXPECT_EQ(m.scale, c.wantScale) << c.name;
+    HDC ic = CreateIC("PDF", "Proof", "FILE:", nullptr);
+    ASSERT_NE(ic, 0) << c.name;
+    // The printable width at 300 dpi: A4 is the narrower paper.
+    EXPECT_EQ(GetDeviceCaps(ic, HORZRES) < 2450, c.wantPaper == platform::drivers::kPaperA4) << c.name;
+    DeleteDC(ic);
+  }
+}
+
 TEST(SetupDialog, ABlockOfAnotherDeviceOrDriverIsNotRead) {
   platform::testing::Session s;
   platform::testing::installRecordingDriver();
