@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "boot/boot.h"
 #include "kernel/session.h"
 #include "probe.h"
 #include "qt/frames.h"

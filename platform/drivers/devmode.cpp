@@ -377,16 +377,12 @@ void registerBuiltin(const char* name, gdi::DriverFactory factory, LPFNDEVMODE e
   registerModule(name, {{"EXTDEVICEMODE", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(entry))}});
 }
 
-}  // namespace platform::drivers
-
-namespace platform::gdi {
-
 void registerBuiltinDrivers() {
   static bool done = false;
   if (done) return;
   done = true;
-  drivers::registerPdfDriver();
-  drivers::registerCupsDriver();
+  registerPdfDriver();
+  registerCupsDriver();
 }
 
-}  // namespace platform::gdi
+}  // namespace platform::drivers

@@ -106,6 +106,9 @@ bool askOutputFile(std::string& path);
 
 // A driver built into the layer: a GDI driver and a module with these entries.
 void registerBuiltin(const char* name, gdi::DriverFactory factory, LPFNDEVMODE extDeviceMode);
+// Registers the drivers built into the layer (PDF, CUPS), once; the start of a
+// session (boot/boot.cpp) does.
+void registerBuiltinDrivers();
 
 // The PDF and CUPS drivers (drivers/pdf.cpp, drivers/cups.cpp).
 void registerPdfDriver();

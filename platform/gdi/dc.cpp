@@ -82,7 +82,6 @@ HDC newDC(DcKind kind, std::shared_ptr<Device> device) {
 
 HDC createContext(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init, bool info) {
   if (driver == nullptr) return 0;
-  registerBuiltinDrivers();
   if (sameName(driver, "DISPLAY"))
     return info ? newDC(DcKind::Info, makeInfoDevice()) : newDC(DcKind::Display, makeDisplayDevice());
   // A driver named with its file name ("PDF.drv") is the same driver.

@@ -207,8 +207,6 @@ PixelBuffer* screenPicture();
 using DriverFactory = std::shared_ptr<Device> (*)(const char* device, const char* output,
                                                   const void* initData, bool infoOnly);
 void registerDriver(const char* name, DriverFactory factory);
-// Registers the drivers built into the layer (platform/drivers), once.
-void registerBuiltinDrivers();
 
 // Makes the device of a new DC of this kind.
 std::shared_ptr<Device> makeMemoryDevice();

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "boot/boot.h"
 #include "kernel/session.h"
 #include "win16.h"
 

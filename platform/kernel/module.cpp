@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "gdi/dc.h"
 #include "kernel/filename.h"
 #include "kernel/handles.h"
 #include "kernel/session.h"
@@ -56,7 +55,6 @@ std::string baseName(LPCSTR name) {
 }
 
 Module* byName(LPCSTR name) {
-  gdi::registerBuiltinDrivers();
   std::string n = baseName(name);
   if (n.empty()) return nullptr;
   for (Module& m : modules())

@@ -17,7 +17,6 @@
 #include "kernel/file.h"
 #include "kernel/handles.h"
 #include "kernel/records.h"
-#include "user/window.h"
 
 namespace platform {
 
@@ -33,11 +32,18 @@ Records* theRecorder = nullptr;
 bool windowless = false;
 std::deque<std::string> notices;  // told once the program waits for input
 
+NoticeShower noticeShower = nullptr;
+
+void printNotice(const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
+  std::fflush(stderr);
+}
+
 void showNotices() {
   while (!notices.empty()) {
     std::string text = std::move(notices.front());
     notices.pop_front();
-    MessageBox(GetActiveWindow(), text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    (noticeShower ? noticeShower : printNotice)(text);
   }
 }
 
@@ -60,12 +66,13 @@ void keepFreedMemory(bool keep) {
 #endif
 }
 
-uint16_t startSession(int* argc, char** argv) {
-  if (!started) {
-    started = true;
-    backend::startApplication(argc, argv);
-    registerBuiltinClasses();
-  }
+bool openSession() {
+  if (started) return false;
+  started = true;
+  return true;
+}
+
+uint16_t sessionInstance() {
   if (instance == 0) instance = allocHandle();
   return instance;
 }
@@ -90,14 +97,17 @@ uint16_t programInstance() {
   return instance;
 }
 
+void setNoticeShower(NoticeShower show) {
+  noticeShower = show;
+}
+
 void setWindowless(bool on) {
   windowless = on;
 }
 
 void tellUser(const std::string& text) {
   if (windowless || !started) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
-    std::fflush(stderr);
+    printNotice(text);
     return;
   }
   notices.push_back(text);

@@ -6,7 +6,7 @@
 // win.ini, resources, modules, the clock). Part of the core: no Qt; it reaches the
 // desktop only through backend/backend.h.
 //
-// The layer's main() (kernel/main.cpp) calls startSession(), then WinMain. The test
+// The layer's main() (kernel/main.cpp) calls startSession() (boot/boot.h), then WinMain. The test
 // harness (platform/testing) starts a session the same way inside a test process and
 // reads the counters below and the records of kernel/records.h.
 #pragma once
@@ -19,9 +19,11 @@ namespace platform {
 
 // --- start-up -------------------------------------------------------------
 
-// Creates the Qt application (once per process), registers the built-in window
-// classes and returns the instance handle of the program. argc/argv may be null.
-uint16_t startSession(int* argc, char** argv);
+// A session is started by boot/boot.cpp (startSession), above the core: it opens the
+// session here, true the first time, and wires the layer; the instance handle given
+// to WinMain is made when it is first asked for.
+bool openSession();
+uint16_t sessionInstance();
 bool sessionStarted();
 // Before startSession: why no window could be shown (no X server to reach), in
 // words for the user; "" when the desktop is there.
@@ -45,8 +47,11 @@ void keepFreedMemory(bool keep);
 void setWindowless(bool windowless);
 // Tells the user of something the layer found that the program cannot know of
 // (a settings file it did not read): on stderr for a program without windows,
-// else in a message box once the program waits for input.
+// else, once the program waits for input, through the shower the start of the
+// session installed (a message box).
 void tellUser(const std::string& text);
+using NoticeShower = void (*)(const std::string& text);
+void setNoticeShower(NoticeShower show);
 
 // --- clock ----------------------------------------------------------------
 

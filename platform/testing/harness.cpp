@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QTextDocumentFragment>
 
+#include "boot/boot.h"
 #include "qt/frames.h"
 #include "qt/inject.h"
 #include "user/window.h"
