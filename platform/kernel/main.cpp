@@ -24,6 +24,13 @@
 // program that does not define it always needs it.
 BOOL PASCAL WinCmdLineNeedsDesktop(LPCSTR lpszCmdLine) __attribute__((weak));
 
+// The build names the program's window class on the desktop and the desktop entry
+// it is installed with; the layer gives every window of the program both.
+#if defined(WIN16_DESKTOP_CLASS) && defined(WIN16_DESKTOP_ENTRY)
+extern const char* const win16DesktopClass = WIN16_DESKTOP_CLASS;
+extern const char* const win16DesktopEntry = WIN16_DESKTOP_ENTRY;
+#endif
+
 namespace {
 
 void appendQuoted(std::string& line, const char* arg) {

@@ -13,6 +13,11 @@
 
 #include "qt/frames.h"
 
+// The program's class on the desktop and its desktop entry, when its build names
+// them (kernel/main.cpp); the tests' programs have neither.
+extern const char* const win16DesktopClass __attribute__((weak));
+extern const char* const win16DesktopEntry __attribute__((weak));
+
 namespace platform::qt {
 
 namespace {
@@ -44,6 +49,15 @@ bool startReadingFontConfiguration(pthread_t* thread) {
     if (started) return true;
   }
   return pthread_create(thread, nullptr, read, nullptr) == 0;
+}
+
+// Every window carries the program's class (WM_CLASS on X), whatever name the
+// program was started by (a lower-case link), and its desktop entry, so that a
+// dock shows a window beside the program's launcher, with its name and icon.
+void nameTheProgram() {
+  if (&win16DesktopClass == nullptr || &win16DesktopEntry == nullptr) return;
+  QCoreApplication::setApplicationName(QString::fromLatin1(win16DesktopClass));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(win16DesktopEntry));
 }
 
 QColor sysColor(int16_t index) {
@@ -105,6 +119,7 @@ void startApplication(int* argc, char** argv) {
   pthread_t fonts;
   bool readingFonts = startReadingFontConfiguration(&fonts);
   auto* app = new QApplication(*argc, argv);
+  nameTheProgram();
   app->setQuitOnLastWindowClosed(false);
   app->setStyle(makeLayerStyle());
   app->setPalette(classicPalette());

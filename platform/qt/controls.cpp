@@ -122,19 +122,6 @@ class PushButton : public QPushButton {
   bool showsFocus() const { return window()->testAttribute(Qt::WA_KeyboardFocusChange); }
 };
 
-QPixmap iconPixmap(uint16_t hIcon) {
-  const PixelBuffer* color = gdi::iconColor(hIcon);
-  const PixelBuffer* mask = gdi::iconMask(hIcon);
-  if (color == nullptr) return {};
-  QImage img(color->width, color->height, QImage::Format_ARGB32);
-  for (int y = 0; y < color->height; ++y)
-    for (int x = 0; x < color->width; ++x) {
-      bool clear = mask != nullptr && mask->contains(x, y) && mask->get(x, y) != 0;
-      img.setPixel(x, y, clear ? 0u : (0xFF000000u | color->get(x, y)));
-    }
-  return QPixmap::fromImage(img);
-}
-
 }  // namespace
 
 // The system font of the dialogs. The templates are laid out in dialog units of
@@ -208,6 +195,19 @@ void setButtonDefault(HWND hwnd, bool isDefault) {
 
 void setButtonPressed(HWND hwnd, bool pressed) {
   if (auto* b = widgetOf<QAbstractButton>(hwnd)) b->setDown(pressed);
+}
+
+QPixmap iconPixmap(uint16_t hIcon) {
+  const PixelBuffer* color = gdi::iconColor(hIcon);
+  const PixelBuffer* mask = gdi::iconMask(hIcon);
+  if (color == nullptr) return {};
+  QImage img(color->width, color->height, QImage::Format_ARGB32);
+  for (int y = 0; y < color->height; ++y)
+    for (int x = 0; x < color->width; ++x) {
+      bool clear = mask != nullptr && mask->contains(x, y) && mask->get(x, y) != 0;
+      img.setPixel(x, y, clear ? 0u : (0xFF000000u | color->get(x, y)));
+    }
+  return QPixmap::fromImage(img);
 }
 
 // --- statics ------------------------------------------------------------------

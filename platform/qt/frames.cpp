@@ -6,12 +6,14 @@
 // Start with createWindowWidgets(); the geometry rule is in syncGeometry().
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QImage>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
@@ -143,6 +145,10 @@ class FrameWidget : public QWidget {
   void resizeEvent(QResizeEvent* e) override {
     if (e->spontaneous()) geometryFromDesktop();
   }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WinIdChange) nameDesktopEntry(this);
+    return QWidget::event(e);
+  }
   void changeEvent(QEvent* e) override {
     QWidget::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange || !e->spontaneous()) return;
@@ -205,6 +211,17 @@ struct Shown {
 };
 std::unordered_map<HWND, Shown> shown;
 
+// The window's icon at its own size and pixel-doubled, which a desktop shows in
+// a dock or a window switcher as sharply as the picture is drawn.
+QIcon desktopIcon(HWND hwnd) {
+  QPixmap picture = iconPixmap(windowIcon(hwnd));
+  QIcon icon;
+  if (picture.isNull()) return icon;
+  icon.addPixmap(picture);
+  icon.addPixmap(picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  return icon;
+}
+
 QWidget* parentClientWidget(const Window& w) {
   Window* p = findWindow(w.parent);
   return p ? clientWidgetOf(p->hwnd) : nullptr;
@@ -256,6 +273,7 @@ void createWindowWidgets(HWND hwnd) {
     Window* owner = findWindow(w->owner);
     auto* f = new FrameWidget(hwnd, frameFlags(*w), owner ? frameOf(owner->hwnd) : nullptr);
     f->setWindowTitle(fromProgramText(w->text));
+    f->setWindowIcon(desktopIcon(hwnd));
     frameOf(w->hwnd) = f;
     clientWidgetOf(w->hwnd) = new ClientWidget(hwnd, f);
     // The menu bar is made when the frame is first shown (syncVisible).

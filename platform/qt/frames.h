@@ -17,6 +17,7 @@ class QFont;
 class QObject;
 class QPainter;
 class QPalette;
+class QPixmap;
 class QRect;
 class QMenuBar;
 class QWidget;
@@ -55,6 +56,9 @@ QPalette classicPalette();
 // none), which attachControl enters with the control's font, also making the
 // widget the window's client widget, and destroyControlWidget clears from both.
 QFont systemFont();
+// An icon of the GDI object table as a picture, clear where its mask is set; a
+// null picture for no icon.
+QPixmap iconPixmap(uint16_t hIcon);
 void attachControl(HWND hwnd, QWidget* widget);
 QWidget* controlWidget(HWND hwnd);
 
@@ -72,6 +76,9 @@ void attachControlWidget(HWND hwnd, QWidget* widget);
 // the frame the physical size Qt draws it at. Called after Qt moved, resized or
 // showed the frame; nothing elsewhere.
 void keepPhysicalSize(QWidget* frame);
+// ... and every frame names the program's desktop entry, from when Qt makes its
+// native window, before the desktop first sees it.
+void nameDesktopEntry(QWidget* frame);
 
 // frames.cpp: Qt's offscreen platform, the desktop of the tests and benchmarks,
 // which cannot raise a window, move the pointer or grab input (and warns at

@@ -1,5 +1,10 @@
-// window_hints.cpp - what an X window manager is told about a frame beyond what Qt
-// tells it: the physical size of a frame on a screen of a fractional scale.
+// window_hints.cpp - what an X desktop is told about a frame beyond what Qt tells
+// it: the program's desktop entry, and the physical size of a frame on a screen of
+// a fractional scale.
+//
+// Qt names the program's class (WM_CLASS) but not its desktop entry on X: docks
+// that look for the entry by name read it from _KDE_NET_WM_DESKTOP_FILE (KDE) or
+// _GTK_APPLICATION_ID (GNOME), which every frame gets before it is first shown.
 //
 // At a scale of 1.5 or 1.75 Qt asks the window manager for sizes in steps of the
 // scale rounded to whole pixels, two physical pixels, from a base of minus two: a
@@ -9,6 +14,7 @@
 // it at.
 #include <xcb/xcb.h>
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -44,7 +50,27 @@ uint32_t physical(int logical, double scale) {
   return static_cast<uint32_t>(std::lround(logical * scale));
 }
 
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  xcb_atom_t atom = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  free(reply);
+  return atom;
+}
+
 }  // namespace
+
+void nameDesktopEntry(QWidget* frame) {
+  QByteArray entry = QGuiApplication::desktopFileName().toUtf8();
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (entry.isEmpty() || x11 == nullptr || !frame->testAttribute(Qt::WA_WState_Created)) return;
+  xcb_connection_t* c = x11->connection();
+  auto id = static_cast<xcb_window_t>(frame->winId());
+  xcb_atom_t utf8 = atomNamed(c, "UTF8_STRING");
+  for (const char* property : {"_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"})
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, property), utf8, 8,
+                        static_cast<uint32_t>(entry.size()), entry.constData());
+}
 
 void keepPhysicalSize(QWidget* frame) {
   if (!frame->isWindow() || !frame->testAttribute(Qt::WA_WState_Created)) return;

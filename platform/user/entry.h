@@ -98,6 +98,10 @@ std::vector<HWND> topLevelWindows();  // in creation order
 HWND topLevelOf(HWND hwnd);
 // Screen position of a window's client origin.
 POINT clientOriginOnScreen(HWND hwnd);
+// The icon the desktop shows for a top-level window, in its title bar, task list
+// and window switcher: its class's icon, else the first icon of its program. 0
+// when the program has none.
+HICON windowIcon(HWND hwnd);
 
 // Non-client widths of a window as its style and menu give them.
 struct NonClient {

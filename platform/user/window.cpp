@@ -13,6 +13,7 @@
 
 #include "backend/backend.h"
 #include "kernel/handles.h"
+#include "kernel/resource_data.h"
 #include "kernel/session.h"
 #include "user/capture.h"
 #include "user/internal.h"
@@ -186,6 +187,19 @@ POINT clientOriginOnScreen(HWND hwnd) {
     w = findWindow(w->parent);
   }
   return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+}
+
+HICON windowIcon(HWND hwnd) {
+  Window* w = findWindow(topLevelOf(hwnd));
+  if (!w) return 0;
+  if (w->cls && w->cls->icon) return w->cls->icon;
+  const res::Table& table = platform_resource_table();
+  for (size_t i = 0; i < table.count; ++i) {
+    const res::Entry& e = table.entries[i];
+    if (e.type == res::Type::Icon)
+      return LoadIcon(programInstance(), e.name ? e.name : MAKEINTRESOURCE(e.number));
+  }
+  return 0;
 }
 
 bool hasCaption(const Window& w) {
