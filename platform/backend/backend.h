@@ -156,6 +156,16 @@ void screenSize(int& width, int& height);
 // The desktop's own beep.
 void beep();
 
+// --- what assistive technologies are told (qt/accessible.cpp) ---------------------
+
+// What a top-level window is to a screen reader: a program's window (the default),
+// a dialog, or a message box.
+enum class WindowRole { Frame, Dialog, Alert };
+void setWindowRole(HWND hwnd, WindowRole role);
+// The name a screen reader gives a control that shows no text of its own (an edit
+// field, a list): the text of its label.
+void setControlName(HWND hwnd, const std::string& name);
+
 // --- list and combo boxes (qt/listbox.cpp) -------------------------------------------
 
 // A list of text rows, with a border and a vertical scroll bar when asked.

@@ -125,6 +125,7 @@ void startApplication(int* argc, char** argv) {
   app->setPalette(classicPalette());
   app->setDoubleClickInterval(500);
   installInputFilter();
+  installAccessibility();
   if (readingFonts) pthread_join(fonts, nullptr);
 }
 

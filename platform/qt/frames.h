@@ -33,6 +33,10 @@ inline constexpr char kHwndProperty[] = "win16.hwnd";
 HWND hwndOfWidget(const QObject* o);
 QMenuBar* menuBarOf(HWND hwnd);
 
+// accessible.cpp: the roles of the layer's frames for assistive technologies,
+// installed once with the application.
+void installAccessibility();
+
 // input.cpp: the application-wide filter that turns Qt input into messages.
 void installInputFilter();
 // The Qt key of a virtual key, and the text that key types without modifiers.

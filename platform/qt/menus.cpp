@@ -65,6 +65,17 @@ QString shownText(const MenuItemRec& it) {
   return fromProgramText(t);
 }
 
+// A menu text without its mnemonic marks, a literal "&" kept as Qt writes it.
+QString spokenName(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    if (text[i] == '\t') break;
+    out += text[i] == '&' ? "&&" : std::string(1, text[i]);
+  }
+  return fromProgramText(out);
+}
+
 QPixmap bitmapPixmap(HBITMAP h) {
   PixelBuffer* px = gdi::bitmapPixels(h);
   if (!px || px->width == 0 || px->height == 0) return QPixmap();
@@ -89,7 +100,9 @@ QAction* actionFor(const MenuItemRec& it) {
   a->setSeparator(sep);
   if (sep) return a;
   if (it.flags & MF_BITMAP) {
-    a->setText(QString());
+    // The text is the item's name for a screen reader; the style shows only the
+    // picture, and a name without "&" gives the item no mnemonic.
+    a->setText(spokenName(it.name));
     a->setIcon(QIcon(bitmapPixmap(it.bitmap)));
   } else {
     a->setIcon(QIcon());
@@ -294,7 +307,8 @@ class DeferredStyleIcon : public QIconEngine {
   bool loaded_ = false;
 };
 
-// Draws a bitmap item at the bitmap's own size, as menus of this system show them,
+// Draws a bitmap item (the only items with an icon) at the bitmap's own size and
+// without its text, which only names it for a screen reader, as menus of this system show them,
 // keeps check boxes small, and lets the highlight rest on a greyed item, so that the program hears of it
 // (WM_MENUSELECT) and F1 there asks for that item's help.
 class LayerStyle : public QProxyStyle {
@@ -333,8 +347,7 @@ class LayerStyle : public QProxyStyle {
                          const QWidget* w) const override {
     if (type == CT_MenuItem) {
       auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
-      if (mi && mi->text.isEmpty() && !mi->icon.isNull() &&
-          mi->menuItemType == QStyleOptionMenuItem::Normal) {
+      if (mi && !mi->icon.isNull() && mi->menuItemType == QStyleOptionMenuItem::Normal) {
         QSize s = pixmapSize(mi->icon);
         return QSize(s.width() + 8, s.height() + 4);
       }
@@ -345,8 +358,7 @@ class LayerStyle : public QProxyStyle {
   void drawControl(ControlElement el, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
     if (el == CE_MenuItem) {
       auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
-      if (mi && mi->text.isEmpty() && !mi->icon.isNull() &&
-          mi->menuItemType == QStyleOptionMenuItem::Normal) {
+      if (mi && !mi->icon.isNull() && mi->menuItemType == QStyleOptionMenuItem::Normal) {
         if (mi->state & State_Selected)
           p->fillRect(mi->rect, mi->palette.highlight());
         else

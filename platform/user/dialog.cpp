@@ -11,6 +11,8 @@
 #include <strings.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "backend/backend.h"
 #include "kernel/resource.h"
@@ -94,6 +96,81 @@ void restoreFocus(HWND hDlg) {
   if (target != 0 && GetFocus() != target) SetFocus(target);
 }
 
+// --- names for a screen reader -----------------------------------------------------
+
+bool isTextStatic(const DialogItemSpec& it) {
+  if (strcasecmp(it.className.c_str(), "STATIC") != 0) return false;
+  DWORD kind = it.style & 0x0F;
+  return kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT || kind == SS_SIMPLE ||
+         kind == SS_LEFTNOWORDWRAP;
+}
+
+// Controls that show no text of their own, which a screen reader names by their label.
+bool needsLabel(const DialogItemSpec& it) {
+  for (const char* cls : {"EDIT", "LISTBOX", "COMBOBOX"})
+    if (strcasecmp(it.className.c_str(), cls) == 0) return true;
+  return false;
+}
+
+// A label's text as it reads: no mnemonic marks ("&&" is one "&"), no blanks around.
+std::string spokenText(const std::string& text, bool prefix) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (prefix && text[i] == '&' && i + 1 < text.size()) ++i;
+    out += text[i] == '\n' || text[i] == '\t' ? ' ' : text[i];
+  }
+  size_t first = out.find_first_not_of(' '), last = out.find_last_not_of(' ');
+  return first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+}
+
+// The label of a control: the nearest static text that ends left of it on its
+// row, else the nearest one above it that overlaps it across, as a reader of the
+// dialog takes them; -1 when there is none.
+int labelOf(const DialogSpec& tmpl, const DialogItemSpec& c) {
+  int beside = -1, above = -1;
+  for (size_t i = 0; i < tmpl.items.size(); ++i) {
+    const DialogItemSpec& s = tmpl.items[i];
+    if (!isTextStatic(s) || spokenText(s.text, true).empty()) continue;
+    bool sameRow = s.y < c.y + c.cy && c.y < s.y + s.cy;
+    bool acrossOverlap = s.x < c.x + c.cx && c.x < s.x + s.cx;
+    if (sameRow && s.x + s.cx <= c.x + 2) {
+      if (beside < 0 || s.x + s.cx > tmpl.items[beside].x + tmpl.items[beside].cx)
+        beside = static_cast<int>(i);
+    } else if (acrossOverlap && s.y + s.cy <= c.y + 2 && c.y - (s.y + s.cy) <= 2 * s.cy) {
+      if (above < 0 || s.y + s.cy > tmpl.items[above].y + tmpl.items[above].cy) above = static_cast<int>(i);
+    }
+  }
+  return beside >= 0 ? beside : above;
+}
+
+// Every edit field, list and combo box gets the name of its label; those without
+// one are named after the dialog, numbered in the template's order when there are
+// several (the four lines of a dialog that adds text).
+void nameControls(HWND hDlg, const DialogSpec& tmpl, const std::vector<HWND>& controls) {
+  std::vector<std::string> names(tmpl.items.size());
+  std::vector<size_t> unlabelled;
+  for (size_t i = 0; i < tmpl.items.size(); ++i) {
+    if (!needsLabel(tmpl.items[i])) continue;
+    int label = labelOf(tmpl, tmpl.items[i]);
+    if (label >= 0)
+      names[i] = spokenText(tmpl.items[label].text, !(tmpl.items[label].style & SS_NOPREFIX));
+    else
+      unlabelled.push_back(i);
+  }
+  std::string dialog;
+  for (char ch : spokenText(tmpl.caption, false))
+    if (ch != ' ' || (!dialog.empty() && dialog.back() != ' ')) dialog += ch;
+  for (size_t n = 0; n < unlabelled.size(); ++n)
+    names[unlabelled[n]] = unlabelled.size() == 1 ? dialog : dialog + " " + std::to_string(n + 1);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (names[i].empty()) continue;
+    backend::setControlName(controls[i], names[i]);
+    // A combo box's edit field and list are windows of their own.
+    for (HWND part : childWindows(controls[i])) backend::setControlName(part, names[i]);
+  }
+  backend::setWindowRole(hDlg, backend::WindowRole::Dialog);
+}
+
 }  // namespace
 
 DialogData* dialogData(HWND hDlg) {
@@ -164,6 +241,7 @@ HWND createDialogWindow(HINSTANCE instance, const DialogSpec& tmpl, HWND owner, 
   if (w->dialog == nullptr) w->dialog = std::move(unclaimed);
   placeClientArea(hDlg, x, y, tmpl.cx, tmpl.cy);
 
+  std::vector<HWND> controls;
   for (const DialogItemSpec& it : tmpl.items) {
     HWND hCtl =
         CreateWindowEx(0, it.className.c_str(), it.text.c_str(), it.style | WS_CHILD,
@@ -174,7 +252,9 @@ HWND createDialogWindow(HINSTANCE instance, const DialogSpec& tmpl, HWND owner, 
       DestroyWindow(hDlg);
       return 0;
     }
+    controls.push_back(hCtl);
   }
+  nameControls(hDlg, tmpl, controls);
 
   // The procedure hears from the dialog from WM_INITDIALOG on.
   if (DialogData* d = dialogData(hDlg)) d->proc = proc;

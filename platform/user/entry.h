@@ -79,6 +79,7 @@ struct MenuItemRec {
   std::string text;
   HMENU popup = 0;     // with MF_POPUP
   HBITMAP bitmap = 0;  // with MF_BITMAP
+  std::string name;    // what a screen reader calls a picture item: the text it replaced
   uint32_t uid = 0;    // stable identity for the backend
 };
 

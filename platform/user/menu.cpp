@@ -89,6 +89,9 @@ bool locate(HMENU h, WORD pos, WORD flags, MenuRec*& menu, size_t& index) {
 }
 
 bool makeItem(MenuItemRec& it, WORD flags, WORD id, LPCSTR item) {
+  // An item that becomes a picture keeps the name of the text it showed.
+  std::string former = it.text.empty() ? it.name : it.text;
+  it.name = (flags & MF_BITMAP) ? former : std::string();
   it.flags = flags & kKeptFlags;
   it.bitmap = 0;
   it.popup = 0;

@@ -170,6 +170,7 @@ int16_t FAR PASCAL MessageBox(HWND hWndParent, LPCSTR lpText, LPCSTR lpCaption, 
   HWND hDlg =
       createDialogWindow(programInstance(), tmpl, owner, MessageBoxProc, MAKEFARPTR(&state), true, false);
   if (hDlg != 0) {
+    backend::setWindowRole(hDlg, backend::WindowRole::Alert);
     for (HWND kid : childWindows(hDlg))
       if ((GetWindowLong(kid, GWL_STYLE) & 0x0F) == SS_ICON && GetDlgCtrlID(kid) == static_cast<int16_t>(-1))
         setStaticSystemIcon(kid, wType & 0xF0);
