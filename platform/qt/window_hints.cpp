@@ -12,6 +12,10 @@
 // row of its client area, the bottom of a card's outline, is cut off. The steps go
 // back to one pixel and the frame is asked for its size again, the size Qt draws
 // it at.
+//
+// FIXME: where the menu bar's and the client area's physical heights both round
+// up (a bar of 19 and an odd client height at 1.5), the client area ends one row
+// below Qt's back buffer, and its last row is not shown.
 #include <xcb/xcb.h>
 
 #include <QByteArray>
