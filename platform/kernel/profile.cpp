@@ -42,12 +42,12 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::string toldProblem;  // what the user was last told of win.ini; "" once it read well
 
-// A new win.ini names the CUPS default destination as the printer when a CUPS
-// server answers, else a PDF printer that asks for its file: every machine has one.
+// A new win.ini names the CUPS default queue as the printer when a CUPS server
+// answers: a device without a name, which the CUPS driver takes for the default
+// queue of the moment, so that a user who never chose a printer prints where CUPS
+// says. Else it names a PDF printer that asks for its file: every machine has one.
 std::string defaults() {
-  std::string queue = platform::drivers::cupsDefaultDestination();
-  if (!queue.empty() && queue.find(',') == std::string::npos && queue.find('\n') == std::string::npos)
-    return "[windows]\ndevice=" + queue + ",CUPS,CUPS:\n";
+  if (!platform::drivers::cupsDefaultDestination().empty()) return "[windows]\ndevice=,CUPS,CUPS:\n";
   return "[windows]\ndevice=PDF Printer,PDF,FILE:\n";
 }
 

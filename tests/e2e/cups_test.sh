@@ -124,7 +124,7 @@ add_queue VellumateGone "$ppd"
 run_test() {  # run_test GTEST-FILTER QUEUE
   out=$tmp/log/$1.out
   VELLUMATE_CUPS_QUEUE=$2 VELLUMATE_CUPS_LONG_QUEUE=$long_queue VELLUMATE_CUPS_PAUSED=VellumatePaused \
-    VELLUMATE_CUPS_REJECTING=VellumateRejecting VELLUMATE_CUPS_GONE=VellumateGone \
+    VELLUMATE_CUPS_REJECTING=VellumateRejecting VELLUMATE_CUPS_GONE=VellumateGone VELLUMATE_CUPS_MARGINS=$margins_queue \
     VELLUMATE_CUPSD_CTL=$tmp/cupsd-ctl "$bin/platform_printer_test" --gtest_filter="$1" >"$out" 2>&1 ||
     fail "$1 failed: $(tail -30 "$out")"
   grep -q "SKIPPED" "$out" && fail "$1 was skipped"
@@ -180,14 +180,15 @@ for sheet in 1 2 3; do
   done
 done
 
-# 3. Cancels, trouble, a stopped server, a queue paused midway, refused jobs: the
-# tests read the queues themselves.
+# 3. Cancels, trouble, a stopped server, a queue paused midway, refused jobs, the
+# default queue followed: the tests read the queues themselves.
 run_test 'CupsPrintJob.CancelAtTheSecondSheetKeepsTheFirstAndSendsNoMore' "$queue"
 run_test 'CupsPrintJob.QueueTroubleIsToldBeforeAnyPaperPrompt' "$queue"
 run_test 'CupsPrintJob.AStoppedServerIsToldAndPrintComesBackWhenItAnswers' "$queue"
 lpstat -r >/dev/null 2>&1 || fail "cupsd does not answer after the test started it again"
 run_test 'CupsPrintJob.AQueuePausedMidwayIsToldAtThatSheet' "$queue"
 run_test 'CupsPrintJob.RefusedJobsReachNoQueue' "$queue"
+run_test 'CupsPrintJob.ARunThatNeverChoseAPrinterFollowsTheCupsDefault' "$queue"
 
 # 4. One sheet on the queue without margins and on the one with margins: the cards
 # start at the printable area's corner, 12 points right and 24 down on the second.

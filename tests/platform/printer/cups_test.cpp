@@ -482,6 +482,39 @@ TEST(CupsPrintJob, FinalSheetGoesToTheQueueOfWinIni) {
   EXPECT_EQ(settledJobs(queue, "sheet.vmd"), std::vector<std::string>{"sheet.vmd, sheet 1 of 1: printed"});
 }
 
+// A run that never chose a printer prints to the CUPS default queue, and follows
+// it when the default changes.
+TEST(CupsPrintJob, ARunThatNeverChoseAPrinterFollowsTheCupsDefault) {
+  NEEDS(queue, "VELLUMATE_CUPS_QUEUE");
+  NEEDS(other, "VELLUMATE_CUPS_MARGINS");
+  Session s;
+  std::string device;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    char buf[64] = {};
+    GetProfileString("windows", "device", "", buf, sizeof buf);
+    device = buf;
+    makeCard("default.vmd");
+  });
+  printFinal(s, "1");
+  s.then([&] {
+    s.key(VK_RETURN);
+    lp(std::string("lpadmin -d ") + other);
+  });
+  printFinal(s, "1");
+  s.then([&] { s.key(VK_RETURN); });
+  exitProgram(s);
+  EXPECT_EQ(run(s), 0);
+  lp(std::string("lpadmin -d ") + queue);
+
+  EXPECT_EQ(device, ",CUPS,CUPS:") << "a new win.ini names no queue of its own";
+  EXPECT_TRUE(s.records().messageBoxes.empty()) << s.records().messageBoxes.front().text;
+  EXPECT_EQ(settledJobs(queue, "default.vmd"),
+            std::vector<std::string>{"default.vmd, sheet 1 of 1: printed"});
+  EXPECT_EQ(settledJobs(other, "default.vmd"),
+            std::vector<std::string>{"default.vmd, sheet 1 of 1: printed"});
+}
+
 // Each of these ends without a job, with what the user is told.
 TEST(CupsPrintJob, RefusedJobsReachNoQueue) {
   NEEDS(queue, "VELLUMATE_CUPS_QUEUE");
