@@ -138,11 +138,15 @@ class Dest {
   ipp_status_t status_ = IPP_STATUS_OK;
 };
 
-// Whether the CUPS server takes a connection (within three seconds).
+// Whether the CUPS server takes a connection within a second: a server that is
+// down is found out at once (its connection refused), one that cannot be reached
+// costs a second, not the long wait of libcups's own requests. Asked before every
+// request of the driver that the program waits for.
 bool serverAnswers() {
   const CupsCalls* cups = cupsCalls();
+  if (cups == nullptr) return false;
   http_t* http =
-      cups->connect(cups->server(), cups->port(), nullptr, AF_UNSPEC, cups->encryption(), 1, 3000, nullptr);
+      cups->connect(cups->server(), cups->port(), nullptr, AF_UNSPEC, cups->encryption(), 1, 1000, nullptr);
   if (http == nullptr) return false;
   cups->close(http);
   return true;
@@ -153,10 +157,10 @@ bool serverAnswers() {
 std::string queueTrouble(const std::string& device) {
   std::string name = "The printer " + device;
   if (cupsCalls() == nullptr) return name + " cannot be reached: the CUPS library (libcups) is missing.";
+  if (!serverAnswers()) return name + " cannot be reached: the CUPS server does not answer.";
   Dest dest(device);
   if (dest.get() == nullptr) {
-    // libcups says "not found" also when no server answers.
-    if (dest.status() == IPP_STATUS_ERROR_NOT_FOUND && serverAnswers())
+    if (dest.status() == IPP_STATUS_ERROR_NOT_FOUND)
       return name + " is missing: CUPS has no queue of that name.";
     return name + " cannot be reached: the CUPS server does not answer.";
   }
@@ -172,6 +176,7 @@ std::string queueTrouble(const std::string& device) {
 }
 
 bool queueAnswers(const std::string& device) {
+  if (!serverAnswers()) return false;
   Dest dest(device);
   return dest.get() != nullptr;
 }
@@ -180,6 +185,7 @@ bool queueAnswers(const std::string& device) {
 // points, none when the queue cannot say.
 QMarginsF queueMargins(const std::string& device, const DriverMode& m) {
   const CupsCalls* cups = cupsCalls();
+  if (!serverAnswers()) return {};
   Dest dest(device);
   if (dest.get() == nullptr) return {};
   cups_dinfo_t* info = cups->copyDestInfo(CUPS_HTTP_DEFAULT, dest.get());
@@ -198,7 +204,7 @@ QMarginsF queueMargins(const std::string& device, const DriverMode& m) {
 // The paper a queue starts from: its "media-default".
 void queueDefaults(const char* device, DriverMode& m) {
   const CupsCalls* cups = cupsCalls();
-  if (cups == nullptr) return;
+  if (cups == nullptr || !serverAnswers()) return;
   Dest dest(device != nullptr && *device ? std::string(device) : cupsDefaultDestination());
   if (dest.get() == nullptr) return;
   cups_dinfo_t* info = cups->copyDestInfo(CUPS_HTTP_DEFAULT, dest.get());
@@ -371,7 +377,7 @@ int16_t FAR PASCAL CupsExtDeviceMode(HWND hWnd, HMODULE, void FAR* out, LPSTR de
 
 std::string cupsDefaultDestination() {
   const CupsCalls* cups = cupsCalls();
-  if (cups == nullptr) return "";
+  if (cups == nullptr || !serverAnswers()) return "";
   cups_dest_t* dest = cups->getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
   if (dest == nullptr) return "";
   std::string name = dest->name != nullptr ? dest->name : "";
