@@ -13,31 +13,33 @@
 # 1,000-element list, all in DejaVu Sans 12 points, to PDF.
 #
 # What each figure measures:
-# - peer job: the peer's batch command on the 100-sheet document less the same
-#   command on its 1-sheet cut (each the whole process, timed from outside), which
-#   takes out its start-up and template loading; the median of each round's
-#   difference;
-# - VELLUMAT batch job: the like-for-like one, VELLUMAT's own batch command line
-#   (VELLUMAT --print cards.vmd --final N --autotext names.txt --output OUT.pdf: no
-#   window, no prompt) timed from outside exactly as the peer is, its --final 100
-#   run less its --final 1 run, the median of each round's difference; the card
-#   file is print_bench's card saved by the program's own save code (bench_card);
-# - VELLUMAT job in the program: bench/print_bench, WinMain of VELLUMAT with the
-#   PDF driver and File > Print's job with every paper prompt answered the moment
-#   it appears, timed inside the process from the job's start to the closed PDF
-#   (its start-up is not in it; on a display each paper prompt is a real dialog).
+# - the headline: the whole process of each batch command, timed from outside the
+#   same way, start-up and all: the peer's glabels-3-batch on the 100-sheet
+#   document, and VELLUMAT's own batch command line (VELLUMAT --print cards.vmd
+#   --final 100 --autotext names.txt --output OUT.pdf: no window, no prompt) on
+#   print_bench's card saved by the program's own save code (bench_card); the
+#   speed-up is the ratio of the two medians;
+# - VELLUMAT job in the program, for reference only: bench/print_bench, WinMain of
+#   VELLUMAT with the PDF driver and File > Print's job with every paper prompt
+#   answered the moment it appears, timed inside the process from the job's start
+#   to the closed PDF (its start-up is not in it, so it is compared with nothing;
+#   on a display each paper prompt is a real dialog).
+# No figure is a difference of two runs: a 1-sheet run subtracted from a
+# 100-sheet one leaves a small number made mostly of noise.
 #
-# Like for like: the runs are interleaved (peer 100, peer 1, print_bench, batch 100,
-# batch 1 in every round), after one untimed run of each batch command that lets
-# each write its settings; before any timing every output is checked: 100 pages
-# (1 for the 1-sheet runs), the text of every card (both lines, number 1000,
-# "Person 1000"), the DejaVu Sans face, and a picture on every sheet.
+# Like for like: the runs are interleaved (peer, print_bench, VELLUMAT --print in
+# every round, ROUNDS of them, 11 unless told), after one untimed run of each batch
+# command that lets each write its settings; before any timing every output is
+# checked: 100 pages, the text of every card (both lines, number 1000, "Person
+# 1000"), the DejaVu Sans face, and a picture on every sheet, and in every round
+# each run's own output has its 100 pages.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 display=0
 [ "${1:-}" = --display ] && { display=1; shift; }
 build=$(cd "${1:?usage: peer_compare.sh [--display] BUILD_DIR (a Release build with print_bench, bench_card, VELLUMAT) [ROUNDS]}" && pwd)
-rounds=${2:-9}
+rounds=${2:-11}
+[ "$rounds" -ge 11 ] || { echo "ROUNDS must be 11 or more for a median worth reporting"; exit 1; }
 bench=$build/bin/print_bench
 vellumat=$build/bin/VELLUMAT
 for exe in "$bench" "$build/bin/bench_card" "$vellumat"; do
@@ -94,7 +96,6 @@ $(text 1.25in '<Field name="name"/>')
 XML
 }
 document 1000 >cards100.glabels
-document 10 >cards1.glabels
 "$build/bin/bench_card" "$work"  # cards.vmd and names.txt
 
 ms() { echo "($2 - $1) * 1000" | bc -l; }
@@ -142,37 +143,28 @@ check() {
 
 pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
 # Untimed: each batch command's first run may write its settings (VELLUMAT's
-# win.ini asks CUPS for a default printer).
-peer 1 >/dev/null
-batch 1 >/dev/null
-p100=() p1=() pd=() o=() b100=() b1=() bd=()
+# win.ini asks CUPS for a default printer); both outputs are checked before any
+# timing.
+peer 100 >/dev/null
+batch 100 >/dev/null
+check peer100.pdf "the peer"
+check batch100.pdf "VELLUMAT --print"
+p100=() o=() b100=()
 for r in $(seq 1 "$rounds"); do
   p100+=("$(peer 100)")
-  p1+=("$(peer 1)")
-  pd+=("$(echo "${p100[-1]} - ${p1[-1]}" | bc -l)")
   o+=("$(ours)")
   b100+=("$(batch 100)")
-  b1+=("$(batch 1)")
-  bd+=("$(echo "${b100[-1]} - ${b1[-1]}" | bc -l)")
-  if [ "$r" = 1 ]; then
-    check peer100.pdf "the peer"
-    check ours.pdf "VELLUMAT (print_bench)"
-    check batch100.pdf "VELLUMAT --print"
-  fi
+  [ "$r" = 1 ] && check ours.pdf "VELLUMAT (print_bench)"
   # Every round: each run made its own output, of its pages.
-  for f in peer100.pdf:100 ours.pdf:100 batch100.pdf:100 peer1.pdf:1 batch1.pdf:1; do
-    [ "$(pages "${f%%:*}")" = "${f##*:}" ] || { echo "round $r: ${f%%:*} is not ${f##*:} pages"; exit 1; }
+  for f in peer100.pdf ours.pdf batch100.pdf; do
+    [ "$(pages "$f")" = 100 ] || { echo "round $r: $f is not 100 pages"; exit 1; }
   done
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 m100=$(median "${p100[@]}")
-m1=$(median "${p1[@]}")
-peerjob=$(median "${pd[@]}")  # the round's 100-sheet run less its 1-sheet run
 mo=$(median "${o[@]}")
 mb100=$(median "${b100[@]}")
-mb1=$(median "${b1[@]}")
-batchjob=$(median "${bd[@]}")
 images() { pdfimages -list "$1" | tail -n +3 | awk '{print $11}' | sort -u | wc -l; }
 size() { stat -c %s "$1"; }
 ratio() { echo "$1 / $2" | bc -l; }
@@ -180,20 +172,14 @@ where="${DISPLAY:+display $DISPLAY}"
 where=${where:-"Qt's offscreen platform"}
 [ "$display" = 1 ] && where="Xvfb $DISPLAY with openbox"
 printf 'rounds: %d, medians, on %s\n' "$rounds" "$where"
-printf 'peer, 100 sheets (whole process):         %8.0f ms\n' "$m100"
-printf 'peer, 1 sheet (whole process):            %8.0f ms\n' "$m1"
-printf 'peer job, 100 minus 1 (per round):        %8.0f ms\n' "$peerjob"
-printf 'VELLUMAT --print, 100 (whole process):    %8.0f ms\n' "$mb100"
-printf 'VELLUMAT --print, 1 (whole process):      %8.0f ms\n' "$mb1"
-printf 'VELLUMAT batch job, 100 minus 1:          %8.0f ms\n' "$batchjob"
-printf 'VELLUMAT job in the program (print_bench):%8.0f ms\n' "$mo"
-printf 'speed-up, peer job / VELLUMAT batch job:  %8.2f\n' "$(ratio "$peerjob" "$batchjob")"
-# The peer's job is 99 sheets (100 less 1), print_bench's 100.
-printf 'speed-up, peer job x 100/99 / print_bench:%8.2f\n' "$(ratio "$(echo "$peerjob * 100 / 99" | bc -l)" "$mo")"
+printf 'SPEED-UP, whole process, peer / VELLUMAT --print: %6.2f\n' "$(ratio "$m100" "$mb100")"
+printf 'peer glabels-3-batch, 100 sheets (whole process): %6.0f ms\n' "$m100"
+printf 'VELLUMAT --print, 100 sheets (whole process):     %6.0f ms\n' "$mb100"
+printf 'for reference, VELLUMAT job in the program (print_bench, start-up excluded): %.0f ms\n' "$mo"
 printf 'PDF size, peer / batch / print_bench:     %8d / %d / %d bytes (%.2f / %.2f)\n' \
   "$(size peer100.pdf)" "$(size batch100.pdf)" "$(size ours.pdf)" \
   "$(ratio "$(size batch100.pdf)" "$(size peer100.pdf)")" "$(ratio "$(size ours.pdf)" "$(size peer100.pdf)")"
 printf 'image objects, peer / batch / print_bench:%8d / %d / %d\n' \
   "$(images peer100.pdf)" "$(images batch100.pdf)" "$(images ours.pdf)"
-printf 'per round (ms), peer 100-1 | batch 100-1 | print_bench:\n'
-for i in "${!pd[@]}"; do printf '  %2d  %7.0f  %7.0f  %7.0f\n' $((i + 1)) "${pd[$i]}" "${bd[$i]}" "${o[$i]}"; done
+printf 'per round (ms), peer | VELLUMAT --print | print_bench:\n'
+for i in "${!p100[@]}"; do printf '  %2d  %7.0f  %7.0f  %7.0f\n' $((i + 1)) "${p100[$i]}" "${b100[$i]}" "${o[$i]}"; done
