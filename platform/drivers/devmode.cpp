@@ -336,7 +336,8 @@ int16_t extDeviceMode(const DriverInfo& info, HWND hWnd, void* out, LPCSTR devic
 }
 
 int16_t runSetupDialog(const DriverInfo& info, HWND owner, LPCSTR device, LPCSTR port, DriverMode& m) {
-  std::string caption = device != nullptr ? device : "";
+  // A device without a name is the driver's default printer (the CUPS default queue).
+  std::string caption = device != nullptr && *device ? device : "Default printer";
   if (port != nullptr && *port) caption += std::string(" on ") + port;
   HWND top = (owner != 0 && IsWindow(owner)) ? owner : 0;
   SetupState state{&info, &m};
