@@ -57,6 +57,7 @@ void ProcessInitMenu(HWND hWnd, HMENU hMenu) {
   CheckMenuItem(hMenu, selectedItem, MF_BYCOMMAND | MF_CHECKED);
 
   EnableByCommand(hMenu, IDM_FILE_PRINT, printerCap != PRINTER_NONE);
+  EnableByCommand(hMenu, IDM_FILE_PREVIEW, printerCap != PRINTER_NONE);
   EnableByCommand(hMenu, IDM_FILE_PRINTSETUP, printerCap == PRINTER_SETUP);
 
   bRoom = sys.textObjectCount < MAX_TEXT_OBJECTS;

@@ -437,17 +437,7 @@ static void PrintFailure(HWND hWnd, LPCSTR lpDefault) {
 
 // Every road of a job that has a context ends here.
 static void PrintJobCleanUp(HBRUSH hOldBrush) {
-  if (hBuff != 0) {
-    LocalUnlock(hBuff);
-    LocalFree(hBuff);
-    hBuff = 0;
-  }
-  ptokenBuff = NULL;
-  autoTokenPtr = NULL;
-  if (hFile != 0) {
-    close(hFile);
-    hFile = 0;
-  }
+  EndAutoText();
   SetCursor(hSaveCursor);
   FreeProcInstance(lpfnPrinterAbortProc);
   FreeProcInstance(lpfnPRABORTMsgProc);
@@ -459,7 +449,6 @@ static void PrintJobCleanUp(HBRUSH hOldBrush) {
 }
 
 static int16_t PrintSheets(HWND hWndDlg, int16_t cardCount, int16_t pageCount);
-static void RestartAutoNumbers(void);
 
 // Names the page about to be drawn for the printer: the card's name, the sheet
 // and the sheet count by lpFormat.
@@ -522,47 +511,52 @@ static int16_t PrintSheets(HWND hWndDlg, int16_t cardCount, int16_t pageCount) {
 }
 
 void PrintSampleCardOutline(void) {
+  DrawSampleOutline(hPrinterDC);
+}
+
+// The cutting outline around place 0, on the printer or on the print preview.
+void DrawSampleOutline(HDC hDC) {
   int16_t offset = sys.cardType == CARD_INVITATION ? SAMPLE_OFFSET_INV : SAMPLE_OFFSET_BUS;
   RECT rc = cardRects[0];
 
-  MoveTo(hPrinterDC, rc.left - offset, rc.top + offset);
-  LineTo(hPrinterDC, rc.right + offset, rc.top + offset);
-  LineTo(hPrinterDC, rc.right + offset, rc.bottom - offset);
-  LineTo(hPrinterDC, rc.left - offset, rc.bottom - offset);
-  LineTo(hPrinterDC, rc.left - offset, rc.top + offset);
+  MoveTo(hDC, rc.left - offset, rc.top + offset);
+  LineTo(hDC, rc.right + offset, rc.top + offset);
+  LineTo(hDC, rc.right + offset, rc.bottom - offset);
+  LineTo(hDC, rc.left - offset, rc.bottom - offset);
+  LineTo(hDC, rc.left - offset, rc.top + offset);
 }
 
-static LPSTR PrintLineText(int16_t oIndex);
 static HFONT PrintLineFont(int16_t oIndex);
 
-// One layer of the card at place c of the sheet, drawn by the card renderer as
-// the card window is drawn.
-static void PrintCardPlace(int16_t c, WORD what) {
+// One layer of the card at places 0 to cardCount - 1 of the sheet, drawn by the
+// card renderer as the card window is drawn, on the printer or on the print
+// preview; the texts of the lines from lpfnLineText. Once *lpStop is set (lpStop
+// may be NULL), no further line and no further place.
+void DrawSheetPlaces(HDC hDC, int16_t cardCount, WORD what, LINETEXTPROC lpfnLineText, int16_t FAR* lpStop) {
   tCARDPLACE place;
+  int16_t c;
 
-  place.originLP.x = cardRects[c].left;
-  place.originLP.y = cardRects[c].top;
   place.what = what;
-  place.lpfnLineText = PrintLineText;
+  place.lpfnLineText = lpfnLineText;
   place.lpfnLineFont = PrintLineFont;
-  place.lpStop = &printerAbort;
-  RenderCard(hPrinterDC, &place);
+  place.lpStop = lpStop;
+  for (c = 0; c < cardCount; c++) {
+    place.originLP.x = cardRects[c].left;
+    place.originLP.y = cardRects[c].top;
+    RenderCard(hDC, &place);
+    if (lpStop != NULL && *lpStop) return;
+  }
 }
 
 // The whole card picture, stretched as on screen, at every place.
 void PrintCardBitmap(int16_t cardCount) {
-  int16_t c;
-
   if (sys.imagePresent == 0) return;
-  for (c = 0; c < cardCount; c++) {
-    PrintCardPlace(c, CARD_DRAW_PICTURE);
-    if (printerAbort) break;
-  }
+  DrawSheetPlaces(hPrinterDC, cardCount, CARD_DRAW_PICTURE, NULL, &printerAbort);
 }
 
 // --- text lines and auto text ---------------------------------------------------------
 
-static void RestartAutoNumbers(void) {
+void RestartAutoNumbers(void) {
   int16_t i;
 
   for (i = 0; i < sys.textObjectCount; i++)
@@ -572,13 +566,8 @@ static void RestartAutoNumbers(void) {
 // Place by place, and on each place line by line; one font a line and place. A
 // cancel stops the text altogether, after the line being printed.
 void PrintCardText(int16_t cardCount) {
-  int16_t c;
-
   SetTextAlign(hPrinterDC, TA_BASELINE | TA_LEFT);
-  for (c = 0; c < cardCount; c++) {
-    PrintCardPlace(c, CARD_DRAW_TEXT);
-    if (printerAbort) return;
-  }
+  DrawSheetPlaces(hPrinterDC, cardCount, CARD_DRAW_TEXT, PrintLineText, &printerAbort);
 }
 
 // One font for each line on each place: none lives on from one line or place to
@@ -594,7 +583,7 @@ static HFONT PrintLineFont(int16_t oIndex) {
 // The text line oIndex prints on the card being printed: its own text, the next
 // auto-text element (NULL when the file has no more), or its running number,
 // which then moves on by its step.
-static LPSTR PrintLineText(int16_t oIndex) {
+LPSTR PrintLineText(int16_t oIndex) {
   tagCARDTEXT* lpText = &cardText[oIndex];
 
   switch (lpText->type) {
@@ -625,20 +614,13 @@ int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode) {
   elementsRequired *= cardCount;
   if (printMode == PRINT_FINAL) elementsRequired *= (int16_t)LOWORD(Prreq.copyCount);
 
-  if (hBuff == 0) {
-    hBuff = LocalAlloc(LMEM_MOVEABLE, TOKEN_BUFF_SIZE);
-    if (hBuff == 0) return 0;
-  }
-  ptokenBuff = LocalLock(hBuff);
-  ptokenBuff[0] = '\0';
-  autoTokenPtr = ptokenBuff;
-
-  hFile = OpenFile(textFilename, &ofStruct, OF_READ);
-  if (hFile == HFILE_ERROR) {
-    hFile = 0;
-    wsprintf(str, "Error %d opening %s.", ofStruct.nErrCode, textFilename);
-    PrintAlert(hWnd, str);
-    return 0;
+  switch (StartAutoText()) {
+    case AUTO_TEXT_NO_BUFFER:
+      return 0;
+    case AUTO_TEXT_NO_FILE:
+      wsprintf(str, "Error %d opening %s.", ofStruct.nErrCode, textFilename);
+      PrintAlert(hWnd, str);
+      return 0;
   }
 
   for (found = 0; found < elementsRequired; found++)
@@ -651,8 +633,45 @@ int16_t OpenAutoTextFile(HWND hWnd, int16_t cardCount, int16_t printMode) {
   }
 
   // The job reads the elements again from the first one.
+  RewindAutoText();
+  return 1;
+}
+
+// The token buffer allocated and empty, and the auto-text file open at its start.
+int16_t StartAutoText(void) {
+  if (hBuff == 0) {
+    hBuff = LocalAlloc(LMEM_MOVEABLE, TOKEN_BUFF_SIZE);
+    if (hBuff == 0) return AUTO_TEXT_NO_BUFFER;
+  }
+  ptokenBuff = LocalLock(hBuff);
+  ptokenBuff[0] = '\0';
+  autoTokenPtr = ptokenBuff;
+
+  hFile = OpenFile(textFilename, &ofStruct, OF_READ);
+  if (hFile == HFILE_ERROR) {
+    hFile = 0;
+    return AUTO_TEXT_NO_FILE;
+  }
+  return AUTO_TEXT_OPEN;
+}
+
+void RewindAutoText(void) {
   _llseek(hFile, 0, 0);
   ptokenBuff[0] = '\0';
   autoTokenPtr = ptokenBuff;
-  return 1;
+}
+
+// The buffer freed and the file closed, whatever of them there is.
+void EndAutoText(void) {
+  if (hBuff != 0) {
+    LocalUnlock(hBuff);
+    LocalFree(hBuff);
+    hBuff = 0;
+  }
+  ptokenBuff = NULL;
+  autoTokenPtr = NULL;
+  if (hFile != 0) {
+    close(hFile);
+    hFile = 0;
+  }
 }

@@ -22,6 +22,9 @@
 #define IDM_FILE_SAVE 1200
 #define IDM_FILE_SAVEAS 1250
 #define IDM_FILE_PRINT 1350
+/* Print preview, right after Print: an id between the menu's own, so that it
+ * takes no number a position of the menu gives. */
+#define IDM_FILE_PREVIEW 1375
 #define IDM_FILE_PRINTSETUP 1400
 #define IDM_FILE_EXIT 1500
 
@@ -65,6 +68,7 @@
 #define HELPID_INTRO 18000
 #define HELPID_AUTOINC 19000
 #define HELPID_PFEED 20000
+#define HELPID_PREVIEW 21000
 
 /* String table. */
 #define IDS_ERR_REGISTER_CLASS 1
@@ -117,5 +121,11 @@
 
 /* Paper prompt PFEED. */
 #define IDC_PFEED_TEXT 100
+
+/* Print preview PREVIEW: its buttons and the line that says which sheet shows. */
+#define IDC_PREVIEW_PREV 101
+#define IDC_PREVIEW_NEXT 102
+#define IDC_PREVIEW_MODE 103
+#define IDC_PREVIEW_STATUS 104
 
 #endif /* VELLUMAT_RES_H */

@@ -12,6 +12,7 @@
 #include "canvas/paint.h"
 #include "files/save.h"
 #include "fonts/selfont.h"
+#include "print/preview.h"
 #include "print/print.h"
 #include "resources/vellumat_res.h"
 #include "shell/cmdline.h"
@@ -213,6 +214,9 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       break;
     case IDM_FILE_PRINT:
       RunPrintDialog(hWnd);
+      break;
+    case IDM_FILE_PREVIEW:
+      PreviewCard(hWnd);
       break;
     case IDM_FILE_PRINTSETUP:
       GetInitializationData(hWnd);

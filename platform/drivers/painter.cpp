@@ -191,6 +191,14 @@ bool PainterDevice::setPageTitle(const std::string& title) {
   return jobPerPage();
 }
 
+// What beginPage applies to every page, rounded to whole device pixels.
+bool PainterDevice::calibration(gdi::DC&, int& shiftX, int& shiftY, int& scale) {
+  shiftX = static_cast<int>(std::lround(mode_.shiftX * mode_.resolution / 100.0));
+  shiftY = static_cast<int>(std::lround(mode_.shiftY * mode_.resolution / 100.0));
+  scale = mode_.scale;
+  return true;
+}
+
 gdi::DeviceCaps PainterDevice::caps(gdi::DC&) {
   gdi::DeviceCaps c;
   QRect area = printableArea();

@@ -92,6 +92,7 @@ class PainterDevice : public gdi::PrinterDevice {
   IRect bounds(gdi::DC& dc) override;
   bool setPageTitle(const std::string& title) override;
   std::string errorText() const override { return error_; }
+  bool calibration(gdi::DC& dc, int& shiftX, int& shiftY, int& scale) override;
 
   int startDoc(gdi::DC& dc, const std::string& docName) override;
   int endPage(gdi::DC& dc, const std::function<bool()>& stillWanted) override;

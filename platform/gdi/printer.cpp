@@ -1,6 +1,6 @@
 // printer.cpp - printer contexts: Escape (SETABORTPROC, STARTDOC, NEWFRAME, ENDDOC,
 // ABORTDOC, QUERYESCSUPPORT, GETPHYSPAGESIZE, GETPRINTINGOFFSET, and the layer's
-// SETPAGETITLE and GETERRORTEXT) and the printer's default font.
+// SETPAGETITLE, GETERRORTEXT and GETCALIBRATION) and the printer's default font.
 //
 // The contexts themselves are made by CreateDC and CreateIC (dc.cpp) from the
 // factory a driver registered; the device is a PrinterDevice (printer.h). Start
@@ -36,6 +36,8 @@ bool supported(DC& dc, PrinterDevice& dev, int16_t escape) {
     case GETPHYSPAGESIZE:
     case GETPRINTINGOFFSET:
       return dev.paper(dc, w, h, x, y);
+    case GETCALIBRATION:
+      return dev.calibration(dc, w, h, x);
     case NEWFRAME:
     case ABORTDOC:
     case QUERYESCSUPPORT:
@@ -139,6 +141,16 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
       std::memcpy(lpOutData, text.data(), n);
       static_cast<char*>(lpOutData)[n] = '\0';
       return static_cast<int16_t>(n);
+    }
+    case GETCALIBRATION: {
+      int x = 0, y = 0, scale = 1000;
+      if (lpOutData == nullptr || !dev->calibration(*dc, x, y, scale)) return 0;
+      CALIBRATION c;
+      c.xShift = static_cast<int16_t>(std::clamp(x, -32768, 32767));
+      c.yShift = static_cast<int16_t>(std::clamp(y, -32768, 32767));
+      c.scale = static_cast<int16_t>(std::clamp(scale, 1, 32767));
+      std::memcpy(lpOutData, &c, sizeof c);
+      return 1;
     }
     case SETABORTPROC:
       dev->abortProc = reinterpret_cast<ABORTPROC>(const_cast<char*>(lpInData));

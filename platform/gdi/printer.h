@@ -50,6 +50,12 @@ class PrinterDevice : public Device {
   // GETERRORTEXT: what made the last STARTDOC, NEWFRAME or ENDDOC fail, in words a
   // user can act on; "" when the device has nothing to say.
   virtual std::string errorText() const { return {}; }
+  // GETCALIBRATION: the shift (device pixels, right and down) and the scale (per
+  // mille) the device applies to every page; false for a device that applies none.
+  virtual bool calibration(DC&, int& shiftX, int& shiftY, int& scale) {
+    (void)shiftX, (void)shiftY, (void)scale;
+    return false;
+  }
 
   // The device's fonts: every face once (face null) or every font of one face.
   // The default lists the faces installed on the machine, all scalable.

@@ -1394,6 +1394,15 @@ inline int16_t EnumFonts(HDC hDC, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LP
 // the zero into lpOutData; answers the length, 0 when the driver has nothing to say.
 #define SETPAGETITLE 0x7F01
 #define GETERRORTEXT 0x7F02
+// The layer's own: the calibration the driver applies to every page, as a
+// CALIBRATION. A page's point p (device pixels from the printable area's corner)
+// lands at shift + scale * p.
+#define GETCALIBRATION 0x7F03
+typedef struct tagCALIBRATION {
+  int16_t xShift;  // device pixels, to the right
+  int16_t yShift;  // device pixels, downward
+  int16_t scale;   // per mille
+} CALIBRATION;
 #define SP_ERROR (-1)
 #define SP_APPABORT (-2)
 #define SP_USERABORT (-3)

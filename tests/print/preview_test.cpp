@@ -1,0 +1,204 @@
+// preview_test.cpp - File > Print preview run for real through WinMain: the sheet
+// it shows against the page the PDF driver prints (both at the preview's
+// resolution, the PDF page rendered by pdftoppm), with the driver's calibration,
+// auto numbers and auto text; paging, the Sample, Escape, help, and a card that
+// the preview leaves as it was.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "canvas/paint.h"
+#include "drivers/driver.h"
+#include "print/internal.h"
+#include "print/print.h"
+#include "resources/vellumat_res.h"
+#include "shell/state.h"
+#include "shell/vellumat.h"
+#include "testing/harness.h"
+#include "testing/recording_driver.h"
+#include "text/text.h"
+
+using platform::testing::Session;
+
+namespace {
+
+// A picture in black and white, one line of each kind, and the auto-text file
+// "Name 1" to "Name 40": sheet 2 of a final differs from sheet 1 only in its
+// numbers and names.
+void makeCard(Session& s) {
+  std::string path = s.tempDir() + "/names.txt";
+  std::ofstream out(path, std::ios::binary);
+  for (int i = 1; i <= 40; i++) out << "Name " << i << "\r\n";
+  out.close();
+  lstrcpy(textFilename, path.c_str());
+  ASSERT_TRUE(NewCardBitmap(24, 12));
+  PatBlt(hMemDC, 0, 0, 360, -180, BLACKNESS);
+  PatBlt(hMemDC, 60, -30, 90, -90, WHITENESS);
+  actualImageLP = {360, -180};
+  SetRect(&imageRectLP, 3000, -300, 4500, -1050);
+  sys.imagePresent = 1;
+  EditTextObject(hWndMain, -1, "Ann Example", 1, 0);
+  EditTextObject(hWndMain, -1, "#1", 2, 0);
+  EditTextObject(hWndMain, -1, "AUTO TEXT Line #1", 3, 0);
+  cardText[1].type = TEXT_AUTO_NUMBER;
+  cardText[1].autoNumVal = 1;
+  cardText[1].autoNumInc = 1;
+  cardText[2].type = TEXT_AUTO_TEXT;
+  for (int i = 0; i < 3; i++) {
+    cardText[i].logFont.lfHeight = -440;  // 22 points
+    lstrcpy(cardText[i].logFont.lfFaceName, i == 1 ? "DejaVu Serif" : "DejaVu Sans");
+  }
+}
+
+// The PDF driver's settings as its setup dialog leaves them, with a calibration.
+void calibrate(int16_t shiftX, int16_t shiftY, int16_t scale) {
+  using platform::drivers::DriverMode;
+  HINSTANCE drv = LoadLibrary("PDF.drv");
+  auto entry =
+      reinterpret_cast<LPFNDEVMODE>(reinterpret_cast<void (*)()>(GetProcAddress(drv, "EXTDEVICEMODE")));
+  DriverMode m{};
+  entry(0, drv, &m, lpPrintDevice, lpPrintPort, nullptr, nullptr, DM_COPY);
+  FreeLibrary(drv);
+  m.shiftX = shiftX;
+  m.shiftY = shiftY;
+  m.scale = scale;
+  hInitData = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, sizeof m);
+  std::memcpy(LocalLock(hInitData), &m, sizeof m);
+  LocalUnlock(hInitData);
+}
+
+// Ink (darker than mid-grey) of a picture, row by row.
+struct Ink {
+  int width = 0, height = 0;
+  std::vector<bool> dark;
+  bool at(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && dark[y * width + x]; }
+  int count() const {
+    int n = 0;
+    for (bool d : dark) n += d;
+    return n;
+  }
+};
+
+Ink previewInk(Session& s, HWND hDlg) {
+  Ink ink;
+  ink.width = rcPreviewPaper.right - rcPreviewPaper.left;
+  ink.height = rcPreviewPaper.bottom - rcPreviewPaper.top;
+  for (int y = 0; y < ink.height; y++)
+    for (int x = 0; x < ink.width; x++) {
+      uint32_t p = s.pixel(hDlg, rcPreviewPaper.left + x, rcPreviewPaper.top + y);
+      int grey = ((p >> 16 & 0xFF) * 30 + (p >> 8 & 0xFF) * 59 + (p & 0xFF) * 11) / 100;
+      ink.dark.push_back(grey < 128);
+    }
+  return ink;
+}
+
+// Page `page` of a PDF as pdftoppm renders it in grey at `dpi`.
+Ink pdfInk(const std::string& pdf, int page, int dpi) {
+  Ink ink;
+  std::string cmd = "pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+                    std::to_string(page) + " '" + pdf + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return ink;
+  int maxval = 0;
+  if (std::fscanf(p, "P5 %d %d %d", &ink.width, &ink.height, &maxval) == 3 && std::fgetc(p) != EOF) {
+    std::vector<unsigned char> bytes(static_cast<size_t>(ink.width) * ink.height);
+    if (std::fread(bytes.data(), 1, bytes.size(), p) == bytes.size())
+      for (unsigned char b : bytes) ink.dark.push_back(b < 128);
+  }
+  pclose(p);
+  if (ink.dark.size() != static_cast<size_t>(ink.width) * ink.height) ink = Ink{};
+  return ink;
+}
+
+// Ink of one picture with no ink of the other within a pixel, both ways.
+int strayInk(const Ink& a, const Ink& b) {
+  int stray = 0;
+  for (int pass = 0; pass < 2; pass++) {
+    const Ink& from = pass == 0 ? a : b;
+    const Ink& to = pass == 0 ? b : a;
+    for (int y = 0; y < from.height; y++)
+      for (int x = 0; x < from.width; x++) {
+        if (!from.at(x, y)) continue;
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; dy++)
+          for (int dx = -1; dx <= 1 && !near; dx++) near = to.at(x + dx, y + dy);
+        stray += !near;
+      }
+  }
+  return stray;
+}
+
+}  // namespace
+
+// The preview draws the sheet the job prints: what it shows of a sample and of
+// sheet 2 of a final lies where pdftoppm puts the PDF page's ink, with the
+// driver's calibration, numbers 11 to 20 and the names of sheet 2.
+TEST(PrintPreview, ShowsTheSheetThePdfDriverPrints) {
+  struct Case {
+    const char* name;
+    int button;  // the Print dialog's
+    int page;    // the PDF page the preview is compared with
+    bool sample;
+  } cases[] = {
+      {"sample", IDC_PRREQ_SAMPLE, 1, true},
+      {"sheet 2 of a final", IDC_PRREQ_FINAL, 2, false},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    std::string pdf = s.tempDir() + "/sheet.pdf";
+    WriteProfileString("windows", "device", ("Proof,PDF," + pdf).c_str());
+    Ink shown;
+    int dpi = 0;
+    std::string status;
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] { s.menuKeys("FN"); });  // a session before this one left its lines
+    s.then([&] {
+      makeCard(s);
+      calibrate(15, 10, 950);
+      s.menuKeys("FP");
+    });
+    s.then([&] {
+      SetDlgItemText(GetActiveWindow(), IDC_PRREQ_COPIES, "3");
+      s.click(GetDlgItem(GetActiveWindow(), c.button), 4, 4);
+    });
+    for (int sheet = 0; sheet < (c.sample ? 1 : 3); sheet++) s.then([&] { s.key(VK_RETURN); });
+    s.then([&] { s.menuKeys("FV"); });
+    s.then([&] {
+      if (c.sample)
+        s.click(GetDlgItem(GetActiveWindow(), IDC_PREVIEW_MODE), 4, 4);
+      else
+        s.key(VK_NEXT);
+    });
+    s.then([&] {
+      char buf[32] = {0};
+      GetDlgItemText(GetActiveWindow(), IDC_PREVIEW_STATUS, buf, sizeof buf);
+      status = buf;
+      shown = previewInk(s, GetActiveWindow());
+      dpi = previewDPI;
+      s.key(VK_ESCAPE);
+    });
+    s.then([&] {
+      sys.cardChanged = 0;
+      s.menuKeys("FX");
+    });
+    EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+
+    EXPECT_EQ(status, c.sample ? "Sample" : "Sheet 2 of 3") << "case " << c.name;
+    EXPECT_EQ(dpi, 48) << "case " << c.name << ": half the screen's resolution";
+    Ink printed = pdfInk(pdf, c.page, dpi);
+    ASSERT_EQ(printed.width, shown.width) << "case " << c.name << ": the preview shows the paper";
+    ASSERT_EQ(printed.height, shown.height) << "case " << c.name;
+    EXPECT_GT(shown.count(), 500) << "case " << c.name << ": the preview shows the cards";
+    int stray = strayInk(shown, printed);
+    EXPECT_LT(stray, shown.count() / 25) << "case " << c.name << ": of " << shown.count() << " pixels of ink";
+    if (!c.sample) {
+      // The comparison tells the sheets apart: sheet 1 has other numbers and names.
+      Ink first = pdfInk(pdf, 1, dpi);
+      EXPECT_GT(strayInk(shown, first), 3 * stray) << "case " << c.name;
+    }
+  }
+}
