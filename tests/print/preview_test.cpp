@@ -202,3 +202,151 @@ TEST(PrintPreview, ShowsTheSheetThePdfDriverPrints) {
     }
   }
 }
+
+namespace {
+
+std::string previewStatus() {
+  char buf[32] = {0};
+  GetDlgItemText(GetActiveWindow(), IDC_PREVIEW_STATUS, buf, sizeof buf);
+  return buf;
+}
+
+}  // namespace
+
+// The preview opens on sheet 1 of the Copies last entered (1 when there were
+// none), pages with Page Up, Page Down and its buttons within the sheets, switches
+// to the Sample and back, shows its help on F1 and closes with Escape; the card,
+// its running numbers and the printer are as they were, and nothing is left.
+TEST(PrintPreview, PagesThroughTheSheetsAndClosesWithEscape) {
+  struct Case {
+    const char* name;
+    const char* copies;  // entered in the Print dialog before, or none
+    int sheets;
+  } cases[] = {
+      {"no Copies entered", nullptr, 1},
+      {"Copies 3", "3", 3},
+      {"Copies 0", "0", 1},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    platform::testing::RecordingPrinter& rec = platform::testing::installRecordingDriver();
+    rec.resolution = 144;
+    WriteProfileString("windows", "device", "Proof,RECORD,LPT1:");
+    std::vector<std::string> seen;
+    std::string modeText;
+    platform::Counters before{}, after{};
+    int16_t currentBefore = 0, currentAfter = 0;
+    auto look = [&] { seen.push_back(previewStatus()); };
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      EditTextObject(hWndMain, -1, "#1", 2, 0);
+      cardText[0].type = TEXT_AUTO_NUMBER;
+      cardText[0].autoNumVal = 5;
+      cardText[0].autoNumInc = 2;
+      cardText[0].currentVal = 77;
+      sys.cardChanged = 0;
+      if (c.copies != nullptr) s.menuKeys("FP");
+    });
+    if (c.copies != nullptr) {
+      s.then([&] {
+        SetDlgItemText(GetActiveWindow(), IDC_PRREQ_COPIES, c.copies);
+        // Print Foil takes the count and prints a blank page.
+        s.click(GetDlgItem(GetActiveWindow(), IDC_PRREQ_FOIL), 4, 4);
+      });
+    }
+    s.then([&] {
+      before = s.counters();
+      currentBefore = cardText[0].currentVal;
+      rec.calls.clear();
+      s.menuKeys("FV");
+    });
+    s.then([&] {
+      look();
+      s.key(VK_NEXT);
+    });
+    s.then([&] {
+      look();
+      s.key(VK_NEXT);
+    });
+    s.then([&] {
+      look();
+      s.key(VK_NEXT);  // past the last sheet: stays
+    });
+    s.then([&] {
+      look();
+      s.click(GetDlgItem(GetActiveWindow(), IDC_PREVIEW_PREV), 4, 4);
+    });
+    s.then([&] {
+      look();
+      s.key(VK_PRIOR);
+    });
+    s.then([&] {
+      look();
+      s.click(GetDlgItem(GetActiveWindow(), IDC_PREVIEW_MODE), 4, 4);
+    });
+    s.then([&] {
+      look();
+      modeText = s.windowText(GetDlgItem(GetActiveWindow(), IDC_PREVIEW_MODE));
+      s.key(VK_NEXT);  // a sample has one sheet
+    });
+    s.then([&] {
+      look();
+      s.key(VK_F1);
+    });
+    s.then([&] { s.key(VK_ESCAPE); });
+    s.then([&] {
+      seen.push_back(s.windowText(GetActiveWindow()));
+      after = s.counters();
+      currentAfter = cardText[0].currentVal;
+      s.menuKeys("FX");
+    });
+    EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+
+    std::string last = "Sheet " + std::to_string(c.sheets) + " of " + std::to_string(c.sheets);
+    std::string second = c.sheets > 1 ? "Sheet 2 of " + std::to_string(c.sheets) : last;
+    std::string first = "Sheet 1 of " + std::to_string(c.sheets);
+    std::vector<std::string> expected = {first,
+                                         second,
+                                         last,
+                                         last,
+                                         c.sheets > 2 ? second : first,
+                                         first,
+                                         "Sample",
+                                         "Sample",
+                                         "Vellumate - (Untitled)"};
+    EXPECT_EQ(seen, expected) << "case " << c.name;
+    EXPECT_EQ(modeText, "&Final") << "case " << c.name << ": the button goes back to the final";
+    std::vector<uint32_t> topics;
+    for (const auto& h : s.records().help)
+      if (h.command == HELP_CONTEXT) topics.push_back(h.data);
+    EXPECT_EQ(topics, std::vector<uint32_t>{HELPID_PREVIEW}) << "case " << c.name;
+    EXPECT_TRUE(rec.calls.empty()) << "case " << c.name << ": nothing reaches the printer";
+    EXPECT_EQ(currentAfter, currentBefore) << "case " << c.name << ": the running number is kept";
+    EXPECT_EQ(sys.cardChanged, 0) << "case " << c.name;
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects) << "case " << c.name;
+    EXPECT_EQ(after.dcs, before.dcs) << "case " << c.name;
+    EXPECT_EQ(after.memoryBlocks, before.memoryBlocks) << "case " << c.name;
+    EXPECT_EQ(after.procInstances, before.procInstances) << "case " << c.name;
+    EXPECT_EQ(after.windows, before.windows) << "case " << c.name;
+    EXPECT_EQ(hFile, 0) << "case " << c.name;
+  }
+}
+
+// Without a printer there is no paper to show: the preview says so as Print does.
+TEST(PrintPreview, WithoutAPrinterTellsSo) {
+  Session s;
+  platform::testing::RecordingPrinter& rec = platform::testing::installRecordingDriver();
+  WriteProfileString("windows", "device", "Proof,RECORD,LPT1:");
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    rec.refuseContexts = true;
+    s.menuKeys("FV");
+  });
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { s.menuKeys("FX"); });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  std::vector<std::string> texts;
+  for (const auto& b : s.records().messageBoxes) texts.push_back(b.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"Cannot Access Printer"});
+  EXPECT_EQ(s.records().beeps.size(), 1u);
+}

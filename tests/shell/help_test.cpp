@@ -112,6 +112,10 @@ void openItem(Session& s) {
   openFile(s);
   s.key(VK_DOWN);
 }
+void previewItem(Session& s) {
+  openFile(s);
+  for (int i = 0; i < 5; i++) s.key(VK_DOWN);  // New to Print preview, over two separators
+}
 void helpIndexItem(Session& s) {
   openHelp(s);
   s.key(VK_DOWN);
@@ -134,6 +138,12 @@ void nothing(Session&) {}
 const MenuCase kMenuCases[] = {
     {"OpenItem", openItem, nullptr, -1, IDM_FILE_OPEN, {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE_OPEN}}},
     {"FilePopup", nullptr, escape, 0, 0, {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE}}},
+    {"PreviewItem",
+     previewItem,
+     nullptr,
+     -1,
+     IDM_FILE_PREVIEW,
+     {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE_PREVIEW}}},
     {"HelpPopup", nullptr, escape, 4, 0, {{"WINHELP.HLP", HELP_INDEX, 0}}},
     {"HelpIndexPicture", helpIndexItem, nullptr, -1, IDM_HELP_INDEX, {{"VELLUMAT.hlp", HELP_INDEX, 0}}},
     {"AboutItemIsLookedUpNotShown",

@@ -44,6 +44,27 @@ const MenuEntry kMenu[] = {
     {4, 4, nullptr},          {4, 5, "&About..."},
 };
 
+// Items added to the menu bar since, each with an id of its own that no position
+// gives; the items above keep their ids and texts wherever these push them.
+struct AddedEntry {
+  int popup;
+  int item;  // its position now
+  const char* text;
+  WORD id;
+};
+
+const AddedEntry kAdded[] = {
+    {0, 7, "Print pre&view...", IDM_FILE_PREVIEW},
+};
+
+// Where item `item` of popup `popup` of kMenu lies now.
+int positionNow(int popup, int item) {
+  int pos = item;
+  for (const AddedEntry& a : kAdded)
+    if (a.popup == popup && a.item <= pos) pos++;
+  return pos;
+}
+
 std::string menuText(HMENU hMenu, int pos) {
   char buf[80] = {0};
   GetMenuString(hMenu, pos, buf, sizeof buf, MF_BYPOSITION);
@@ -248,16 +269,26 @@ TEST(MainMenu, ItemsCarryTheirTextsAndIdsFollowThePositionRule) {
   for (const MenuEntry& e : kMenu) {
     counts[e.popup]++;
     HMENU hPopup = GetSubMenu(hMenu, e.popup);
-    WORD state = GetMenuState(hPopup, e.item, MF_BYPOSITION);
+    int pos = positionNow(e.popup, e.item);
+    WORD state = GetMenuState(hPopup, pos, MF_BYPOSITION);
     if (e.text == nullptr) {
       EXPECT_TRUE(state & MF_SEPARATOR) << "case " << e.popup << "." << e.item;
       continue;
     }
     const bool bAbout = e.popup == 4 && e.item == 5;
-    EXPECT_EQ(GetMenuItemID(hPopup, e.item), bAbout ? kAboutId : 1000 * (e.popup + 1) + 50 * (e.item + 1))
+    EXPECT_EQ(GetMenuItemID(hPopup, pos), bAbout ? kAboutId : 1000 * (e.popup + 1) + 50 * (e.item + 1))
         << "case " << e.popup << "." << e.item;
-    EXPECT_EQ(menuText(hPopup, e.item), e.text) << "case " << e.popup << "." << e.item;
+    EXPECT_EQ(menuText(hPopup, pos), e.text) << "case " << e.popup << "." << e.item;
     EXPECT_EQ(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED), 0) << "case " << e.popup << "." << e.item;
+  }
+  for (const AddedEntry& a : kAdded) {
+    counts[a.popup]++;
+    HMENU hPopup = GetSubMenu(hMenu, a.popup);
+    EXPECT_EQ(GetMenuItemID(hPopup, a.item), a.id) << "added " << a.text;
+    EXPECT_EQ(menuText(hPopup, a.item), a.text) << "added " << a.text;
+    for (const MenuEntry& e : kMenu)
+      if (e.text != nullptr)
+        EXPECT_NE(1000 * (e.popup + 1) + 50 * (e.item + 1), a.id) << "added " << a.text << " takes an id";
   }
   for (int p = 0; p < 5; p++) EXPECT_EQ(GetMenuItemCount(GetSubMenu(hMenu, p)), counts[p]) << "popup " << p;
   DestroyMenu(hMenu);
