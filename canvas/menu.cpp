@@ -12,6 +12,7 @@
 
 #include "canvas/internal.h"
 #include "canvas/paint.h"
+#include "canvas/undo.h"
 #include "files/save.h"
 #include "resources/vellumat_res.h"
 #include "shell/state.h"
@@ -21,11 +22,17 @@ static void SnapEdges(int16_t* pLow, int16_t* pHigh, int16_t* pBase, int16_t low
 static void EnableByCommand(HMENU hMenu, WORD wID, BOOL bEnable);
 
 void CheckCardType(HWND hWnd, int16_t cardType) {
-  HMENU hMenu;
-
   if (cardType < 0 || cardType >= CARD_TYPE_COUNT) return;
   if (cardType == sys.cardType) return;
   if (QuerySaveFile(hWnd) == IDCANCEL) return;
+
+  SwitchCardType(hWnd, cardType);
+  NewCard(hWnd);
+}
+
+// The card is set up anew for the type, with the check mark on its menu item.
+void SwitchCardType(HWND hWnd, int16_t cardType) {
+  HMENU hMenu;
 
   hMenu = GetMenu(hWnd);
   CheckMenuItem(hMenu, selectedItem, MF_BYCOMMAND | MF_UNCHECKED);
@@ -35,7 +42,6 @@ void CheckCardType(HWND hWnd, int16_t cardType) {
 
   KillCard();
   InitCard(hWnd);
-  NewCard(hWnd);
 }
 
 // Only the menu bar of the main window is prepared; other menus keep their state.
@@ -66,6 +72,7 @@ void ProcessInitMenu(HWND hWnd, HMENU hMenu) {
   EnableByCommand(hMenu, IDM_EDIT_AUTOTEXT, bRoom);
 
   CheckMenuItem(hMenu, IDM_OPTIONS_SNAP, MF_BYCOMMAND | (sys.snap == 1 ? MF_CHECKED : MF_UNCHECKED));
+  SetUndoMenu(hMenu);
 }
 
 static void EnableByCommand(HMENU hMenu, WORD wID, BOOL bEnable) {
@@ -135,6 +142,7 @@ void ProcessMouseUp(HWND hWnd, POINT ptMouse) {
   }
   if (objectSelected == OBJECT_IMAGE) removeEars = 1;
   CardRepaint(hWnd, 1);
+  RecordUndoStep(objectSelected == OBJECT_IMAGE && imageCorner != 0 ? UNDO_STRETCH : UNDO_MOVE, FALSE);
 }
 
 // The first click of the double click has already selected what lies under it.
@@ -151,6 +159,7 @@ void ProcessDoubleClick(HWND hWnd, POINT ptMouse) {
     MessageBeep(0);
   else
     DoEditText(hWnd, hit);
+  RecordUndoStep(UNDO_EDITTEXT, FALSE);
   InvalidateRect(hWnd, NULL, TRUE);
   UpdateWindow(hWnd);
 }

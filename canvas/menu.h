@@ -10,6 +10,7 @@
 #define GRID_TWIPS 90  // the snap grid: 1/16 inch, anchored at the card's top-left corner
 
 void CheckCardType(HWND hWnd, int16_t cardType);
+void SwitchCardType(HWND hWnd, int16_t cardType);
 void ProcessInitMenu(HWND hWnd, HMENU hMenu);
 
 void ProcessMouseDown(HWND hWnd, POINT ptMouse);

@@ -13,6 +13,7 @@
 #include "canvas/paint.h"
 
 #include "canvas/internal.h"
+#include "canvas/undo.h"
 #include "files/save.h"
 #include "fonts/fonts.h"
 #include "print/print.h"
@@ -69,6 +70,7 @@ void InitProgram(HWND hWnd, HINSTANCE hInstance) {
   InitCard(hWnd);
   InitFonts();
   Prreq.copyCount = 1;
+  ClearUndo();
 }
 
 void InitCard(HWND hWnd) {
@@ -163,6 +165,7 @@ void KillCard(void) {
 
 void KillProgram(void) {
   KillCard();
+  KillUndo();
   if (hCurFont != 0) DeleteObject(hCurFont);
   hCurFont = 0;
   if (hBitmapHelp != 0) DeleteObject(hBitmapHelp);

@@ -30,6 +30,7 @@
 
 #include "canvas/menu.h"
 #include "canvas/paint.h"
+#include "canvas/undo.h"
 #include "files/internal.h"
 #include "fonts/selfont.h"
 #include "resources/vellumat_res.h"
@@ -135,6 +136,7 @@ int16_t ReadCardData(HWND hWnd) {
   hFile = 0;
   SetCursor(hSaveCursor);
   if (result != FILE_OK) NewCard(hWnd);
+  ClearUndo();
   return result;
 }
 
@@ -524,6 +526,7 @@ int16_t SaveCard(HWND hWnd) {
     return IDCANCEL;
   }
   sys.cardChanged = 0;
+  MarkUndoSaved();
   SetTitle(hWnd);
   return IDYES;
 }
@@ -586,6 +589,7 @@ void ExecuteSaveAs(HWND hWnd) {
 void ExecuteNewCard(HWND hWnd) {
   if (QuerySaveFile(hWnd) == IDCANCEL) return;
   NewCard(hWnd);
+  ClearUndo();
   lstrcpy(cardFilename, newMsg);
   untitled = 1;
   SetTitle(hWnd);

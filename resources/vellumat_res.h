@@ -6,6 +6,9 @@
  * separators counted, except About, which keeps 5250, the number of its help
  * topic, where its position gives 5300; help context numbers follow the ids, and
  * each dialog's context number is 10000 + 1000 * (its resource number - 1).
+ * Items added later (Undo, Redo, the recent cards) stand before the items of
+ * their popup and keep ids off that rule, between their neighbours' ids, so no
+ * other item's id or help topic moves.
  *
  * Only #define lines: the resource compiler reads this file too.
  */
@@ -27,9 +30,16 @@
 #define IDM_FILE_PREVIEW 1375
 #define IDM_FILE_PRINTSETUP 1400
 #define IDM_FILE_EXIT 1500
+/* The recent cards, newest first, between Printer setup and Exit. */
+#define IDM_FILE_RECENT1 1460
+#define IDM_FILE_RECENT2 1470
+#define IDM_FILE_RECENT3 1480
+#define IDM_FILE_RECENT4 1490
 
 /* Edit popup (position 1). */
 #define IDM_EDIT 2000
+#define IDM_EDIT_UNDO 2010
+#define IDM_EDIT_REDO 2020
 #define IDM_EDIT_PASTE 2050
 #define IDM_EDIT_DELETE 2100
 #define IDM_EDIT_ADDTEXT 2200

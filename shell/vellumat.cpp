@@ -10,6 +10,7 @@
 
 #include "canvas/menu.h"
 #include "canvas/paint.h"
+#include "canvas/undo.h"
 #include "files/save.h"
 #include "fonts/selfont.h"
 #include "print/preview.h"
@@ -225,20 +226,31 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       PostMessage(hWnd, WM_CLOSE, 0, 0);
       break;
 
+    case IDM_EDIT_UNDO:
+      UndoCardChange(hWnd);
+      break;
+    case IDM_EDIT_REDO:
+      RedoCardChange(hWnd);
+      break;
     case IDM_EDIT_PASTE:
       PasteCardBitmap(hWnd);
+      RecordUndoStep(UNDO_PASTE, FALSE);
       break;
     case IDM_EDIT_DELETE:
       DeleteCardObject(hWnd);
+      RecordUndoStep(UNDO_DELETE, FALSE);
       break;
     case IDM_EDIT_ADDTEXT:
       AddTextMenu(hWnd);
+      RecordUndoStep(UNDO_ADDTEXT, FALSE);
       break;
     case IDM_EDIT_AUTONUMBER:
       AutoNumber(hWnd);
+      RecordUndoStep(UNDO_AUTONUMBER, FALSE);
       break;
     case IDM_EDIT_AUTOTEXT:
       AutoText(hWnd);
+      RecordUndoStep(UNDO_AUTOTEXT, FALSE);
       break;
     case IDM_EDIT_AUTOTEXTFILE:
       AutoTextFile(hWnd);
@@ -246,12 +258,15 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
 
     case IDM_OPTIONS_BUSINESS:
       CheckCardType(hWnd, CARD_BUSINESS);
+      RecordUndoStep(UNDO_CARDTYPE, FALSE);
       break;
     case IDM_OPTIONS_INDEX:
       CheckCardType(hWnd, CARD_INDEX);
+      RecordUndoStep(UNDO_CARDTYPE, FALSE);
       break;
     case IDM_OPTIONS_INVITATION:
       CheckCardType(hWnd, CARD_INVITATION);
+      RecordUndoStep(UNDO_CARDTYPE, FALSE);
       break;
     case IDM_OPTIONS_SNAP:
       ToggleSnap(hWnd);
@@ -330,6 +345,7 @@ static void RunSelectFont(HWND hWnd) {
   nResult = DialogBox(hInst, "SELFONT", hWnd, lpProc);
   FreeProcInstance(lpProc);
   if (nResult != 0) SetNewFont(hWnd);
+  RecordUndoStep(UNDO_FONT, FALSE);
 }
 
 // The Print dialog answers 0 for Cancel, otherwise the print mode.

@@ -159,6 +159,9 @@ bool take(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
     if (!remove) return true;
     syncKeys = it->keys;
     if (out.message == WM_KEYDOWN || out.message == WM_SYSKEYDOWN) {
+      // Alt held with another key (an accelerator such as Alt+Backspace takes it
+      // before any window sees it) is no press of Alt alone.
+      if (out.wParam != VK_MENU) altAlone = false;
       lastKeyTaken = out;
       lastKeyTyped = it->hasTyped;
       lastTyped = it->typed;

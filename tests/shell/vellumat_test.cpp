@@ -53,8 +53,12 @@ struct AddedEntry {
   WORD id;
 };
 
+// Undo, Redo and a separator open Edit; a separator is an entry without text.
 const AddedEntry kAdded[] = {
     {0, 7, "Print pre&view...", IDM_FILE_PREVIEW},
+    {1, 0, "&Undo\tCtrl+Z", IDM_EDIT_UNDO},
+    {1, 1, "&Redo\tCtrl+Y", IDM_EDIT_REDO},
+    {1, 2, nullptr, 0},
 };
 
 // Where item `item` of popup `popup` of kMenu lies now.
@@ -284,6 +288,10 @@ TEST(MainMenu, ItemsCarryTheirTextsAndIdsFollowThePositionRule) {
   for (const AddedEntry& a : kAdded) {
     counts[a.popup]++;
     HMENU hPopup = GetSubMenu(hMenu, a.popup);
+    if (a.text == nullptr) {
+      EXPECT_TRUE(GetMenuState(hPopup, a.item, MF_BYPOSITION) & MF_SEPARATOR) << "added " << a.item;
+      continue;
+    }
     EXPECT_EQ(GetMenuItemID(hPopup, a.item), a.id) << "added " << a.text;
     EXPECT_EQ(menuText(hPopup, a.item), a.text) << "added " << a.text;
     for (const MenuEntry& e : kMenu)
@@ -350,6 +358,9 @@ TEST(Accelerators, TakeTheirKeysBeforeTheyBecomeCharacters) {
       {"Shift+Insert is Paste", VK_INSERT, Session::Shift, WM_COMMAND, IDM_EDIT_PASTE},
       {"Delete", VK_DELETE, Session::None, WM_COMMAND, IDM_EDIT_DELETE},
       {"Clear deletes like Delete", VK_CLEAR, Session::None, WM_COMMAND, IDM_EDIT_DELETE},
+      {"Ctrl+Z is Undo", 'Z', Session::Ctrl, WM_COMMAND, IDM_EDIT_UNDO},
+      {"Alt+Backspace is Undo", VK_BACK, Session::Alt, WM_COMMAND, IDM_EDIT_UNDO},
+      {"Ctrl+Y is Redo", 'Y', Session::Ctrl, WM_COMMAND, IDM_EDIT_REDO},
       {"a plain character stays a character", 'A', Session::None, WM_CHAR, 'a'},
       {"Ctrl+A is no accelerator", 'A', Session::Ctrl, WM_CHAR, 1},
   };

@@ -135,6 +135,8 @@ TEST(WinHelp, EveryContextNumberOfTheProgramShowsItsTopic) {
       {IDM_FILE_PRINTSETUP, "Printer setup..."},
       {IDM_FILE_EXIT, "Exit"},
       {IDM_EDIT, "Edit menu"},
+      {IDM_EDIT_UNDO, "Undo"},
+      {IDM_EDIT_REDO, "Redo"},
       {IDM_EDIT_PASTE, "Paste"},
       {IDM_EDIT_DELETE, "Delete"},
       {IDM_EDIT_ADDTEXT, "Add text..."},
