@@ -13,6 +13,7 @@
 #include "canvas/internal.h"
 #include "canvas/paint.h"
 #include "canvas/undo.h"
+#include "files/recent.h"
 #include "files/save.h"
 #include "resources/vellumat_res.h"
 #include "shell/state.h"
@@ -73,6 +74,7 @@ void ProcessInitMenu(HWND hWnd, HMENU hMenu) {
 
   CheckMenuItem(hMenu, IDM_OPTIONS_SNAP, MF_BYCOMMAND | (sys.snap == 1 ? MF_CHECKED : MF_UNCHECKED));
   SetUndoMenu(hMenu);
+  SetRecentMenu(hMenu);
 }
 
 static void EnableByCommand(HMENU hMenu, WORD wID, BOOL bEnable) {

@@ -32,6 +32,7 @@
 #include "canvas/paint.h"
 #include "canvas/undo.h"
 #include "files/internal.h"
+#include "files/recent.h"
 #include "fonts/selfont.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
@@ -136,7 +137,6 @@ int16_t ReadCardData(HWND hWnd) {
   hFile = 0;
   SetCursor(hSaveCursor);
   if (result != FILE_OK) NewCard(hWnd);
-  ClearUndo();
   return result;
 }
 
@@ -527,6 +527,7 @@ int16_t SaveCard(HWND hWnd) {
   }
   sys.cardChanged = 0;
   MarkUndoSaved();
+  AddRecentCard(cardFilename);
   SetTitle(hWnd);
   return IDYES;
 }
@@ -596,22 +597,28 @@ void ExecuteNewCard(HWND hWnd) {
 }
 
 void ExecuteFileOpen(HWND hWnd) {
-  int16_t result;
-
   if (QuerySaveFile(hWnd) == IDCANCEL) return;
   lstrcpy(defaultExt, defaultCardExt);
   CopyName(editFilename, cardFilename, sizeof(editFilename));
   if (RunFileDialog(hWnd, "FILEOPEN", FILEOPENMsgProc) != 1) return;
+  OpenCardFile(hWnd, editFilename);
+}
 
-  hFile = OpenFile(editFilename, &ofStruct, OF_READ);
+// Replaces the card by the card file lpszName, which the save prompt has let go,
+// and names the card after it. A file that cannot be opened leaves the card as it
+// was; one that cannot be read leaves an empty, untitled card. 1 when read.
+int16_t OpenCardFile(HWND hWnd, LPCSTR lpszName) {
+  int16_t result;
+
+  hFile = OpenFile(lpszName, &ofStruct, OF_READ);
   if (hFile == HFILE_ERROR) {
-    wsprintf(str, MSG_OPEN_ERROR, ofStruct.nErrCode, (LPSTR)editFilename);
+    wsprintf(str, MSG_OPEN_ERROR, ofStruct.nErrCode, (LPSTR)lpszName);
     Alert(hWnd, str);
     hFile = 0;
-    return;
+    return 0;
   }
 
-  CopyName(cardFilename, editFilename, sizeof(cardFilename));
+  CopyName(cardFilename, lpszName, sizeof(cardFilename));
   result = ReadCardData(hWnd);
   if (result != FILE_OK) {
     wsprintf(str, MSG_FILE_ERROR, cardFilename, fileErrMsgs[result]);
@@ -619,9 +626,12 @@ void ExecuteFileOpen(HWND hWnd) {
     untitled = 1;
   } else {
     untitled = 0;
+    AddRecentCard(cardFilename);
   }
   sys.cardChanged = 0;
+  ClearUndo();
   SetTitle(hWnd);
   InvalidateRect(hWnd, NULL, TRUE);
   UpdateWindow(hWnd);
+  return result == FILE_OK;
 }

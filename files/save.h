@@ -69,3 +69,4 @@ int16_t QuerySaveFile(HWND hWnd);
 void ExecuteSaveAs(HWND hWnd);
 void ExecuteNewCard(HWND hWnd);
 void ExecuteFileOpen(HWND hWnd);
+int16_t OpenCardFile(HWND hWnd, LPCSTR lpszName);

@@ -28,6 +28,8 @@
 
 #include "canvas/menu.h"
 #include "canvas/paint.h"
+#include "canvas/undo.h"
+#include "files/recent.h"
 #include "files/save.h"
 #include "print/print.h"
 #include "shell/dialogs.h"
@@ -366,9 +368,11 @@ int16_t OpenCommandLineCard(HWND hWnd) {
   CopyName(cardFilename, lpszName, sizeof(cardFilename));
   result = ReadCardData(hWnd);
   sys.cardChanged = 0;
+  ClearUndo();
   if (result == FILE_OK) {
     untitled = 0;
     SetTitle(hWnd);
+    AddRecentCard(cardFilename);
     return 1;
   }
 

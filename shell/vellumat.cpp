@@ -11,6 +11,7 @@
 #include "canvas/menu.h"
 #include "canvas/paint.h"
 #include "canvas/undo.h"
+#include "files/recent.h"
 #include "files/save.h"
 #include "fonts/selfont.h"
 #include "print/preview.h"
@@ -221,6 +222,12 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       break;
     case IDM_FILE_PRINTSETUP:
       GetInitializationData(hWnd);
+      break;
+    case IDM_FILE_RECENT1:
+    case IDM_FILE_RECENT2:
+    case IDM_FILE_RECENT3:
+    case IDM_FILE_RECENT4:
+      OpenRecentCard(hWnd, (int16_t)((wParam - IDM_FILE_RECENT1) / (IDM_FILE_RECENT2 - IDM_FILE_RECENT1)));
       break;
     case IDM_FILE_EXIT:
       PostMessage(hWnd, WM_CLOSE, 0, 0);

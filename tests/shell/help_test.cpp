@@ -126,11 +126,17 @@ void aboutItem(Session& s) {
   s.key(VK_DOWN);
 }
 // On a new card with an empty clipboard, Paste and Delete are greyed.
-void greyedPasteItem(Session& s) {
+// Edit opens on Undo; Redo and a separator stand between it and Paste.
+void greyedUndoItem(Session& s) {
   s.menuKeys("E");
 }
-void greyedDeleteItem(Session& s) {
+void greyedPasteItem(Session& s) {
   s.menuKeys("E");
+  s.key(VK_DOWN);
+  s.key(VK_DOWN);
+}
+void greyedDeleteItem(Session& s) {
+  greyedPasteItem(s);
   s.key(VK_DOWN);
 }
 void nothing(Session&) {}
@@ -152,6 +158,12 @@ const MenuCase kMenuCases[] = {
      -1,
      IDM_HELP_ABOUT,
      {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_HELP_ABOUT}}},
+    {"GreyedUndoItem",
+     greyedUndoItem,
+     escape,
+     -1,
+     IDM_EDIT_UNDO,
+     {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_EDIT_UNDO}}},
     {"GreyedPasteItem",
      greyedPasteItem,
      escape,

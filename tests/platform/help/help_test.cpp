@@ -133,6 +133,8 @@ TEST(WinHelp, EveryContextNumberOfTheProgramShowsItsTopic) {
       {IDM_FILE_SAVEAS, "Save as..."},
       {IDM_FILE_PRINT, "Print..."},
       {IDM_FILE_PRINTSETUP, "Printer setup..."},
+      {IDM_FILE_RECENT1, "Recent cards"},
+      {IDM_FILE_RECENT4, "Recent cards"},
       {IDM_FILE_EXIT, "Exit"},
       {IDM_EDIT, "Edit menu"},
       {IDM_EDIT_UNDO, "Undo"},

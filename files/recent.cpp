@@ -1,0 +1,205 @@
+// recent.cpp - module RECENT: the list of recent cards in the File menu.
+//
+// win.ini keeps the list in the section [Vellumate] as Recent1 (the newest) to
+// Recent4, each a card's full path. Every open and every save puts its card at the
+// top (AddRecentCard). The File menu shows the list each time the menu bar is
+// prepared (SetRecentMenu), so a list another run of the program changed shows
+// too: "&1 name" to "&4 name" with a separator, just above Exit. Choosing an item
+// opens that card (OpenRecentCard) as File > Open would, in the card's own folder;
+// a card that is no longer there is taken off the list. Start reading at
+// SetRecentMenu.
+#include "files/recent.h"
+
+#include <unistd.h>
+
+#include "files/save.h"
+#include "resources/vellumat_res.h"
+#include "shell/state.h"
+
+#define RECENT_KEY "Recent%d"
+#define RECENT_SHOWN 32      // characters of a name the menu shows
+#define RECENT_ITEM_SIZE 48  // "&1 " and a shortened name, with its zero
+#define MSG_RECENT_GONE "%s is no longer there. It is taken off the list of recent cards."
+#define MSG_NAME_TOO_LONG "The name %s is too long for a card."
+#define MSG_NO_FOLDER "Cannot open the folder of %s."
+#define MSG_SIZE (RECENT_PATH_SIZE + 80)
+
+static const WORD recentIDs[RECENT_COUNT] = {IDM_FILE_RECENT1, IDM_FILE_RECENT2, IDM_FILE_RECENT3,
+                                             IDM_FILE_RECENT4};
+
+static BOOL bRecentSeparator = FALSE;  // the File menu holds the separator after the list
+
+static int16_t ReadRecentList(char list[RECENT_COUNT][RECENT_PATH_SIZE]);
+static void WriteRecentList(char list[RECENT_COUNT][RECENT_PATH_SIZE], int16_t count);
+static void RemoveRecentCard(int16_t index);
+static LPCSTR BaseNameOf(LPCSTR lpszPath);
+static int16_t nItemPosition(HMENU hPopup, WORD wID);
+
+// The card file lpszName (full, or in the current folder) is the newest of the list.
+void AddRecentCard(LPCSTR lpszName) {
+  char list[RECENT_COUNT][RECENT_PATH_SIZE];
+  char szFull[RECENT_PATH_SIZE];
+  int16_t count, i, n;
+
+  if (lpszName[0] == '/') {
+    if (lstrlen(lpszName) >= RECENT_PATH_SIZE) return;
+    lstrcpy(szFull, lpszName);
+  } else {
+    if (getcwd(szFull, sizeof(szFull)) == NULL) return;
+    if (lstrlen(szFull) + 1 + lstrlen(lpszName) >= RECENT_PATH_SIZE) return;
+    if (lstrcmp(szFull, "/") != 0) lstrcat(szFull, "/");
+    lstrcat(szFull, lpszName);
+  }
+
+  count = ReadRecentList(list);
+  // The card moves to the top; the others keep their order below it.
+  for (i = 0, n = 0; i < count; i++)
+    if (lstrcmp(list[i], szFull) != 0) {
+      if (n != i) lstrcpy(list[n], list[i]);
+      n++;
+    }
+  if (n == RECENT_COUNT) n--;
+  for (i = n; i > 0; i--) lstrcpy(list[i], list[i - 1]);
+  lstrcpy(list[0], szFull);
+  WriteRecentList(list, n + 1);
+}
+
+// The list's items stand above Exit, with a separator between them and Exit.
+void SetRecentMenu(HMENU hMenu) {
+  char list[RECENT_COUNT][RECENT_PATH_SIZE];
+  char szShort[RECENT_SHOWN + 1], szItem[RECENT_ITEM_SIZE];
+  HMENU hFile;
+  int16_t count, i, pos;
+
+  hFile = GetSubMenu(hMenu, 0);
+  if (hFile == 0) return;
+  for (i = 0; i < RECENT_COUNT; i++) DeleteMenu(hFile, recentIDs[i], MF_BYCOMMAND);
+  pos = nItemPosition(hFile, IDM_FILE_EXIT);
+  if (pos < 0) return;
+  if (bRecentSeparator && pos > 0) {
+    DeleteMenu(hFile, pos - 1, MF_BYPOSITION);
+    pos--;
+  }
+  bRecentSeparator = FALSE;
+
+  count = ReadRecentList(list);
+  if (count == 0) return;
+  for (i = 0; i < count; i++) {
+    ShortenName(szShort, BaseNameOf(list[i]), RECENT_SHOWN);
+    wsprintf(szItem, "&%d %s", i + 1, (LPSTR)szShort);
+    InsertMenu(hFile, pos + i, MF_BYPOSITION | MF_STRING, recentIDs[i], szItem);
+  }
+  InsertMenu(hFile, pos + count, MF_BYPOSITION | MF_SEPARATOR, 0, NULL);
+  bRecentSeparator = TRUE;
+}
+
+// Opens the card at index (0 the newest) after the save prompt, in its own folder,
+// so it is named as File > Open names a card; a card no longer there leaves the list.
+void OpenRecentCard(HWND hWnd, int16_t index) {
+  char szPath[RECENT_PATH_SIZE], szMsg[MSG_SIZE];
+  OFSTRUCT of;
+  LPCSTR lpszName;
+
+  if (!nGetRecentCard(index, szPath, sizeof(szPath))) return;
+  if (OpenFile(szPath, &of, OF_EXIST) == HFILE_ERROR) {
+    wsprintf(szMsg, MSG_RECENT_GONE, (LPSTR)szPath);
+    Alert(hWnd, szMsg);
+    RemoveRecentCard(index);
+    return;
+  }
+  lpszName = BaseNameOf(szPath);
+  if (lstrlen(lpszName) >= CARD_FILENAME_SIZE) {
+    wsprintf(szMsg, MSG_NAME_TOO_LONG, (LPSTR)lpszName);
+    Alert(hWnd, szMsg);
+    return;
+  }
+  if (QuerySaveFile(hWnd) == IDCANCEL) return;
+
+  szPath[lpszName - szPath - 1] = '\0';  // the folder, without the slash before the name
+  if (chdir(szPath[0] != '\0' ? szPath : "/") != 0) {
+    nGetRecentCard(index, szPath, sizeof(szPath));
+    wsprintf(szMsg, MSG_NO_FOLDER, (LPSTR)szPath);
+    Alert(hWnd, szMsg);
+    return;
+  }
+  OpenCardFile(hWnd, lpszName);
+}
+
+// The full path of the card at index into lpszPath; 0 when the list has none there.
+int16_t nGetRecentCard(int16_t index, LPSTR lpszPath, int16_t cbPath) {
+  char list[RECENT_COUNT][RECENT_PATH_SIZE];
+  int16_t count;
+
+  count = ReadRecentList(list);
+  if (index < 0 || index >= count || lstrlen(list[index]) >= cbPath) return 0;
+  lstrcpy(lpszPath, list[index]);
+  return 1;
+}
+
+// A name longer than cchMax characters keeps its beginning and its end, with
+// "..." in place of its middle.
+void ShortenName(LPSTR lpszDest, LPCSTR lpszName, int16_t cchMax) {
+  int16_t len, head, tail;
+
+  len = lstrlen(lpszName);
+  if (len <= cchMax) {
+    lstrcpy(lpszDest, lpszName);
+    return;
+  }
+  head = (cchMax - 3) / 2;
+  tail = cchMax - 3 - head;
+  CopyName(lpszDest, lpszName, head + 1);
+  lstrcat(lpszDest, "...");
+  lstrcat(lpszDest, lpszName + len - tail);
+}
+
+// The list as win.ini holds it; entries that are empty or not full paths are passed over.
+static int16_t ReadRecentList(char list[RECENT_COUNT][RECENT_PATH_SIZE]) {
+  char szKey[16];
+  int16_t i, count;
+
+  for (i = 0, count = 0; i < RECENT_COUNT; i++) {
+    wsprintf(szKey, RECENT_KEY, i + 1);
+    GetProfileString(RECENT_SECTION, szKey, "", list[count], RECENT_PATH_SIZE);
+    if (list[count][0] == '/') count++;
+  }
+  return count;
+}
+
+static void WriteRecentList(char list[RECENT_COUNT][RECENT_PATH_SIZE], int16_t count) {
+  char szKey[16];
+  int16_t i;
+
+  for (i = 0; i < RECENT_COUNT; i++) {
+    wsprintf(szKey, RECENT_KEY, i + 1);
+    WriteProfileString(RECENT_SECTION, szKey, i < count ? list[i] : NULL);
+  }
+}
+
+static void RemoveRecentCard(int16_t index) {
+  char list[RECENT_COUNT][RECENT_PATH_SIZE];
+  int16_t count, i;
+
+  count = ReadRecentList(list);
+  if (index < 0 || index >= count) return;
+  for (i = index; i < count - 1; i++) lstrcpy(list[i], list[i + 1]);
+  WriteRecentList(list, count - 1);
+}
+
+static LPCSTR BaseNameOf(LPCSTR lpszPath) {
+  LPCSTR lpszName = lpszPath;
+
+  for (; *lpszPath != '\0'; lpszPath++)
+    if (*lpszPath == '/') lpszName = lpszPath + 1;
+  return lpszName;
+}
+
+// The position of the item wID in a popup, -1 when it has none.
+static int16_t nItemPosition(HMENU hPopup, WORD wID) {
+  int16_t i, count;
+
+  count = GetMenuItemCount(hPopup);
+  for (i = 0; i < count; i++)
+    if (GetMenuItemID(hPopup, i) == wID) return i;
+  return -1;
+}
