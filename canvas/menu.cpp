@@ -21,6 +21,15 @@
 
 static void SnapEdges(int16_t* pLow, int16_t* pHigh, int16_t* pBase, int16_t lowFactor, int16_t highFactor);
 static void EnableByCommand(HMENU hMenu, WORD wID, BOOL bEnable);
+static void SelectNextObject(HWND hWnd, BOOL bBackward);
+static void MoveByKey(HWND hWnd, WORD vk, BOOL bStretch);
+static int16_t nKeyStep(HWND hWnd, int16_t value, int16_t direction, BOOL bVertical);
+static int16_t nNextGridLine(int16_t value, int16_t direction);
+
+// The object the last arrow key moved, while nothing else has happened since;
+// a run of presses on it is one step of the card's history.
+static int16_t keyRunObject = OBJECT_NONE;
+static BOOL bKeyRunStretch = FALSE;
 
 void CheckCardType(HWND hWnd, int16_t cardType) {
   if (cardType < 0 || cardType >= CARD_TYPE_COUNT) return;
@@ -85,6 +94,7 @@ static void EnableByCommand(HMENU hMenu, WORD wID, BOOL bEnable) {
 void ProcessMouseDown(HWND hWnd, POINT ptMouse) {
   int16_t hit;
 
+  keyRunObject = OBJECT_NONE;
   ptMouseDP = ptPrevDP = ptMouse;
   SetCapture(hWnd);
   hit = OnObject(hWnd, ptMouse);
@@ -144,7 +154,7 @@ void ProcessMouseUp(HWND hWnd, POINT ptMouse) {
   }
   if (objectSelected == OBJECT_IMAGE) removeEars = 1;
   CardRepaint(hWnd, 1);
-  RecordUndoStep(objectSelected == OBJECT_IMAGE && imageCorner != 0 ? UNDO_STRETCH : UNDO_MOVE, FALSE);
+  RecordUndoStep(objectSelected == OBJECT_IMAGE && imageCorner != 0 ? UNDO_STRETCH : UNDO_MOVE, UNDO_ALONE);
 }
 
 // The first click of the double click has already selected what lies under it.
@@ -161,7 +171,7 @@ void ProcessDoubleClick(HWND hWnd, POINT ptMouse) {
     MessageBeep(0);
   else
     DoEditText(hWnd, hit);
-  RecordUndoStep(UNDO_EDITTEXT, FALSE);
+  RecordUndoStep(UNDO_EDITTEXT, UNDO_ALONE);
   InvalidateRect(hWnd, NULL, TRUE);
   UpdateWindow(hWnd);
 }
@@ -194,4 +204,147 @@ static void SnapEdges(int16_t* pLow, int16_t* pHigh, int16_t* pBase, int16_t low
 void ToggleSnap(HWND hWnd) {
   sys.snap = sys.snap == 0 ? 1 : 0;
   CheckMenuItem(GetMenu(hWnd), IDM_OPTIONS_SNAP, MF_BYCOMMAND | (sys.snap == 1 ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// Keys on the card: Tab and Shift+Tab select the next or previous object (the
+// picture, then the lines in order), the arrows move the selected object by one
+// pixel or, with snap on, to the next grid line, Shift and an arrow stretch the
+// picture from its bottom-right corner, and Enter edits the selected line.
+// TRUE when the key was one of these.
+BOOL ProcessKeyDown(HWND hWnd, WORD vk) {
+  BOOL bShift;
+
+  if (mouseDown == 1) return FALSE;
+  bShift = GetKeyState(VK_SHIFT) < 0;
+  switch (vk) {
+    case VK_TAB:
+      keyRunObject = OBJECT_NONE;
+      SelectNextObject(hWnd, bShift);
+      return TRUE;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      MoveByKey(hWnd, vk, bShift && objectSelected == OBJECT_IMAGE);
+      return TRUE;
+    case VK_RETURN:
+      keyRunObject = OBJECT_NONE;
+      if (objectSelected < 0 || objectSelected >= sys.textObjectCount) {
+        MessageBeep(0);
+        return TRUE;
+      }
+      DoEditText(hWnd, objectSelected);
+      RecordUndoStep(UNDO_EDITTEXT, UNDO_ALONE);
+      InvalidateRect(hWnd, NULL, TRUE);
+      UpdateWindow(hWnd);
+      return TRUE;
+    default:
+      keyRunObject = OBJECT_NONE;
+      return FALSE;
+  }
+}
+
+// The frame leaves the former object and goes round the new one, as a click leaves it.
+static void SelectNextObject(HWND hWnd, BOOL bBackward) {
+  int16_t order[MAX_TEXT_OBJECTS + 1];
+  int16_t count, i, current;
+
+  count = 0;
+  if (sys.imagePresent) order[count++] = OBJECT_IMAGE;
+  for (i = 0; i < sys.textObjectCount && i < MAX_TEXT_OBJECTS; i++) order[count++] = i;
+  if (count == 0) {
+    MessageBeep(0);
+    return;
+  }
+  for (current = -1, i = 0; i < count; i++)
+    if (order[i] == objectSelected) current = i;
+  if (current < 0)
+    current = bBackward ? count - 1 : 0;
+  else
+    current = (current + (bBackward ? count - 1 : 1)) % count;
+
+  if (objectSelected != OBJECT_NONE) {
+    if (objectSelected == OBJECT_IMAGE) removeEars = 1;
+    objectSelected = OBJECT_NONE;
+    CardRepaint(hWnd, 1);
+  }
+  objectSelected = order[current];
+  imageCorner = 0;
+  if (objectSelected == OBJECT_IMAGE) {
+    destRectLP = imageRectLP;
+    removeEars = 1;
+  } else {
+    destRectLP = cardText[objectSelected].textRectLP;
+    moveTextBaseLP = cardText[objectSelected].textBaseLP;
+  }
+  CardRepaint(hWnd, 1);
+}
+
+// One arrow press: the object moves, or the picture's right or bottom edge does.
+static void MoveByKey(HWND hWnd, WORD vk, BOOL bStretch) {
+  int16_t dx = 0, dy = 0;
+  BOOL bRun;
+
+  if (objectSelected == OBJECT_NONE) {
+    MessageBeep(0);
+    return;
+  }
+  if (vk == VK_LEFT || vk == VK_RIGHT)
+    dx = nKeyStep(hWnd, bStretch ? destRectLP.right : destRectLP.left, vk == VK_RIGHT ? 1 : -1, FALSE);
+  else
+    dy = nKeyStep(hWnd, bStretch ? destRectLP.bottom : destRectLP.top, vk == VK_UP ? 1 : -1, TRUE);
+
+  if (objectSelected == OBJECT_IMAGE) removeEars = 1;
+  CardRepaint(hWnd, 0);
+  destRectLP.right += dx;
+  destRectLP.bottom += dy;
+  if (bStretch) {
+    KeepMinimumSize();
+  } else {
+    destRectLP.left += dx;
+    destRectLP.top += dy;
+    moveTextBaseLP.x += dx;
+    moveTextBaseLP.y += dy;
+  }
+  if (objectSelected == OBJECT_IMAGE) {
+    imageRectLP = destRectLP;
+    removeEars = 1;
+  } else {
+    cardText[objectSelected].textRectLP = destRectLP;
+    cardText[objectSelected].textBaseLP = moveTextBaseLP;
+  }
+  sys.cardChanged = 1;
+  CardRepaint(hWnd, 1);
+
+  bRun = keyRunObject == objectSelected && bKeyRunStretch == bStretch;
+  RecordUndoStep(bStretch ? UNDO_STRETCH : UNDO_MOVE, bRun ? UNDO_RUN_NEXT : UNDO_RUN);
+  keyRunObject = objectSelected;
+  bKeyRunStretch = bStretch;
+}
+
+// Twips from value to where an arrow takes it: one device pixel, or with snap on
+// the next grid line that way. direction is +1 right or up, -1 left or down.
+static int16_t nKeyStep(HWND hWnd, int16_t value, int16_t direction, BOOL bVertical) {
+  HDC hDC;
+  POINT pt[2];
+
+  if (sys.snap == 1) return nNextGridLine(value, direction) - value;
+  hDC = GetDC(hWnd);
+  SetMapping(hDC);
+  pt[0].x = pt[0].y = 0;
+  pt[1].x = pt[1].y = 1;
+  DPtoLP(hDC, pt, 2);
+  ReleaseDC(hWnd, hDC);
+  if (bVertical) return direction * (int16_t)(pt[0].y - pt[1].y);
+  return direction * (int16_t)(pt[1].x - pt[0].x);
+}
+
+// The first multiple of the grid beyond value in the direction, however value lies.
+static int16_t nNextGridLine(int16_t value, int16_t direction) {
+  int16_t below;
+
+  below = value - value % GRID_TWIPS;
+  if (value % GRID_TWIPS < 0) below -= GRID_TWIPS;  // the multiple at or below value
+  if (direction > 0) return below + GRID_TWIPS;
+  return below == value ? value - GRID_TWIPS : below;
 }

@@ -17,5 +17,6 @@ void ProcessMouseDown(HWND hWnd, POINT ptMouse);
 void ProcessMouseMove(HWND hWnd, POINT ptMouse);
 void ProcessMouseUp(HWND hWnd, POINT ptMouse);
 void ProcessDoubleClick(HWND hWnd, POINT ptMouse);
+BOOL ProcessKeyDown(HWND hWnd, WORD vk);
 void SnapObject(void);
 void ToggleSnap(HWND hWnd);

@@ -49,7 +49,7 @@ static tUNDOSTATE undoStates[UNDO_STATES];
 static int16_t undoCount = 0;      // copies in use; 0 before the first ClearUndo
 static int16_t undoPos = 0;        // the copy the card is now
 static int16_t undoSavedPos = -1;  // the copy on disk, -1 for none
-static BOOL bMergeable = FALSE;    // the newest step may take in the next one of a run
+static BOOL bMergeable = FALSE;    // the newest step is of a run that may go on
 
 static const char* const szarUndoNames[UNDO_KIND_COUNT] = {
     "move",      "stretch", "paste",       "delete",    "add text",
@@ -74,21 +74,22 @@ void ClearUndo(void) {
 }
 
 // A change of the card has been made: keep the card as it is now as the step
-// kind. bMerge asks to fold it into the newest step when that was one of the
-// same run (keyboard moves of one object); a step that changed nothing is none.
-void RecordUndoStep(int16_t kind, BOOL bMerge) {
+// kind. A step of a run (run UNDO_RUN_NEXT) is folded into the newest step when
+// that one began or went on the same run and is not the card on disk; a step
+// that changed nothing is none.
+void RecordUndoStep(int16_t kind, int16_t run) {
   tUNDOSTATE* pState;
   int16_t prev;
 
   if (undoCount == 0) ClearUndo();
-  if (bMerge && bMergeable && undoPos == undoCount - 1 && undoPos > 0 && undoSavedPos != undoPos &&
-      undoStates[undoPos].kind == kind) {
+  if (run == UNDO_RUN_NEXT && bMergeable && undoPos == undoCount - 1 && undoPos > 0 &&
+      undoSavedPos != undoPos && undoStates[undoPos].kind == kind) {
     prev = undoPos - 1;
     DropStates(undoPos, 1);
     undoCount--;
     undoPos = prev;
   }
-  bMergeable = bMerge;
+  bMergeable = FALSE;
 
   DropStates(undoPos + 1, undoCount - undoPos - 1);
   undoCount = undoPos + 1;
@@ -112,6 +113,7 @@ void RecordUndoStep(int16_t kind, BOOL bMerge) {
   pState->kind = kind;
   undoCount++;
   undoPos++;
+  bMergeable = run != UNDO_ALONE;
 }
 
 // The card now on disk is the copy the card is.

@@ -25,8 +25,13 @@
 #define UNDO_CARDTYPE 9
 #define UNDO_KIND_COUNT 10
 
+// How a step stands to the steps around it.
+#define UNDO_ALONE 0     // a step of its own
+#define UNDO_RUN 1       // the first of a run (keyboard moves of one object)
+#define UNDO_RUN_NEXT 2  // joins the newest step when that is of the same run
+
 void ClearUndo(void);
-void RecordUndoStep(int16_t kind, BOOL bMerge);
+void RecordUndoStep(int16_t kind, int16_t run);
 void MarkUndoSaved(void);
 void UndoCardChange(HWND hWnd);
 void RedoCardChange(HWND hWnd);

@@ -189,6 +189,11 @@ LONG FAR PASCAL WndProc(HWND hWnd, UINT Message, WPARAM wParam, LPARAM lParam) {
       ProcessDoubleClick(hWnd, MAKEPOINT(lParam));
       return 0;
 
+    case WM_KEYDOWN:
+      // An Enter posted to choose a menu item in help mode is no key of the card's.
+      if (!bHelpFlag && ProcessKeyDown(hWnd, wParam)) return 0;
+      return DefWindowProc(hWnd, Message, wParam, lParam);
+
     default:
       return DefWindowProc(hWnd, Message, wParam, lParam);
   }
@@ -241,23 +246,23 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
       break;
     case IDM_EDIT_PASTE:
       PasteCardBitmap(hWnd);
-      RecordUndoStep(UNDO_PASTE, FALSE);
+      RecordUndoStep(UNDO_PASTE, UNDO_ALONE);
       break;
     case IDM_EDIT_DELETE:
       DeleteCardObject(hWnd);
-      RecordUndoStep(UNDO_DELETE, FALSE);
+      RecordUndoStep(UNDO_DELETE, UNDO_ALONE);
       break;
     case IDM_EDIT_ADDTEXT:
       AddTextMenu(hWnd);
-      RecordUndoStep(UNDO_ADDTEXT, FALSE);
+      RecordUndoStep(UNDO_ADDTEXT, UNDO_ALONE);
       break;
     case IDM_EDIT_AUTONUMBER:
       AutoNumber(hWnd);
-      RecordUndoStep(UNDO_AUTONUMBER, FALSE);
+      RecordUndoStep(UNDO_AUTONUMBER, UNDO_ALONE);
       break;
     case IDM_EDIT_AUTOTEXT:
       AutoText(hWnd);
-      RecordUndoStep(UNDO_AUTOTEXT, FALSE);
+      RecordUndoStep(UNDO_AUTOTEXT, UNDO_ALONE);
       break;
     case IDM_EDIT_AUTOTEXTFILE:
       AutoTextFile(hWnd);
@@ -265,15 +270,15 @@ static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
 
     case IDM_OPTIONS_BUSINESS:
       CheckCardType(hWnd, CARD_BUSINESS);
-      RecordUndoStep(UNDO_CARDTYPE, FALSE);
+      RecordUndoStep(UNDO_CARDTYPE, UNDO_ALONE);
       break;
     case IDM_OPTIONS_INDEX:
       CheckCardType(hWnd, CARD_INDEX);
-      RecordUndoStep(UNDO_CARDTYPE, FALSE);
+      RecordUndoStep(UNDO_CARDTYPE, UNDO_ALONE);
       break;
     case IDM_OPTIONS_INVITATION:
       CheckCardType(hWnd, CARD_INVITATION);
-      RecordUndoStep(UNDO_CARDTYPE, FALSE);
+      RecordUndoStep(UNDO_CARDTYPE, UNDO_ALONE);
       break;
     case IDM_OPTIONS_SNAP:
       ToggleSnap(hWnd);
@@ -352,7 +357,7 @@ static void RunSelectFont(HWND hWnd) {
   nResult = DialogBox(hInst, "SELFONT", hWnd, lpProc);
   FreeProcInstance(lpProc);
   if (nResult != 0) SetNewFont(hWnd);
-  RecordUndoStep(UNDO_FONT, FALSE);
+  RecordUndoStep(UNDO_FONT, UNDO_ALONE);
 }
 
 // The Print dialog answers 0 for Cancel, otherwise the print mode.
