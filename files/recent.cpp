@@ -6,7 +6,9 @@
 // prepared (SetRecentMenu), so a list another run of the program changed shows
 // too: "&1 name" to "&4 name" with a separator, just above Exit. Choosing an item
 // opens that card (OpenRecentCard) as File > Open would, in the card's own folder;
-// a card that is no longer there is taken off the list. Start reading at
+// a card that is no longer there is taken off the list. A card file dropped on
+// the window from a file manager opens the same way (OpenDroppedCard); the window
+// takes a drop of one card file and nothing else (IsCardDrop). Start reading at
 // SetRecentMenu.
 #include "files/recent.h"
 
@@ -34,6 +36,7 @@ static void WriteRecentList(char list[RECENT_COUNT][RECENT_PATH_SIZE], int16_t c
 static void RemoveRecentCard(int16_t index);
 static LPCSTR BaseNameOf(LPCSTR lpszPath);
 static int16_t nItemPosition(HMENU hPopup, WORD wID);
+static void OpenCardPath(HWND hWnd, LPSTR lpszPath);
 
 // The card file lpszName (full, or in the current folder) is the newest of the list.
 void AddRecentCard(LPCSTR lpszName) {
@@ -98,7 +101,6 @@ void SetRecentMenu(HMENU hMenu) {
 void OpenRecentCard(HWND hWnd, int16_t index) {
   char szPath[RECENT_PATH_SIZE], szMsg[MSG_SIZE];
   OFSTRUCT of;
-  LPCSTR lpszName;
 
   if (!nGetRecentCard(index, szPath, sizeof(szPath))) return;
   if (OpenFile(szPath, &of, OF_EXIST) == HFILE_ERROR) {
@@ -107,18 +109,54 @@ void OpenRecentCard(HWND hWnd, int16_t index) {
     RemoveRecentCard(index);
     return;
   }
-  lpszName = BaseNameOf(szPath);
+  OpenCardPath(hWnd, szPath);
+}
+
+// One card file, and nothing else, is a drop the window takes.
+BOOL IsCardDrop(HDROP hDrop) {
+  char szPath[RECENT_PATH_SIZE];
+  int16_t len;
+
+  if (DragQueryFile(hDrop, 0xFFFF, NULL, 0) != 1) return FALSE;
+  len = (int16_t)DragQueryFile(hDrop, 0, szPath, sizeof(szPath));
+  if (len >= (int16_t)sizeof(szPath) || len <= lstrlen(CARD_EXT)) return FALSE;
+  return lstrcmpi(szPath + len - lstrlen(CARD_EXT), CARD_EXT) == 0;
+}
+
+// A card file dropped on the window opens after the save prompt, as a recent one does.
+void OpenDroppedCard(HWND hWnd, HDROP hDrop) {
+  char szPath[RECENT_PATH_SIZE];
+  BOOL bCard;
+
+  bCard = IsCardDrop(hDrop);
+  if (bCard) DragQueryFile(hDrop, 0, szPath, sizeof(szPath));
+  DragFinish(hDrop);
+  if (!bCard) {
+    MessageBeep(0);
+    return;
+  }
+  OpenCardPath(hWnd, szPath);
+}
+
+// Opens the card file at the full path lpszPath (which this changes) after the save
+// prompt, with its folder current and the card named by the file's own name.
+static void OpenCardPath(HWND hWnd, LPSTR lpszPath) {
+  char szMsg[MSG_SIZE];
+  LPSTR lpszName;
+
+  lpszName = (LPSTR)BaseNameOf(lpszPath);
   if (lstrlen(lpszName) >= CARD_FILENAME_SIZE) {
     wsprintf(szMsg, MSG_NAME_TOO_LONG, (LPSTR)lpszName);
     Alert(hWnd, szMsg);
     return;
   }
+  if (lpszName == lpszPath) return;
   if (QuerySaveFile(hWnd) == IDCANCEL) return;
 
-  szPath[lpszName - szPath - 1] = '\0';  // the folder, without the slash before the name
-  if (chdir(szPath[0] != '\0' ? szPath : "/") != 0) {
-    nGetRecentCard(index, szPath, sizeof(szPath));
-    wsprintf(szMsg, MSG_NO_FOLDER, (LPSTR)szPath);
+  lpszName[-1] = '\0';  // the folder, without the slash before the name
+  if (chdir(lpszPath[0] != '\0' ? lpszPath : "/") != 0) {
+    lpszName[-1] = '/';
+    wsprintf(szMsg, MSG_NO_FOLDER, lpszPath);
     Alert(hWnd, szMsg);
     return;
   }

@@ -119,6 +119,7 @@ LONG FAR PASCAL WndProc(HWND hWnd, UINT Message, WPARAM wParam, LPARAM lParam) {
   switch (Message) {
     case WM_CREATE:
       InstallMainHook();
+      DragAcceptFiles(hWnd, TRUE);
       return 0;
 
     case WM_MOVE:
@@ -187,6 +188,13 @@ LONG FAR PASCAL WndProc(HWND hWnd, UINT Message, WPARAM wParam, LPARAM lParam) {
 
     case WM_LBUTTONDBLCLK:
       ProcessDoubleClick(hWnd, MAKEPOINT(lParam));
+      return 0;
+
+    case WM_QUERYDROPOBJECT:
+      return IsCardDrop((HDROP)LOWORD(lParam));
+
+    case WM_DROPFILES:
+      OpenDroppedCard(hWnd, (HDROP)wParam);
       return 0;
 
     case WM_KEYDOWN:

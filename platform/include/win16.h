@@ -372,6 +372,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
 #define WM_MOUSELAST 0x0209
 #define WM_PARENTNOTIFY 0x0210
 #define WM_MDICREATE 0x0220
+#define WM_QUERYDROPOBJECT 0x022B
+#define WM_DROPFILES 0x0233
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301
 #define WM_PASTE 0x0302
@@ -537,6 +539,7 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
 
 #define WS_EX_DLGMODALFRAME 0x00000001L
 #define WS_EX_NOPARENTNOTIFY 0x00000004L
+#define WS_EX_ACCEPTFILES 0x00000010L
 
 #define CW_USEDEFAULT ((int16_t)0x8000)
 
@@ -1558,6 +1561,25 @@ HANDLE FAR PASCAL SetClipboardData(WORD wFormat, HANDLE hMem);
 HANDLE FAR PASCAL GetClipboardData(WORD wFormat);
 BOOL FAR PASCAL IsClipboardFormatAvailable(WORD wFormat);
 HWND FAR PASCAL GetClipboardOwner(void);
+
+// ---------------------------------------------------------------------------
+// Files dropped on a window (the shell's drag and drop of files)
+// ---------------------------------------------------------------------------
+
+// A window that accepts files (DragAcceptFiles) is asked, while files are dragged
+// over it, whether it takes them: WM_QUERYDROPOBJECT with wParam 0 and lParam the
+// HDROP of the dragged files; an answer of 0 refuses them (the pointer shows the
+// refusal), DefWindowProc takes them. Files dropped on it come as WM_DROPFILES
+// with wParam the HDROP, which the window reads with DragQueryFile and releases
+// with DragFinish. Names are full paths in the programs' characters.
+typedef HANDLE HDROP;
+void FAR PASCAL DragAcceptFiles(HWND hWnd, BOOL fAccept);
+// With iFile 0xFFFF the number of files; else the length of that file's name, which
+// is copied (cut to cb - 1 characters) when lpszFile is not NULL.
+WORD FAR PASCAL DragQueryFile(HDROP hDrop, WORD iFile, LPSTR lpszFile, WORD cb);
+// Where the files were dropped, in the client coordinates of the window; TRUE.
+BOOL FAR PASCAL DragQueryPoint(HDROP hDrop, LPPOINT lppt);
+void FAR PASCAL DragFinish(HDROP hDrop);
 
 // ---------------------------------------------------------------------------
 // Help

@@ -6,9 +6,13 @@
 // Start with createWindowWidgets(); the geometry rule is in syncGeometry().
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -102,6 +106,7 @@ class FrameWidget : public QWidget {
     setPalette(classicPalette());
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
+    setAcceptDrops(true);
   }
 
   void showState(bool minimized) {
@@ -148,6 +153,34 @@ class FrameWidget : public QWidget {
   bool event(QEvent* e) override {
     if (e->type() == QEvent::WinIdChange) nameDesktopEntry(this);
     return QWidget::event(e);
+  }
+  // Files dragged from a file manager: the window says whether it takes them, and
+  // the pointer shows a refusal when it does not (nor for anything but local files).
+  // The files are read when the drag comes in: the dragged data need not be
+  // readable any more when it is dropped.
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    dragFiles_ = localFiles(e->mimeData());
+    dragTaken_ = filesOffered(hwnd_, dragFiles_);
+    if (dragTaken_)
+      e->acceptProposedAction();
+    else
+      e->ignore();
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    if (dragTaken_)
+      e->acceptProposedAction();
+    else
+      e->ignore();
+  }
+  void dropEvent(QDropEvent* e) override {
+    QWidget* client = clientWidgetOf(hwnd_);
+    QPoint at = e->position().toPoint() - (client ? client->pos() : QPoint());
+    if (dragTaken_ && filesDropped(hwnd_, dragFiles_, at.x(), at.y()))
+      e->acceptProposedAction();
+    else
+      e->ignore();
+    dragTaken_ = false;
+    dragFiles_.clear();
   }
   void changeEvent(QEvent* e) override {
     QWidget::changeEvent(e);
@@ -200,7 +233,21 @@ class FrameWidget : public QWidget {
            std::abs(got.width() - asked.width()) <= 1 && std::abs(got.height() - asked.height()) <= 1;
   }
 
+  // The paths of a drag that holds only local files, as the file system spells
+  // them; none for anything else.
+  static std::vector<std::string> localFiles(const QMimeData* data) {
+    std::vector<std::string> out;
+    if (!data || !data->hasUrls()) return out;
+    for (const QUrl& u : data->urls()) {
+      if (!u.isLocalFile()) return {};
+      out.push_back(QFile::encodeName(u.toLocalFile()).toStdString());
+    }
+    return out;
+  }
+
   HWND hwnd_;
+  bool dragTaken_ = false;
+  std::vector<std::string> dragFiles_;  // of the drag over the frame
   std::deque<QRect> requested_;
   std::deque<bool> requestedStates_;  // minimised or not, as the layer asked
 };

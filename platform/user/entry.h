@@ -168,6 +168,15 @@ void frameResized(HWND hwnd, int cx, int cy);
 // ... or minimised or restored it.
 void frameIconicChanged(HWND hwnd, bool iconic);
 
+// --- files dragged over a frame (user/drop.cpp) ------------------------------------------
+
+// Paths as the file system spells them. Whether the top-level window that holds
+// hwnd would take these files, were they dropped now (it is asked).
+bool filesOffered(HWND hwnd, const std::vector<std::string>& systemPaths);
+// They were dropped at (x, y) of its client area: it gets WM_DROPFILES. False when
+// the window takes no files.
+bool filesDropped(HWND hwnd, const std::vector<std::string>& systemPaths, int x, int y);
+
 // --- menus (user/menu.cpp) ------------------------------------------------------------
 
 void menuSessionStarts(HWND owner);                     // WM_INITMENU

@@ -748,6 +748,7 @@ LONG FAR PASCAL DefWindowProc(HWND hWnd, UINT wMsg, WPARAM wParam, LPARAM lParam
     case WM_SYSCHAR:
       return defSysChar(hWnd, wParam, lParam);
     case WM_QUERYENDSESSION:
+    case WM_QUERYDROPOBJECT:
     case WM_QUERYOPEN:
     case WM_NCACTIVATE:
     case WM_MOUSEACTIVATE:
