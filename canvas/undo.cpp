@@ -116,9 +116,16 @@ void RecordUndoStep(int16_t kind, int16_t run) {
   bMergeable = run != UNDO_ALONE;
 }
 
-// The card now on disk is the copy the card is.
+// The card now on disk is the copy the card is, taken again: a print job may have
+// changed the running numbers that a save writes too.
 void MarkUndoSaved(void) {
+  int16_t kind;
+
   if (undoCount == 0) ClearUndo();
+  kind = undoStates[undoPos].kind;
+  DropStates(undoPos, 1);
+  TakeCopy(&undoStates[undoPos], undoPos > 0 ? &undoStates[undoPos - 1] : NULL);
+  undoStates[undoPos].kind = kind;
   undoSavedPos = undoPos;
   bMergeable = FALSE;
 }
