@@ -294,9 +294,11 @@ TEST(MainMenu, ItemsCarryTheirTextsAndIdsFollowThePositionRule) {
     }
     EXPECT_EQ(GetMenuItemID(hPopup, a.item), a.id) << "added " << a.text;
     EXPECT_EQ(menuText(hPopup, a.item), a.text) << "added " << a.text;
-    for (const MenuEntry& e : kMenu)
-      if (e.text != nullptr)
+    for (const MenuEntry& e : kMenu) {
+      if (e.text != nullptr) {
         EXPECT_NE(1000 * (e.popup + 1) + 50 * (e.item + 1), a.id) << "added " << a.text << " takes an id";
+      }
+    }
   }
   for (int p = 0; p < 5; p++) EXPECT_EQ(GetMenuItemCount(GetSubMenu(hMenu, p)), counts[p]) << "popup " << p;
   DestroyMenu(hMenu);
