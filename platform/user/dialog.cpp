@@ -10,6 +10,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,15 +124,17 @@ std::string spokenText(const std::string& text, bool prefix) {
   return first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
 }
 
-// The label of a control: the nearest static text that ends left of it on its
+// The label of a control: the nearest static text that ends left of its first
 // row, else the nearest one above it that overlaps it across, as a reader of the
 // dialog takes them; -1 when there is none.
 int labelOf(const DialogSpec& tmpl, const DialogItemSpec& c) {
+  const int firstRow = dialogUnitsToPixelsY(12);
   int beside = -1, above = -1;
   for (size_t i = 0; i < tmpl.items.size(); ++i) {
     const DialogItemSpec& s = tmpl.items[i];
     if (!isTextStatic(s) || spokenText(s.text, true).empty()) continue;
-    bool sameRow = s.y < c.y + c.cy && c.y < s.y + s.cy;
+    // Beside a list means beside its first row, as high as a one-line field.
+    bool sameRow = s.y < c.y + std::min(c.cy, firstRow) && c.y < s.y + s.cy;
     bool acrossOverlap = s.x < c.x + c.cx && c.x < s.x + s.cx;
     if (sameRow && s.x + s.cx <= c.x + 2) {
       if (beside < 0 || s.x + s.cx > tmpl.items[beside].x + tmpl.items[beside].cx)
