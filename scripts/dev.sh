@@ -14,6 +14,8 @@ run_packages="build-essential cmake pkg-config qt6-base-dev libcups2-dev libfont
 # Making and checking the Debian package.
 package_packages="dpkg-dev lintian desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin"
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev xvfb openbox x11-xkb-utils xdotool xclip poppler-utils imagemagick x11-utils cups printer-driver-cups-pdf fonts-urw-base35 procps time python3-xlib dbus at-spi2-core python3-pyatspi"
+# A model Wayland session for the end-to-end tests (tests/e2e/wayland.sh).
+test_packages="$test_packages sway xwayland swaybg grim pipewire pipewire-bin xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk qt6-wayland python3-gi"
 
 install_missing() {
   local missing=()

@@ -190,11 +190,16 @@ void createComboWidget(HWND hwnd);
 
 // --- the frozen screen (qt/screen.cpp) -----------------------------------------------
 
-// The primary screen's pixels as the desktop shows them; false where the platform
-// cannot read the screen (the headless platform).
-bool grabScreen(PixelBuffer& out);
+// The primary screen's pixels as the desktop shows them: Taken; Unreadable where
+// the platform cannot read the screen (the headless platform); Refused where the
+// desktop would not show it (in a Wayland session its screenshot service may be
+// missing, fail or be declined), with why in `refusal`, words that complete
+// "The screen cannot be read: ".
+enum class ScreenGrab { Taken, Unreadable, Refused };
+ScreenGrab grabScreen(PixelBuffer& out, std::string& refusal);
 // Waits (a second at most) until the top-level window `top`, which the program has
 // just minimised or hidden, is off the screen, so a grab shows what lies behind it.
+// In a Wayland session the window is withdrawn for it until it is restored.
 void waitUntilOffScreen(HWND top);
 // Covers the screen with a frameless window showing `picture` (screen pixels, kept
 // alive by the caller until hideScreenOverlay). Mouse input on it goes to the

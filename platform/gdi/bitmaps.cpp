@@ -81,8 +81,12 @@ HBITMAP FAR PASCAL CreateCompatibleBitmap(HDC hDC, int16_t nWidth, int16_t nHeig
       bpp = p->bitsPerPixel;
       scale = p->scale;
     }
-  } else if (const PixelBuffer* p = dc->device->raster(*dc)) {
-    scale = p->scale;  // the window's surface or the frozen screen
+  } else {
+    // At the scale of the pixels a copy from the context reads: the window's
+    // surface, or the frozen screen while a window's context reads the screen
+    // (which in a Wayland session may hold more pixels than the window's surface).
+    int x = 0, y = 0;
+    if (const PixelBuffer* p = dc->device->source(*dc, x, y)) scale = p->scale;
   }
   return newBitmap(nWidth, nHeight, bpp, scale);
 }

@@ -14,6 +14,7 @@
 #include "win16.h"
 
 class QFont;
+class QImage;
 class QObject;
 class QPainter;
 class QPalette;
@@ -94,6 +95,10 @@ bool headlessDesktop();
 void chooseDisplayPlatform();
 // The desktop is a Wayland session (the programs still run through its Xwayland).
 bool waylandSession();
+
+// portal.cpp: the whole desktop from the screenshot service of a Wayland
+// session, at its physical pixels; false with why (see grabScreen) when there is none.
+bool portalScreenshot(QImage& out, std::string& refusal);
 
 // screen.cpp: the frozen screen's widget while it is shown, else nullptr.
 QWidget* screenOverlayWidget();

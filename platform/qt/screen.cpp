@@ -1,4 +1,5 @@
-// screen.cpp - grabbing the screen, and the overlay that shows the frozen screen
+// screen.cpp - grabbing the screen (in a Wayland session through the desktop's
+// screenshot service, qt/portal.cpp), and the overlay that shows the frozen screen
 // picture over the whole screen while a minimised window holds the mouse capture
 // (backend/backend.h, user/capture.cpp).
 //
@@ -132,12 +133,42 @@ bool viewable(xcb_connection_t* c, xcb_window_t w) {
   return shown;
 }
 
+// An X client does not see the compositor's frames. Once the X server has
+// unmapped a window, the compositor has drawn the screen without it within two
+// of the screen's frames.
+void waitForCompositor(QScreen* screen) {
+  double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+  int frames = static_cast<int>(std::ceil(2000.0 / hz));
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < frames)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
+                                    static_cast<int>(frames - waited.elapsed()));
+}
+
+// The portal's picture shows every output at its physical pixels: the part of
+// the primary screen, at the same scale.
+QImage primaryScreenOf(const QImage& all, QScreen* s) {
+  QRect desktop = s->virtualGeometry();
+  if (desktop.width() <= 0 || desktop == s->geometry()) return all;
+  double f = double(all.width()) / desktop.width();
+  QRect g = s->geometry().translated(-desktop.topLeft());
+  auto at = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+  return all.copy(
+      QRect(QPoint(at(g.left()), at(g.top())), QPoint(at(g.right() + 1) - 1, at(g.bottom() + 1) - 1)));
+}
+
 }  // namespace
 
 void waitUntilOffScreen(HWND top) {
   Window* w = findWindow(top);
   if (headlessDesktop() || !w || !frameOf(w->hwnd) || !frameOf(w->hwnd)->windowHandle()) return;
   QWindow* shown = frameOf(w->hwnd)->windowHandle();
+  // A Wayland compositor need not minimise an X window (sway leaves a focused
+  // one where it is): there the window is withdrawn while the screen is read,
+  // and comes back when it is restored.
+  bool wayland = waylandSession();
+  if (wayland) frameOf(w->hwnd)->hide();
   QElapsedTimer waited;
   waited.start();
   // The window manager unmaps a minimised window when it gets round to it, often
@@ -155,13 +186,21 @@ void waitUntilOffScreen(HWND top) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QThread::msleep(2);
   }
+  if (wayland) waitForCompositor(shown->screen());
 }
 
-bool grabScreen(PixelBuffer& out) {
+ScreenGrab grabScreen(PixelBuffer& out, std::string& refusal) {
   QScreen* s = QGuiApplication::primaryScreen();
-  if (!s || headlessDesktop()) return false;
-  QImage img = s->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-  if (img.isNull()) return false;
+  if (!s || headlessDesktop()) return ScreenGrab::Unreadable;
+  QImage img;
+  if (waylandSession()) {
+    if (!portalScreenshot(img, refusal)) return ScreenGrab::Refused;
+    img = primaryScreenOf(img, s);
+  } else {
+    img = s->grabWindow(0).toImage();
+    if (img.isNull()) return ScreenGrab::Unreadable;
+  }
+  img = img.convertToFormat(QImage::Format_RGB32);
   // On a HiDPI screen the picture keeps every pixel of the screen: the programs
   // see the screen's device pixels, the picture holds its physical ones.
   QSize device = s->geometry().size();
@@ -173,7 +212,7 @@ bool grabScreen(PixelBuffer& out) {
     const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     for (int x = 0; x < w; ++x) out.set(x, y, row[x] & 0xFFFFFFu);
   }
-  return true;
+  return ScreenGrab::Taken;
 }
 
 void showScreenOverlay(const PixelBuffer* picture) {

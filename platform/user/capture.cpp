@@ -4,14 +4,17 @@
 // The picture is the desktop as it is the moment the capture window goes out of
 // sight: the real screen where the platform can read it, else (headless) the
 // layer's own windows composed on the desktop colour at their places. It lives
-// until the capture ends or its window comes back.
+// until the capture ends or its window comes back. Where the desktop refuses to
+// show the screen (a Wayland session's screenshot service), the capture ends.
 #include "user/capture.h"
 
 #include <cstring>
+#include <string>
 
 #include "backend/backend.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
+#include "kernel/session.h"
 #include "user/internal.h"
 #include "user/window.h"
 
@@ -21,7 +24,9 @@ namespace {
 
 PixelBuffer frozen;
 bool isFrozen = false;
-HWND frozenFor = 0;  // the capture window the screen was frozen for
+HWND frozenFor = 0;    // the capture window the screen was frozen for
+bool refused = false;  // the desktop would not show the screen; told once idle
+std::string refusal;   // why
 
 void composeWindow(HWND h, PixelBuffer& out) {
   Window* w = findWindow(h);
@@ -47,9 +52,35 @@ void composeScreen(PixelBuffer& out) {
   for (HWND h : topLevelWindows()) composeWindow(h, out);
 }
 
+// Without the screen there is nothing to drag a rectangle on: the user is told
+// why, and the program is back at its window with the mouse free, as after a
+// capture, with nothing copied.
+void giveUpCapture() {
+  HWND top = topLevelOf(frozenFor);
+  refused = false;
+  if (captureWindow() == frozenFor) ReleaseCapture();
+  if (!IsWindow(top)) return;
+  ShowWindow(top, SW_RESTORE);
+  char caption[80] = "";
+  GetWindowText(top, caption, sizeof caption);
+  std::string text = "The screen cannot be read: " + refusal + "\n\nNothing was captured.";
+  trace("MessageBox %s: %s", caption, text.c_str());
+  MessageBox(top, text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void freeze() {
   backend::waitUntilOffScreen(topLevelOf(frozenFor));
-  if (!backend::grabScreen(frozen)) composeScreen(frozen);
+  switch (backend::grabScreen(frozen, refusal)) {
+    case backend::ScreenGrab::Taken:
+      break;
+    case backend::ScreenGrab::Unreadable:
+      composeScreen(frozen);
+      break;
+    case backend::ScreenGrab::Refused:
+      refused = true;
+      backend::whenIdle(giveUpCapture);
+      return;
+  }
   isFrozen = true;
   gdi::setScreenPicture(&frozen, [](const IRect& r) { backend::screenOverlayChanged(r); });
   backend::showScreenOverlay(&frozen);
@@ -79,6 +110,7 @@ void thawIfStillReleased() {
 
 void captureStateChanged() {
   bool wanted = outOfSight(captureWindow());
+  if (refused) return;
   if (wanted && !isFrozen) {
     frozenFor = captureWindow();
     freeze();

@@ -35,13 +35,7 @@ x0=1004 y0=812 x1=902 y1=740
 w=$((x0 - x1)) h=$((y0 - y1))
 convert "$e2e_tmp/desktop.png" -crop "${w}x$h+$x1+$y1" +repage "PNG24:$e2e_tmp/want.png"
 xdotool mousemove $x0 $y0 mousedown 1 mousemove 960 780 mousemove $x1 $y1 mouseup 1
-timeout 20 bash -c 'until xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/png; do sleep 0.05; done' ||
-  fail "the clipboard never offered image/png (log: $(cat "$e2e_tmp/framelet.log"))"
-xclip -selection clipboard -t image/png -o >"$e2e_tmp/got.png" || fail "xclip could not read the picture"
-size=$(identify -format "%wx%h" "$e2e_tmp/got.png")
-[ "$size" = "${w}x$h" ] || fail "captured $size, expected the ${w}x$h screen pixels"
-diff=$(compare -metric AE "$e2e_tmp/got.png" "$e2e_tmp/want.png" null: 2>&1)
-[ "$diff" = "0" ] || fail "$diff pixels of the capture differ from the screen"
+expect_capture "$e2e_tmp/want.png"
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 

@@ -10,6 +10,9 @@
 #   press_keys WIN KEY... gives WIN the focus and presses the keys as a keyboard would
 #   window_geometry WIN   sets X, Y, WIDTH, HEIGHT to where WIN's own area is on the
 #                         screen, the window manager's frame around it left out
+#   expect_capture WANT   waits until the clipboard offers a PNG (FRAMELET's capture,
+#                         $e2e_tmp/got.png) and fails unless it is the picture WANT,
+#                         pixel for pixel
 # Keys that close a window are pressed with press_keys, never `xdotool key --window`:
 # that form fakes a key through the X server only while the window has the focus, so
 # when the press closes it the release goes out as a plain event to the closed window,
@@ -114,6 +117,18 @@ tile_desktop() {
     +channel -depth 8 "PNG24:$tile" || fail "could not make the tile"
   convert -size 1280x1024 "tile:$tile" -depth 8 "PNG24:$e2e_tmp/desktop.png" || fail "could not tile the desktop"
   display -window root "$e2e_tmp/desktop.png" 2>/dev/null || true
+}
+
+expect_capture() {
+  local got=$e2e_tmp/got.png size want diff
+  timeout 20 bash -c 'until xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/png; do sleep 0.05; done' ||
+    fail "the clipboard never offered image/png (log: $(cat "$e2e_tmp/framelet.log"))"
+  xclip -selection clipboard -t image/png -o >"$got" || fail "xclip could not read the picture"
+  size=$(identify -format "%wx%h" "$got")
+  want=$(identify -format "%wx%h" "$1")
+  [ "$size" = "$want" ] || fail "captured $size, expected the $want pixels of the screen"
+  diff=$(compare -metric AE "$got" "$1" null: 2>&1)
+  [ "$diff" = "0" ] || fail "$diff pixels of the capture differ from the screen"
 }
 
 wait_exit() {
