@@ -93,7 +93,8 @@ class PdfDevice : public PainterDevice {
 
  private:
   void tellWhyNotWritten() {
-    if (!spool_.failure().empty()) tellUser("Cannot write " + path_ + ": " + spool_.failure() + ".");
+    if (!spool_.failure().empty())
+      tellUser("Cannot write " + programSpelling(path_) + ": " + spool_.failure() + ".");
   }
 
   std::string path_;
