@@ -15,11 +15,13 @@
 //
 // ReadCardData trusts nothing it reads: a text count outside 0 to 32, an unknown
 // card type, a picture whose size does not make sense or that a paste would
-// refuse, or a text record the program could never have written (an unknown
-// kind, a font larger than Select Font makes, stretched or turned) is refused as a
-// read error before anything is allocated or drawn, and every failure leaves an
-// empty card. A text or face name that fills its field without a zero is ended
-// at the field's last byte, so nothing reads past it.
+// refuse, or a text record it cannot make sense of (an unknown kind, a weight
+// beyond the heaviest) is refused as a read error before anything is allocated or
+// drawn, and every failure leaves an empty card. A font that another writer or a
+// hand edit made but Select Font never gives (stretched, turned, larger than its
+// largest size) is made the nearest one it gives, and bFontsAdjusted tells the
+// caller. A text or face name that fills its field without a zero is ended at the
+// field's last byte, so nothing reads past it.
 //
 // The name state (untitled, cardFilename) says whether Save must ask for a name
 // first; SetTitle shows it. Every warning goes through Alert and every question
@@ -59,6 +61,7 @@
 #define MSG_OPEN_ERROR "Error %d opening %s."
 
 tFILEHEADER fileHeader = {FILE_SIGNATURE, FILE_EOF_CHAR, FILE_VERSION, 0, 0, 0};
+int16_t bFontsAdjusted;
 
 // What the card commands put back into defaultExt and a new card's name.
 static const char defaultCardExt[DEFAULT_EXT_SIZE] = CARD_EXT;
@@ -129,6 +132,7 @@ int16_t ReadCardData(HWND hWnd) {
 
   hSaveCursor = SetCursor(hHourGlass);
   NewCard(hWnd);
+  bFontsAdjusted = 0;
   header.imagePresent = 0;
   result = ReadCardParts(hWnd, &header);
   sys.imagePresent = header.imagePresent != 0;
@@ -136,7 +140,10 @@ int16_t ReadCardData(HWND hWnd) {
   close(hFile);
   hFile = 0;
   SetCursor(hSaveCursor);
-  if (result != FILE_OK) NewCard(hWnd);
+  if (result != FILE_OK) {
+    NewCard(hWnd);
+    bFontsAdjusted = 0;
+  }
   return result;
 }
 
@@ -277,16 +284,25 @@ static int16_t IsPictureSound(const BITMAP* pBm) {
   return pBm->bmWidth > 0 && pBm->bmWidthBytes == ((pBm->bmWidth + 15) / 16) * 2;
 }
 
-// A line the program could have made: a known kind, and a font that Select Font
-// gives (upright, unstretched, no higher than its largest size). The text and the
-// face name are ended inside their fields.
+// A line the program can show: a known kind and a weight that makes sense. Its
+// font becomes one that Select Font gives (upright, unstretched, no larger than its
+// largest size). The text and the face name are ended inside their fields.
 static int16_t IsTextSound(tagCARDTEXT* pText) {
-  const LOGFONT* lf = &pText->logFont;
+  LOGFONT* lf = &pText->logFont;
 
   if (pText->type != TEXT_PLAIN && pText->type != TEXT_AUTO_TEXT && pText->type != TEXT_AUTO_NUMBER) return 0;
-  if (lf->lfHeight < -MAX_FONT_HEIGHT || lf->lfHeight > MAX_FONT_HEIGHT) return 0;
-  if (lf->lfWidth != 0 || lf->lfEscapement != 0 || lf->lfOrientation != 0) return 0;
   if (lf->lfWeight < 0 || lf->lfWeight > MAX_FONT_WEIGHT) return 0;
+  if (lf->lfWidth != 0 || lf->lfEscapement != 0 || lf->lfOrientation != 0 ||
+      lf->lfHeight < -MAX_FONT_HEIGHT || lf->lfHeight > MAX_FONT_HEIGHT ||
+      pText->fontSize > MAX_FONT_HEIGHT) {
+    lf->lfWidth = 0;
+    lf->lfEscapement = 0;
+    lf->lfOrientation = 0;
+    if (lf->lfHeight < -MAX_FONT_HEIGHT) lf->lfHeight = -MAX_FONT_HEIGHT;
+    if (lf->lfHeight > MAX_FONT_HEIGHT) lf->lfHeight = MAX_FONT_HEIGHT;
+    if (pText->fontSize > MAX_FONT_HEIGHT) pText->fontSize = MAX_FONT_HEIGHT;
+    bFontsAdjusted = 1;
+  }
   if (std::memchr(pText->text, '\0', sizeof(pText->text)) == NULL) pText->text[TEXT_LEN] = '\0';
   if (std::memchr(lf->lfFaceName, '\0', sizeof(lf->lfFaceName)) == NULL)
     pText->logFont.lfFaceName[sizeof(lf->lfFaceName) - 1] = '\0';
@@ -627,6 +643,10 @@ int16_t OpenCardFile(HWND hWnd, LPCSTR lpszName) {
   } else {
     untitled = 0;
     AddRecentCard(cardFilename);
+    if (bFontsAdjusted) {
+      wsprintf(str, MSG_FONTS_ADJUSTED, cardFilename);
+      Alert(hWnd, str);
+    }
   }
   sys.cardChanged = 0;
   ClearUndo();

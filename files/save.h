@@ -55,6 +55,11 @@ void SetTitle(HWND hWnd);
 
 int16_t SaveCardData(void);
 int16_t ReadCardData(HWND hWnd);
+// ReadCardData made a line's font one the program offers (upright, unstretched,
+// no larger than Select Font gives) in place of the file's; the caller says so.
+extern int16_t bFontsAdjusted;
+#define MSG_FONTS_ADJUSTED \
+  "%s: fonts the program does not offer (turned, stretched or over 127 points) were adjusted."
 
 void AddExt(LPSTR name, LPCSTR ext);
 int16_t CheckFilename(HWND hWnd, LPSTR pSrc, int16_t checkExists);

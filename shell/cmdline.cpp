@@ -373,6 +373,10 @@ int16_t OpenCommandLineCard(HWND hWnd) {
     untitled = 0;
     SetTitle(hWnd);
     AddRecentCard(cardFilename);
+    if (bFontsAdjusted) {
+      wsprintf(str, MSG_FONTS_ADJUSTED, (LPSTR)cardFilename);
+      Alert(hWnd, str);
+    }
     return 1;
   }
 
@@ -444,6 +448,11 @@ int16_t RunCommandLinePrint(HWND hWnd) {
   }
   untitled = 0;
   sys.cardChanged = 0;
+  if (bFontsAdjusted) {
+    fprintf(stderr, "VELLUMAT: warning: ");
+    fprintf(stderr, MSG_FONTS_ADJUSTED, Cmdline.cardFile);
+    fprintf(stderr, "\n");
+  }
 
   if (Cmdline.autoTextFile[0] != '\0') lstrcpy(textFilename, Cmdline.autoTextFile);
   Prreq.copyCount = (int32_t)(WORD)Cmdline.copies;

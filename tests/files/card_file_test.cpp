@@ -260,11 +260,6 @@ TEST(CardFile, RefusedFilesLeaveAnEmptyCard) {
        },
        FILE_ERR_READ},
       // The records start at 2657; their font at 95 bytes into each.
-      {"a font 32767 twips high", [](Bytes& b) { PutShort(b, 2657 + 95, 32767); }, FILE_ERR_READ},
-      {"a font above the largest size", [](Bytes& b) { PutShort(b, 2657 + 153 + 95, -2550); }, FILE_ERR_READ},
-      {"a stretched font", [](Bytes& b) { PutShort(b, 2657 + 97, 32767); }, FILE_ERR_READ},
-      {"a font turned by 45 degrees", [](Bytes& b) { PutShort(b, 2657 + 2 * 153 + 99, 450); }, FILE_ERR_READ},
-      {"a font with turned letters", [](Bytes& b) { PutShort(b, 2657 + 101, 900); }, FILE_ERR_READ},
       {"a weight past the heaviest", [](Bytes& b) { PutShort(b, 2657 + 103, 32000); }, FILE_ERR_READ},
       {"a line of kind 3", [](Bytes& b) { PutShort(b, 2657 + 153, 3); }, FILE_ERR_READ},
   };
@@ -296,6 +291,58 @@ TEST(CardFile, RefusedFilesLeaveAnEmptyCard) {
   }
   EXPECT_STREQ(fileErrMsgs[FILE_ERR_VERSION], "Incorrect file version");
   EXPECT_STREQ(fileErrMsgs[FILE_ERR_READ], "File read error");
+}
+
+// A font this program never writes but another writer or a hand edit may (turned,
+// stretched, larger than Select Font gives) is made the nearest one the program
+// offers; the card opens with all its lines and the reader says it adjusted fonts.
+// The program's own files read unadjusted.
+TEST(CardFile, AnUnusualFontIsAdjustedAndTheCardRead) {
+  struct Case {
+    const char* name;
+    int line;                  // the record spoiled
+    int offset;                // in the record
+    int16_t value;             // written there
+    int16_t height, fontSize;  // the record's afterwards; 0: as saved
+  } cases[] = {
+      {"a font 32767 twips high", 0, 95, 32767, 2549, 0},
+      {"a font above the largest size", 1, 95, -2550, -2549, 0},
+      {"a size above the largest", 1, 145, 3000, 0, 2549},
+      {"a stretched font", 0, 97, 32767, 0, 0},
+      {"a font turned by 45 degrees", 2, 99, 450, 0, 0},
+      {"a font with turned letters", 0, 101, 900, 0, 0},
+      {"the program's own file", -1, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    int16_t result = -1, count = -1, adjusted = -1;
+    std::vector<tagCARDTEXT> saved, read;
+    WithCard(s, [&] {
+      GivePicture(200, 100);
+      GiveLines(3);
+      saved.assign(cardText, cardText + 3);
+      ASSERT_EQ(SaveTo("card.vmd"), FILE_OK);
+      Bytes b = ReadBytes("card.vmd");
+      if (c.line >= 0) PutShort(b, 2657 + 153 * c.line + c.offset, c.value);
+      WriteBytes("card.vmd", b);
+      result = ReadFrom("card.vmd");
+      count = sys.textObjectCount;
+      adjusted = bFontsAdjusted;
+      read.assign(cardText, cardText + 3);
+    });
+    ASSERT_EQ(result, FILE_OK) << "case " << c.name;
+    EXPECT_EQ(count, 3) << "case " << c.name;
+    EXPECT_EQ(adjusted, c.line >= 0 ? 1 : 0) << "case " << c.name;
+    for (int i = 0; i < 3; ++i) {
+      tagCARDTEXT want = saved[static_cast<size_t>(i)];
+      if (i == c.line) {
+        if (c.height != 0) want.logFont.lfHeight = c.height;
+        if (c.fontSize != 0) want.fontSize = c.fontSize;
+      }
+      EXPECT_EQ(std::memcmp(&read[static_cast<size_t>(i)], &want, sizeof want), 0)
+          << "case " << c.name << ": line " << i << " reads otherwise";
+    }
+  }
 }
 
 TEST(CardFile, ASignatureOfAnotherVersionIsReadWhenTheVersionIs210) {

@@ -488,3 +488,48 @@ TEST(FileOpen, AFifoIsRefusedAtOnce) {
   ASSERT_EQ(lstat("fifo.vmd", &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "Save leaves the FIFO as it was";
 }
+
+// A card another writer made with a turned, oversized font opens with its lines,
+// and Open says once that its fonts were adjusted.
+TEST(FileOpen, ACardWithAnUnusualFontOpensAndSaysSo) {
+  Session s;
+  EnterWorkDir(s);
+  int16_t lines = -1;
+  std::string title, text;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    FreshCard();
+    ChangeCard();
+    EditTextObject(hWndMain, -1, "World", 1, 0);
+    lstrcpy(cardFilename, "odd.vmd");
+    untitled = 0;
+    ASSERT_EQ(SaveCard(hWndMain), IDYES);
+    // The first line's font turned by 90 degrees and 200 points high.
+    std::fstream f("odd.vmd", std::ios::in | std::ios::out | std::ios::binary);
+    const char height[2] = {static_cast<char>(0xA0), static_cast<char>(0xF0)};  // -4000
+    const char turned[2] = {static_cast<char>(0x84), 0x03};                     // 900
+    f.seekp(35 + 95);
+    f.write(height, 2);
+    f.seekp(35 + 99);
+    f.write(turned, 2);
+    f.close();
+    FreshCard();
+    Command(IDM_FILE_OPEN);
+  });
+  s.then([&] { s.type("odd"); });
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { s.key(VK_RETURN); });  // the message
+  s.then([&] {
+    lines = sys.textObjectCount;
+    title = s.windowText(hWndMain);
+    text = cardText[1].text;
+    s.menuKeys("FX");
+  });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(BoxTexts(s),
+            (std::vector<std::string>{"odd.vmd: fonts the program does not offer (turned, stretched or "
+                                      "over 127 points) were adjusted."}));
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(text, "World");
+  EXPECT_EQ(title, "Vellumate - (odd.vmd)");
+}
