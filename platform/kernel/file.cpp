@@ -26,10 +26,14 @@
 // close answers HFILE_ERROR. A file without any write permission is read-only and
 // is not replaced (5). Where a replacement cannot keep what the old file was (its
 // owner, its other hard links, a directory the user cannot write in) the file is
-// emptied and written in place, as it always was. A temporary that a killed
-// program left behind is never reused and matches no program's file pattern.
+// written in place, with a complete copy of it kept until the new bytes are synced
+// and put back when anything fails (kernel/savecopy.cpp); opening a file puts back
+// the copy that a killed save left. A temporary is locked while its save lives; one
+// that a killed program left behind is never reused, matches no program's file
+// pattern, and is removed by the next save into its folder.
 // Start with OpenFile.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +50,7 @@
 
 #include "kernel/file.h"
 #include "kernel/filename.h"
+#include "kernel/savecopy.h"
 #include "kernel/session.h"
 #include "win16.h"
 
@@ -66,11 +71,14 @@ constexpr size_t kTempBase = 200;  // characters of the file's name kept in its 
 std::set<int> openHandles;
 
 // A created file on its way: the handle writes into temp, which replaces target
-// when the handle is closed. temp is empty for a file written in place.
+// when the handle is closed. temp is empty for a file written in place, whose
+// previous bytes are kept in copy until the new ones are synced.
 struct Replacement {
   std::string target;
   std::string temp;
   bool failed = false;  // a write stored less than asked
+  std::string copy;
+  off_t end = 0;  // where the bytes written in place end
 };
 std::map<int, Replacement> replacements;
 
@@ -171,6 +179,16 @@ int16_t adoptDescriptor(int fd, WORD& err) {
   return static_cast<int16_t>(fd);
 }
 
+// An existing regular file that a killed save left half written gets its previous
+// bytes back before anything reads or replaces it.
+void restoreIfUnfinished(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) platform::restoreUnfinishedSave(fd);
+  ::close(fd);
+}
+
 // Opens a file as a handle; on failure returns -1 with the error number in err.
 // The open never waits: a FIFO without a writer or a device opens (or fails) at
 // once and is then refused.
@@ -181,7 +199,9 @@ int16_t openHandle(const std::string& name, int flags, mode_t mode, WORD& err) {
     err = errno == ENXIO ? kErrAccessDenied : dosError(errno, name);
     return HFILE_ERROR;
   }
-  return adoptDescriptor(fd, err);
+  int16_t h = adoptDescriptor(fd, err);
+  if (h != HFILE_ERROR) platform::restoreUnfinishedSave(h);
+  return h;
 }
 
 // The file a name stands for once the symlinks at its end are followed: writing
@@ -225,6 +245,7 @@ int createTemp(const std::string& target, int access, mode_t mode, std::string& 
   for (int i = 0; i < kTempTries; ++i) {
     temp = (dir == "." ? "" : dir == "/" ? "/" : dir + "/") + "." + base + "." + randomSuffix() + ".tmp";
     int fd = open(temp.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);  // alive: the next save leaves it alone
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -234,7 +255,11 @@ int createTemp(const std::string& target, int access, mode_t mode, std::string& 
 // OF_CREATE and _lcreat: a handle whose bytes replace the file when it is closed.
 int16_t createHandle(const std::string& name, int access, mode_t mode, WORD& err) {
   err = 0;
+  timespec started;
+  clock_gettime(CLOCK_REALTIME, &started);
   std::string target = followLinks(name);
+  platform::removeLeftTemporaries(directoryPart(target), started);
+  restoreIfUnfinished(target);
   struct stat st;
   bool exists = stat(target.c_str(), &st) == 0;
   if (exists) {
@@ -272,20 +297,28 @@ int16_t createHandle(const std::string& name, int access, mode_t mode, WORD& err
       inPlace = true;
     }
   }
+  std::string copy;
   if (inPlace) {
     temp.clear();
-    fd = open(target.c_str(), access | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    fd = open(target.c_str(), access | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
       err = dosError(errno, target);
+      return HFILE_ERROR;
+    }
+    // Without a copy to fall back on, the file is not touched at all.
+    if (!platform::keepCopyBeforeWrite(fd, copy)) {
+      err = errno == ENOSPC || errno == EDQUOT ? kErrAccessDenied : dosError(errno, target);
+      ::close(fd);
       return HFILE_ERROR;
     }
   }
   int16_t h = adoptDescriptor(fd, err);
   if (h == HFILE_ERROR) {
     if (!temp.empty()) unlink(temp.c_str());
+    if (!copy.empty()) platform::dropCopy(copy);
     return HFILE_ERROR;
   }
-  replacements[h] = Replacement{target, temp, false};
+  replacements[h] = Replacement{target, temp, false, copy, 0};
   return h;
 }
 
@@ -300,6 +333,17 @@ bool syncDirectory(const std::string& path) {
 // Closes a created file's handle: its bytes take the old file's place, or, after
 // a failed write, go away. False when the new bytes are not in place.
 bool finishReplacement(int fd, const Replacement& r) {
+  if (!r.copy.empty()) {
+    // In place: the new bytes end where the last write ended, and the copy goes
+    // only once they are on disk; else the file gets its old bytes back.
+    bool ok = !r.failed && ftruncate(fd, r.end) == 0 && fsync(fd) == 0;
+    if (ok)
+      platform::dropCopy(r.copy);
+    else
+      platform::restoreCopy(fd, r.copy);
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+  }
   bool ok = !r.failed && fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (r.temp.empty()) return ok;
@@ -420,8 +464,10 @@ WORD FAR PASCAL _lread(int16_t hFile, LPVOID lpBuffer, WORD wBytes) {
 // Writing no bytes cuts the file off at the current position, as it always did.
 WORD FAR PASCAL _lwrite(int16_t hFile, const void FAR* lpBuffer, WORD wBytes) {
   if (!isHandle(hFile)) return kReadError;
+  auto r = replacements.find(hFile);
   if (wBytes == 0) {
     off_t at = lseek(hFile, 0, SEEK_CUR);
+    if (at >= 0 && r != replacements.end()) r->second.end = at;
     return at >= 0 && ftruncate(hFile, at) == 0 ? 0 : kReadError;
   }
   if (lpBuffer == nullptr) return kReadError;
@@ -433,9 +479,10 @@ WORD FAR PASCAL _lwrite(int16_t hFile, const void FAR* lpBuffer, WORD wBytes) {
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
-  if (done < wBytes) {
-    auto r = replacements.find(hFile);
-    if (r != replacements.end()) r->second.failed = true;
+  if (r != replacements.end()) {
+    if (done < wBytes) r->second.failed = true;
+    off_t at = lseek(hFile, 0, SEEK_CUR);
+    if (at > r->second.end) r->second.end = at;
   }
   if (done == 0 && wBytes != 0) return kReadError;
   return static_cast<WORD>(done);

@@ -440,3 +440,173 @@ TEST(OpenFile, ATemporaryLeftByAKilledSaveIsNoObstacle) {
   EXPECT_EQ(contentOf("card.vmd"), "second");
   EXPECT_LE(entries().size(), left.size()) << "the second save left a temporary of its own";
 }
+
+namespace {
+
+// A state folder of the test's own, where the copies of files written in place go.
+class StateDir {
+ public:
+  StateDir() {
+    char tmpl[] = "/tmp/vellumate-state-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    setenv("XDG_STATE_HOME", dir_.c_str(), 1);
+  }
+  ~StateDir() {
+    unsetenv("XDG_STATE_HOME");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // The copies kept now; with parts, also those a killed save was still writing.
+  std::vector<std::string> copies(bool parts = false) const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir_ + "/vellumate/saves", ec)) {
+      std::string name = e.path().filename().string();
+      if (parts || name.find(".part") == std::string::npos) out.push_back(name);
+    }
+    return out;
+  }
+
+ private:
+  std::string dir_;
+};
+
+std::string pattern(size_t n, char first) {
+  std::string s(n, ' ');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(first + i % 23);
+  return s;
+}
+
+}  // namespace
+
+// A card with a second name is written in place, so both names see the new bytes;
+// a write that fails half-way (the disk full after 8 bytes) puts every old byte
+// back, and no copy is left once the save has ended either way.
+TEST(OpenFile, AHardLinkedFileIsOneWholeFileWhateverTheWriteDoes) {
+  FileDir d;
+  StateDir state;
+  std::string old = pattern(300, 'a');
+  FileDir::write("linked.vmd", old);
+  ASSERT_EQ(link("linked.vmd", "second.vmd"), 0);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit was{};
+  getrlimit(RLIMIT_FSIZE, &was);
+  rlimit full{8, was.rlim_max};
+
+  OFSTRUCT ofs{};
+  int16_t h = OpenFile("linked.vmd", &ofs, OF_CREATE);
+  ASSERT_NE(h, HFILE_ERROR);
+  EXPECT_EQ(state.copies().size(), 1u) << "the old bytes are kept while the file is written";
+  std::string longer = pattern(400, 'K');
+  setrlimit(RLIMIT_FSIZE, &full);
+  WORD wrote = _lwrite(h, longer.data(), static_cast<WORD>(longer.size()));
+  setrlimit(RLIMIT_FSIZE, &was);
+  EXPECT_EQ(wrote, 8);
+  EXPECT_EQ(_lclose(h), HFILE_ERROR) << "the close says the file was not written";
+  EXPECT_EQ(contentOf("linked.vmd"), old);
+  EXPECT_TRUE(state.copies().empty());
+
+  EXPECT_EQ(createAndWrite("second.vmd", "short"), 0);
+  EXPECT_EQ(contentOf("linked.vmd"), "short") << "the new bytes, cut to their length, under both names";
+  struct stat st;
+  ASSERT_EQ(stat("linked.vmd", &st), 0);
+  EXPECT_EQ(st.st_nlink, 2u);
+  EXPECT_TRUE(state.copies().empty());
+  EXPECT_EQ(entries(), (std::vector<std::string>{"card.vmd", "linked.vmd", "second.vmd", "sub"}));
+}
+
+// A save of a hard-linked card killed at any point (before, while and after it
+// writes) leaves the card that the next open, by either name, reads whole: the
+// old one or the new one.
+TEST(OpenFile, AHardLinkedFileKilledInItsSaveIsWholeAtTheNextOpen) {
+  FileDir d;
+  StateDir state;
+  const std::string old = pattern(3000, 'a'), fresh = pattern(5000, 'M');
+  const int pieces = 50;
+  FileDir::write("linked.vmd", old);
+  ASSERT_EQ(link("linked.vmd", "second.vmd"), 0);
+  int olds = 0, news = 0;
+  for (int round = 0; round < 60; ++round) {
+    int ticks[2];
+    ASSERT_EQ(pipe(ticks), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A tick before the save, after each piece written and after the close.
+      close(ticks[0]);
+      (void)!write(ticks[1], "t", 1);
+      OFSTRUCT ofs{};
+      int16_t h = OpenFile(round % 2 ? "linked.vmd" : "second.vmd", &ofs, OF_CREATE);
+      size_t piece = fresh.size() / pieces;
+      for (int i = 0; i < pieces; ++i) {
+        _lwrite(h, fresh.data() + i * piece, static_cast<WORD>(piece));
+        (void)!write(ticks[1], "t", 1);
+      }
+      _lclose(h);
+      (void)!write(ticks[1], "t", 1);
+      _exit(0);
+    }
+    close(ticks[1]);
+    char tick;
+    for (int seen = 0; seen <= round % (pieces + 2) && read(ticks[0], &tick, 1) == 1; ++seen) {
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ticks[0]);
+
+    OFSTRUCT ofs{};
+    int16_t h = OpenFile(round % 3 ? "second.vmd" : "linked.vmd", &ofs, OF_READ);
+    ASSERT_NE(h, HFILE_ERROR) << "round " << round;
+    _lclose(h);
+    std::string got = contentOf("linked.vmd");
+    ASSERT_TRUE(got == old || got == fresh)
+        << "round " << round << ": " << got.size() << " bytes, neither card";
+    EXPECT_EQ(contentOf("second.vmd"), got) << "round " << round;
+    EXPECT_TRUE(state.copies().empty()) << "round " << round;
+    (got == old ? olds : news)++;
+    std::ofstream("linked.vmd", std::ios::binary) << old;  // the same file, its old bytes again
+  }
+  struct stat st;
+  ASSERT_EQ(stat("second.vmd", &st), 0);
+  EXPECT_EQ(st.st_nlink, 2u);
+  EXPECT_GT(olds, 0);
+  EXPECT_GT(news, 0);
+  // Half-made copies of killed saves go with the next save.
+  EXPECT_EQ(createAndWrite("linked.vmd", "last"), 0);
+  EXPECT_TRUE(state.copies(true).empty());
+  EXPECT_EQ(entries(), (std::vector<std::string>{"card.vmd", "linked.vmd", "second.vmd", "sub"}));
+}
+
+// The next save into a folder removes what killed saves left there, and only that:
+// a temporary of a save that is still running, one newer than the save, and a
+// file that is only named like one stay.
+TEST(OpenFile, ASaveRemovesTheTemporariesOfKilledSaves) {
+  FileDir d;
+  timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  timespec future[2] = {{4000000000, 0}, {4000000000, 0}};
+  FileDir::write(".card.vmd.Ab3dE6gH.tmp", "killed");
+  utimensat(AT_FDCWD, ".card.vmd.Ab3dE6gH.tmp", past, 0);
+  FileDir::write(".other.vmd.ZZZZZZZZ.tmp", "killed too");
+  utimensat(AT_FDCWD, ".other.vmd.ZZZZZZZZ.tmp", past, 0);
+  FileDir::write(".card.vmd.NewerOne.tmp", "newer");
+  utimensat(AT_FDCWD, ".card.vmd.NewerOne.tmp", future, 0);
+  FileDir::write(".notes.tmp", "the user's");
+  utimensat(AT_FDCWD, ".notes.tmp", past, 0);
+
+  OFSTRUCT ofs{};
+  int16_t running = OpenFile("other.vmd", &ofs, OF_CREATE);  // its temporary is open
+  ASSERT_NE(running, HFILE_ERROR);
+  std::vector<std::string> live;
+  for (const std::string& n : entries())
+    if (n.rfind(".other.vmd.", 0) == 0 && n != ".other.vmd.ZZZZZZZZ.tmp") live.push_back(n);
+  ASSERT_EQ(live.size(), 1u);
+  utimensat(AT_FDCWD, live[0].c_str(), past, 0);
+
+  EXPECT_EQ(createAndWrite("card.vmd", "saved"), 0);
+  std::vector<std::string> want = {".card.vmd.NewerOne.tmp", live[0], ".notes.tmp", "card.vmd", "sub"};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(entries(), want);
+  EXPECT_EQ(_lwrite(running, "other", 5), 5);
+  EXPECT_EQ(_lclose(running), 0) << "the running save ends well";
+  EXPECT_EQ(contentOf("other.vmd"), "other");
+}
