@@ -166,6 +166,9 @@ std::string queueTrouble(const std::string& device) {
   }
   const char* accepting = dest.option("printer-is-accepting-jobs");
   if (accepting != nullptr && strcasecmp(accepting, "false") == 0) return name + " does not accept jobs.";
+  const char* hold = dest.option("job-hold-until");
+  if (hold != nullptr && *hold && std::strcmp(hold, "no-hold") != 0)
+    return name + " holds the jobs it gets (until " + hold + ") instead of printing them.";
   const char* state = dest.option("printer-state");
   if (state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED) {
     const char* why = dest.option("printer-state-message");

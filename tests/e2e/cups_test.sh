@@ -3,7 +3,7 @@
 # Starts its own cupsd with a configuration in a temporary folder, listening on a
 # socket there, adds cups-pdf queues with lpadmin (one without margins, one whose
 # PPD gives A4 margins, one with a 60-character name, a paused one, one that
-# refuses jobs, and one that a test removes), and runs the CUPS tests of
+# refuses jobs, one that holds its jobs, and one that a test removes), and runs the CUPS tests of
 # platform_printer_test against them. Those tests read the queues themselves
 # (every sheet a job of its own, there before the next paper prompt; a cancel
 # keeping what was printed; trouble told before any paper is asked for; Print back
@@ -118,6 +118,8 @@ cupsdisable VellumatePaused || fail "cupsdisable VellumatePaused"
 add_queue VellumateRejecting "$ppd"
 cupsreject VellumateRejecting || fail "cupsreject VellumateRejecting"
 add_queue VellumateGone "$ppd"
+add_queue VellumateHolding "$ppd"
+lpadmin -p VellumateHolding -o job-hold-until-default=indefinite || fail "lpadmin could not make VellumateHolding hold its jobs"
 
 # Runs one test of platform_printer_test with the given queue and sets $out to its
 # output; every job it names must have come out of cups-pdf (pdf_for finds it).
@@ -125,6 +127,7 @@ run_test() {  # run_test GTEST-FILTER QUEUE
   out=$tmp/log/$1.out
   VELLUMATE_CUPS_QUEUE=$2 VELLUMATE_CUPS_LONG_QUEUE=$long_queue VELLUMATE_CUPS_PAUSED=VellumatePaused \
     VELLUMATE_CUPS_REJECTING=VellumateRejecting VELLUMATE_CUPS_GONE=VellumateGone VELLUMATE_CUPS_MARGINS=$margins_queue \
+    VELLUMATE_CUPS_HOLDING=VellumateHolding \
     VELLUMATE_CUPSD_CTL=$tmp/cupsd-ctl "$bin/platform_printer_test" --gtest_filter="$1" >"$out" 2>&1 ||
     fail "$1 failed: $(tail -30 "$out")"
   grep -q "SKIPPED" "$out" && fail "$1 was skipped"

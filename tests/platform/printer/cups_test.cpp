@@ -350,6 +350,7 @@ TEST(CupsPrintJob, QueueTroubleIsToldBeforeAnyPaperPrompt) {
   NEEDS(paused, "VELLUMATE_CUPS_PAUSED");
   NEEDS(rejecting, "VELLUMATE_CUPS_REJECTING");
   NEEDS(gone, "VELLUMATE_CUPS_GONE");
+  NEEDS(holding, "VELLUMATE_CUPS_HOLDING");
   struct Case {
     std::string queue, message;
     bool removed;
@@ -357,6 +358,10 @@ TEST(CupsPrintJob, QueueTroubleIsToldBeforeAnyPaperPrompt) {
       {paused, "The printer " + std::string(paused) + " is paused.", false},
       {rejecting, "The printer " + std::string(rejecting) + " does not accept jobs.", false},
       {gone, "The printer " + std::string(gone) + " is missing: CUPS has no queue of that name.", true},
+      {holding,
+       "The printer " + std::string(holding) +
+           " holds the jobs it gets (until indefinite) instead of printing them.",
+       false},
   };
   for (const Case& c : cases) {
     Session s;
