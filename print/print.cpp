@@ -276,11 +276,14 @@ static void SetPrinterLine(HWND hWndDlg, LPSTR lpLine) {
   char szShown[PRINTER_LINE_LEN];
   RECT rc;
   HDC hDC;
+  HFONT hFont, hOldFont = 0;
   int16_t len, keep, head;
 
   len = (int16_t)lstrlen(lpLine);
   GetClientRect(hCtl, &rc);
   hDC = GetDC(hCtl);
+  hFont = (HFONT)SendMessage(hCtl, WM_GETFONT, 0, 0);
+  if (hFont != 0) hOldFont = (HFONT)SelectObject(hDC, hFont);
   lstrcpy(szShown, lpLine);
   for (keep = len; keep > 0 && (int16_t)LOWORD(GetTextExtent(hDC, szShown, lstrlen(szShown))) > rc.right;
        keep--) {
@@ -289,6 +292,7 @@ static void SetPrinterLine(HWND hWndDlg, LPSTR lpLine) {
     lstrcpy(szShown + head, PRINTER_LINE_GAP);
     lstrcpy(szShown + head + lstrlen(PRINTER_LINE_GAP), lpLine + len - (keep - head));
   }
+  if (hFont != 0) SelectObject(hDC, hOldFont);
   ReleaseDC(hCtl, hDC);
   SetDlgItemText(hWndDlg, IDC_PRREQ_PRINTER, szShown);
 }

@@ -266,6 +266,8 @@ struct FontFacts {
 // The facts stay valid for the life of the process.
 const FontFacts& matchFont(const FontRequest& request);
 int textWidth(const FontRequest& request, const char* s, int n);
+// The font the controls of dialogs draw their texts in (qt/controls.cpp).
+FontRequest dialogFont();
 
 // A string rasterised as coverage, one byte a pixel (0 nothing, 255 full), in a box
 // `width` wide from the pen position and the font's ascent + descent high; antialias

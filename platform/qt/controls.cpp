@@ -135,6 +135,18 @@ QFont systemFont() {
   return f;
 }
 
+// The system font as GDI draws and measures it: its letters a little wider apart
+// than the controls set them, so a text measured with it fits its control.
+FontRequest dialogFont() {
+  QFont f = systemFont();
+  FontRequest r;
+  r.height = -f.pixelSize();
+  r.weight = FW_NORMAL;
+  r.pitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+  r.face = f.family().toStdString();
+  return r;
+}
+
 // --- buttons ------------------------------------------------------------------
 
 void createButtonWidget(HWND hwnd, ButtonLook look, const std::string& text) {

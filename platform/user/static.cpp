@@ -4,8 +4,12 @@
 // A text static shows its window text, with "&" marking a mnemonic unless the style
 // has SS_NOPREFIX; the dialog manager uses that mnemonic to move the focus to the
 // control that follows. An icon static's text names an icon resource of the
-// dialog's instance; the control takes the icon's size.
+// dialog's instance; the control takes the icon's size. WM_GETFONT answers the
+// font its text is drawn in, so a program can measure a text before it sets it.
+#include <cstring>
+
 #include "backend/backend.h"
+#include "gdi/printer.h"
 #include "user/dialog.h"
 #include "user/window.h"
 
@@ -79,6 +83,18 @@ void setStaticSystemIcon(HWND hwnd, WORD mbIcon) {
   backend::createStaticSystemIcon(hwnd, mbIcon);
 }
 
+// A font of the layer's that no program owns: it is never deleted.
+static HFONT textFont() {
+  backend::FontRequest r = backend::dialogFont();
+  LOGFONT lf{};
+  lf.lfHeight = static_cast<int16_t>(r.height);
+  lf.lfWeight = static_cast<int16_t>(r.weight);
+  lf.lfCharSet = ANSI_CHARSET;
+  lf.lfPitchAndFamily = static_cast<BYTE>(r.pitchAndFamily);
+  std::strncpy(lf.lfFaceName, r.face.c_str(), LF_FACESIZE - 1);
+  return gdi::deviceFont(lf);
+}
+
 LONG FAR PASCAL StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE:
@@ -94,6 +110,8 @@ LONG FAR PASCAL StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETDLGCODE:
       return DLGC_STATIC;
+    case WM_GETFONT:
+      return textFont();
     case STM_GETICON: {
       auto* d = controlData<StaticData>(hwnd);
       return d != nullptr ? d->icon : 0;
