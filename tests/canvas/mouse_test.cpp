@@ -249,7 +249,7 @@ TEST(ProcessInitMenu, GreysAndChecksTheMenuBarToMatchTheCard) {
   };
   Session s;
   struct Got {
-    bool paste, del, print, setup, addText, autoNumber, autoText, autoTextFile, snap, cardType;
+    bool paste, del, print, setup, addText, autoNumber, autoText, autoTextFile, snap, cardType, preview;
   };
   std::vector<Got> got;
   auto enabled = [](WORD id) { return !(GetMenuState(GetMenu(hWndMain), id, MF_BYCOMMAND) & MF_GRAYED); };
@@ -279,7 +279,7 @@ TEST(ProcessInitMenu, GreysAndChecksTheMenuBarToMatchTheCard) {
       got.push_back({enabled(IDM_EDIT_PASTE), enabled(IDM_EDIT_DELETE), enabled(IDM_FILE_PRINT),
                      enabled(IDM_FILE_PRINTSETUP), enabled(IDM_EDIT_ADDTEXT), enabled(IDM_EDIT_AUTONUMBER),
                      enabled(IDM_EDIT_AUTOTEXT), enabled(IDM_EDIT_AUTOTEXTFILE), checked(IDM_OPTIONS_SNAP),
-                     checked(IDM_OPTIONS_BUSINESS)});
+                     checked(IDM_OPTIONS_BUSINESS), enabled(IDM_FILE_PREVIEW)});
       if (fd >= 0) close(fd);
     }
     objectSelected = OBJECT_NONE;
@@ -295,6 +295,7 @@ TEST(ProcessInitMenu, GreysAndChecksTheMenuBarToMatchTheCard) {
     EXPECT_EQ(g.paste, c.paste) << "case " << c.name << ": Paste";
     EXPECT_EQ(g.del, c.del) << "case " << c.name << ": Delete";
     EXPECT_EQ(g.print, c.print) << "case " << c.name << ": Print";
+    EXPECT_EQ(g.preview, c.print) << "case " << c.name << ": Print preview, offered with Print";
     EXPECT_EQ(g.setup, c.setup) << "case " << c.name << ": Printer setup";
     EXPECT_EQ(g.addText, c.text) << "case " << c.name << ": Add text";
     EXPECT_EQ(g.autoNumber, c.text) << "case " << c.name << ": Auto number";

@@ -132,6 +132,7 @@ TEST(WinHelp, EveryContextNumberOfTheProgramShowsItsTopic) {
       {IDM_FILE_SAVE, "Save"},
       {IDM_FILE_SAVEAS, "Save as..."},
       {IDM_FILE_PRINT, "Print..."},
+      {IDM_FILE_PREVIEW, "Print preview..."},
       {IDM_FILE_PRINTSETUP, "Printer setup..."},
       {IDM_FILE_RECENT1, "Recent cards"},
       {IDM_FILE_RECENT4, "Recent cards"},
@@ -169,6 +170,7 @@ TEST(WinHelp, EveryContextNumberOfTheProgramShowsItsTopic) {
       {HELPID_INTRO, "Choosing the card type at start-up"},
       {HELPID_AUTOINC, "Auto Numbering"},
       {HELPID_PFEED, "Load Paper into Manual Feed"},
+      {HELPID_PREVIEW, "Vellumate Print Preview"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(WinHelp(kMain, "VELLUMAT.hlp", HELP_CONTEXT, c.context)) << "case " << c.context;
@@ -372,6 +374,7 @@ TEST(HelpViewer, KeywordBoxAndIndexFindTopics) {
   } cases[] = {
       {"paste", "Paste", "clipboard"},
       {"SNAP", "Snap to grid", "1/16 inch"},
+      {"calibration", "Print preview...", "printer's paper"},
       {"numb", "Topics matching \"numb\"", "Auto Numbering"},
       {"xyzzy", "Nothing found", "No help topic matches \"xyzzy\" in VELLUMAT.hlp."},
       {"", "Index", "keys"},
@@ -519,6 +522,10 @@ TEST(HelpViewer, SearchReachesTheTextOfTheProgramsHelp) {
   click("search");
   EXPECT_EQ(shownTitle(), "Topics matching \"notch guides\"");
   EXPECT_TRUE(contains(joined(listedTopics()), "Working with Vellumate")) << joined(listedTopics());
+  viewer()->findChild<QLineEdit*>("keyword")->setText("on the printer's paper");
+  click("search");
+  EXPECT_EQ(shownTitle(), "Topics matching \"on the printer's paper\"");
+  EXPECT_TRUE(contains(joined(listedTopics()), "Vellumate Print Preview")) << joined(listedTopics());
 }
 
 // Forward retraces what Back undid, until a new page is shown.
