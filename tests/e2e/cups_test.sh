@@ -183,13 +183,13 @@ for sheet in 1 2 3; do
   done
 done
 
-# 3. Cancels, trouble, a stopped server, a queue paused midway, refused jobs, the
+# 3. Cancels, trouble, a stopped server, trouble midway, refused jobs, the
 # default queue followed: the tests read the queues themselves.
 run_test 'CupsPrintJob.CancelAtTheSecondSheetKeepsTheFirstAndSendsNoMore' "$queue"
 run_test 'CupsPrintJob.QueueTroubleIsToldBeforeAnyPaperPrompt' "$queue"
 run_test 'CupsPrintJob.AStoppedServerIsToldAndPrintComesBackWhenItAnswers' "$queue"
 lpstat -r >/dev/null 2>&1 || fail "cupsd does not answer after the test started it again"
-run_test 'CupsPrintJob.AQueuePausedMidwayIsToldAtThatSheet' "$queue"
+run_test 'CupsPrintJob.TroubleMidwayIsToldAtThatSheet' "$queue"
 run_test 'CupsPrintJob.RefusedJobsReachNoQueue' "$queue"
 run_test 'CupsPrintJob.ARunThatNeverChoseAPrinterFollowsTheCupsDefault' "$queue"
 

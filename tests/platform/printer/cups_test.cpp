@@ -3,7 +3,7 @@
 // its page ends, so the queue has sheet N before the paper prompt of sheet N + 1;
 // a cancel keeps what was printed and sends no more; a queue that is paused,
 // refuses jobs or is missing, and a server that is stopped, are told before any
-// paper is asked for, and a queue paused midway at that sheet; Print comes back
+// paper is asked for, and trouble midway at that sheet; Print comes back
 // when the server answers again; the printable area the queue reports is where
 // the sheet starts and what a calibration must keep the cards inside; the setup
 // is kept for the next run.
@@ -427,35 +427,51 @@ TEST(CupsPrintJob, AStoppedServerIsToldAndPrintComesBackWhenItAnswers) {
   EXPECT_EQ(settledJobs(queue, "back.vmd"), std::vector<std::string>{"back.vmd, sheet 1 of 1: printed"});
 }
 
-// The queue is paused after sheet 1 has gone out: sheet 2 is told at once, it does
-// not wait in the queue, and no third prompt comes.
-TEST(CupsPrintJob, AQueuePausedMidwayIsToldAtThatSheet) {
+// The queue is paused, or stops taking jobs, after sheet 1 has gone out: sheet 2
+// is told at once, nothing of it waits in the queue, and no third prompt comes.
+TEST(CupsPrintJob, TroubleMidwayIsToldAtThatSheet) {
   NEEDS(queue, "VELLUMATE_CUPS_QUEUE");
-  Session s;
-  useQueue(queue);
-  std::vector<std::string> seen;
-  s.then([&] { s.key(VK_RETURN); });
-  s.then([&] { makeCard("midway.vmd"); });
-  printFinal(s, "3");
-  s.then([&] { s.key(VK_RETURN); });
-  s.then([&] {
-    EXPECT_TRUE(sheetBegun(stateOnceBegun(queue, "midway.vmd, sheet 1 of 3")));
-    settledJobs(queue, "midway.vmd");
-    lp(std::string("cupsdisable ") + queue);
-    s.key(VK_RETURN);
-  });
-  answerThenExit(s, seen);
-  EXPECT_EQ(run(s), 0);
-  lp(std::string("cupsenable ") + queue);
+  struct Case {
+    const char *card, *stop, *resume, *told;
+    std::vector<std::string> jobs;
+  } cases[] = {
+      {"paused.vmd",
+       "cupsdisable",
+       "cupsenable",
+       " is paused",
+       {"paused.vmd, sheet 1 of 3: printed", "paused.vmd, sheet 2 of 3: cancelled"}},
+      {"rejected.vmd",
+       "cupsreject",
+       "cupsaccept",
+       " does not accept jobs.",
+       {"rejected.vmd, sheet 1 of 3: printed"}},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    useQueue(queue);
+    std::vector<std::string> seen;
+    std::string first = std::string(c.card) + ", sheet 1 of 3";
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] { makeCard(c.card); });
+    printFinal(s, "3");
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      EXPECT_TRUE(sheetBegun(stateOnceBegun(queue, first))) << c.card;
+      settledJobs(queue, c.card);
+      lp(std::string(c.stop) + " " + queue);
+      s.key(VK_RETURN);
+    });
+    answerThenExit(s, seen);
+    EXPECT_EQ(run(s), 0) << c.card;
+    lp(std::string(c.resume) + " " + queue);
 
-  ASSERT_EQ(s.records().messageBoxes.size(), 1u);
-  std::string told = s.records().messageBoxes[0].text;
-  EXPECT_EQ(told.rfind("The printer " + std::string(queue) + " is paused", 0), 0u) << told;
-  EXPECT_NE(told.find("Printing stops at page 2"), std::string::npos) << told;
-  EXPECT_EQ(seen, (std::vector<std::string>{"other", "main window"})) << "no third prompt";
-  EXPECT_EQ(
-      settledJobs(queue, "midway.vmd"),
-      (std::vector<std::string>{"midway.vmd, sheet 1 of 3: printed", "midway.vmd, sheet 2 of 3: cancelled"}));
+    ASSERT_EQ(s.records().messageBoxes.size(), 1u) << c.card;
+    std::string told = s.records().messageBoxes[0].text;
+    EXPECT_EQ(told.rfind("The printer " + std::string(queue) + c.told, 0), 0u) << told;
+    EXPECT_NE(told.find("Printing stops at page 2"), std::string::npos) << told;
+    EXPECT_EQ(seen, (std::vector<std::string>{"other", "main window"})) << c.card << ": no third prompt";
+    EXPECT_EQ(settledJobs(queue, c.card), c.jobs) << c.card;
+  }
 }
 
 // File > Print, Final with one copy, of a business card with a name line and an
