@@ -163,8 +163,8 @@ void beep();
 enum class WindowRole { Frame, Dialog, Alert };
 void setWindowRole(HWND hwnd, WindowRole role);
 // The name a screen reader gives a control that shows no text of its own (an edit
-// field, a list): the text of its label.
-void setControlName(HWND hwnd, const std::string& name);
+// field, a list: the text of its label), or a top-level window without a title.
+void setAccessibleName(HWND hwnd, const std::string& name);
 
 // --- list and combo boxes (qt/listbox.cpp) -------------------------------------------
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr char kRoleProperty[] = "win16.role";
 
-// A frame is a plain widget to Qt, which would make it a filler. Its role is
+// A top-level frame is a plain widget to Qt, which would make it a filler. Its role is
 // read each time it is asked for: the dialog manager names it only after the
 // frame is made.
 class FrameAccessible : public QAccessibleWidget {
@@ -39,6 +39,8 @@ class FrameAccessible : public QAccessibleWidget {
 QAccessibleInterface* frameInterface(const QString&, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
+  // A combo box is a plain frame around its edit field and list.
+  if (widget->property(kComboProperty).toBool()) return new QAccessibleWidget(widget, QAccessible::ComboBox);
   if (!widget->isWindow() || !widget->property(kHwndProperty).isValid()) return nullptr;
   return new FrameAccessible(widget);
 }
@@ -55,8 +57,10 @@ void setWindowRole(HWND hwnd, WindowRole role) {
     frameOf(w->hwnd)->setProperty(kRoleProperty, static_cast<int>(role));
 }
 
-void setControlName(HWND hwnd, const std::string& name) {
-  if (QWidget* widget = controlWidget(hwnd)) widget->setAccessibleName(fromProgramText(name));
+void setAccessibleName(HWND hwnd, const std::string& name) {
+  Window* w = findWindow(hwnd);
+  QWidget* widget = w == nullptr ? nullptr : frameOf(w->hwnd) ? frameOf(w->hwnd) : controlWidget(hwnd);
+  if (widget != nullptr) widget->setAccessibleName(fromProgramText(name));
 }
 
 }  // namespace platform::qt

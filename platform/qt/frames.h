@@ -29,6 +29,8 @@ namespace platform::qt {
 
 // Every widget that shows a window carries its handle under this property.
 inline constexpr char kHwndProperty[] = "win16.hwnd";
+// The frame that holds a combo box's edit field and list has this one set.
+inline constexpr char kComboProperty[] = "win16.combo";
 
 // The live window a widget (or one of its ancestors within its frame) shows, else 0.
 HWND hwndOfWidget(const QObject* o);

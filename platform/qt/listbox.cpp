@@ -94,6 +94,7 @@ int listVisibleRows(HWND hwnd) {
 void createComboWidget(HWND hwnd) {
   auto* frame = new QFrame;
   frame->setFrameStyle(QFrame::NoFrame);
+  frame->setProperty(kComboProperty, true);
   attachControl(hwnd, frame);
 }
 

@@ -147,7 +147,7 @@ int labelOf(const DialogSpec& tmpl, const DialogItemSpec& c) {
 }
 
 // Every edit field, list and combo box gets the name of its label; those without
-// one are named after the dialog, numbered in the template's order when there are
+// one are named after the dialog's title, numbered in the template's order when there are
 // several (the four lines of a dialog that adds text).
 void nameControls(HWND hDlg, const DialogSpec& tmpl, const std::vector<HWND>& controls) {
   std::vector<std::string> names(tmpl.items.size());
@@ -167,11 +167,18 @@ void nameControls(HWND hDlg, const DialogSpec& tmpl, const std::vector<HWND>& co
     names[unlabelled[n]] = unlabelled.size() == 1 ? dialog : dialog + " " + std::to_string(n + 1);
   for (size_t i = 0; i < controls.size(); ++i) {
     if (names[i].empty()) continue;
-    backend::setControlName(controls[i], names[i]);
+    backend::setAccessibleName(controls[i], names[i]);
     // A combo box's edit field and list are windows of their own.
-    for (HWND part : childWindows(controls[i])) backend::setControlName(part, names[i]);
+    for (HWND part : childWindows(controls[i])) backend::setAccessibleName(part, names[i]);
   }
   backend::setWindowRole(hDlg, backend::WindowRole::Dialog);
+  // A dialog without a title (the start-up chooser) is called by its first text.
+  if (tmpl.caption.empty())
+    for (const DialogItemSpec& it : tmpl.items)
+      if (isTextStatic(it) && !spokenText(it.text, true).empty()) {
+        backend::setAccessibleName(hDlg, spokenText(it.text, !(it.style & SS_NOPREFIX)));
+        break;
+      }
 }
 
 }  // namespace

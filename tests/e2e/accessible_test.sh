@@ -4,7 +4,8 @@
 # it on. Every window has its role (frame, dialog, alert: a message box) and in
 # every dialog the buttons, edit fields and lists have their names, an edit or a
 # list without text of its own the text of its label:
-#   1. the start-up chooser: a dialog with its three buttons;
+#   1. the start-up chooser: a dialog, without a title called by its first text,
+#      with its three buttons;
 #   2. the main window: a frame, the Help menu's picture item named Help index;
 #   3. Open: the file and directory lists by their labels, with their rows, the
 #      name field by its label, with its text;
@@ -59,7 +60,7 @@ touch first.vmd second.vmd
 pid=$!
 chooser=$(wait_pid_window "$pid")
 [ -n "$chooser" ] || fail "the start-up chooser did not appear"
-expect dialog "" "push button|Business" "push button|Index" "push button|Invitation"
+expect dialog "Vellumate" "push button|Business" "push button|Index" "push button|Invitation"
 press_keys "$chooser" Return
 main=$(wait_window "Vellumate - \(Untitled\)")
 [ -n "$main" ] || fail "no main window"
@@ -73,7 +74,7 @@ typing=Hello check_dialog alt+e+a "Vellumate   Add Text" "Vellumate   Add Text" 
   "push button|Cancel"
 check_dialog alt+e+n "Vellumate Auto Numbering" "Vellumate Auto Numbering" "text|Starting Number:|" \
   "text|Increment:|" "push button|OK" "push button|Cancel"
-check_dialog alt+o+s "^Select Font$" "Select Font" "list|Typeface:" "text|Size:|*" "list|Size:" "check box|Bold" \
+check_dialog alt+o+s "^Select Font$" "Select Font" "list|Typeface:" "combo box|Size:" "text|Size:|*" "list|Size:" "check box|Bold" \
   "push button|OK" "push button|Cancel"
 
 press_keys "$main" alt+f a

@@ -53,6 +53,8 @@ TEST(AccessibleNames, FieldsListsAndComboBoxesTakeTheTextOfTheirLabels) {
     for (HWND part = GetWindow(combo, GW_CHILD); part != 0; part = GetWindow(part, GW_HWNDNEXT))
       EXPECT_EQ(nameOf(part), "A&&B") << "case a part of the combo box";
     EXPECT_EQ(roleOf(d), QAccessible::Dialog);
+    QAccessibleInterface* a = accessibleOf(platform::qt::clientWidgetOf(combo));
+    EXPECT_EQ(a != nullptr ? a->role() : QAccessible::NoRole, QAccessible::ComboBox);
     EndDialog(d, IDOK);
   };
   EXPECT_EQ(DialogBoxParam(platform::programInstance(), "LABELS", 0, asFarProc(TestDlgProc), 0), IDOK);
