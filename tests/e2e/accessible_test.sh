@@ -24,7 +24,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 start_xvfb
 
 # The accessibility bus is started by the session bus when first asked for, and
-# told that an assistive technology runs, as a screen reader tells it.
+# told that an assistive technology runs, as a screen reader tells it. It makes
+# its socket in the runtime folder it is given, this test's own.
+dbus-update-activation-environment XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" ||
+  fail "the session bus takes no environment for the services it starts"
 timeout 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null ||
   fail "no accessibility bus on the session bus"
