@@ -13,10 +13,10 @@ namespace platform {
 
 namespace {
 
-// What KERNEL has to tell the user (win.ini not read, a card's fonts adjusted) is
-// shown once the program waits for input, over its active window.
-void showNotice(const std::string& text) {
-  MessageBox(GetActiveWindow(), text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+// What KERNEL has to tell or ask the user (win.ini not read, a file OpenFile cannot
+// find) is a message box over the active window.
+int showMessage(const std::string& text, uint16_t style) {
+  return MessageBox(GetActiveWindow(), text.c_str(), nullptr, style);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ uint16_t startSession(int* argc, char** argv) {
     backend::startApplication(argc, argv);
     drivers::registerBuiltinDrivers();
     registerBuiltinClasses();
-    setNoticeShower(showNotice);
+    setMessageShower(showMessage);
   }
   return sessionInstance();
 }

@@ -4,7 +4,7 @@
 // the desktop backend, it wires them together when a program starts: the desktop
 // comes up, the printer drivers register with GDI and KERNEL's modules, USER's
 // built-in classes register, and the notices KERNEL keeps for the user are shown
-// in message boxes. The layer's main() (kernel/main.cpp) and the test harness
+// in message boxes. The layer's main() (boot/main.cpp) and the test harness
 // start a session here; nothing of the core calls up into it.
 #pragma once
 

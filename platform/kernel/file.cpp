@@ -383,8 +383,7 @@ int16_t openByStyle(const std::string& name, WORD style, WORD& err) {
 bool promptForFile(const std::string& name, WORD style) {
   std::string text = "Cannot find file " + name;
   WORD box = (style & OF_CANCEL) ? MB_OKCANCEL : MB_OK;
-  int16_t answer = MessageBox(GetActiveWindow(), text.c_str(), nullptr, box | MB_ICONEXCLAMATION);
-  return answer == IDOK;
+  return platform::askUser(text, box | MB_ICONEXCLAMATION) == IDOK;
 }
 
 }  // namespace

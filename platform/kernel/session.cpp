@@ -17,6 +17,7 @@
 #include "kernel/file.h"
 #include "kernel/handles.h"
 #include "kernel/records.h"
+#include "win16.h"
 
 namespace platform {
 
@@ -32,7 +33,7 @@ Records* theRecorder = nullptr;
 bool windowless = false;
 std::deque<std::string> notices;  // told once the program waits for input
 
-NoticeShower noticeShower = nullptr;
+MessageShower messageShower = nullptr;
 
 void printNotice(const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
@@ -43,7 +44,7 @@ void showNotices() {
   while (!notices.empty()) {
     std::string text = std::move(notices.front());
     notices.pop_front();
-    (noticeShower ? noticeShower : printNotice)(text);
+    askUser(text, MB_OK | MB_ICONEXCLAMATION);
   }
 }
 
@@ -97,8 +98,14 @@ uint16_t programInstance() {
   return instance;
 }
 
-void setNoticeShower(NoticeShower show) {
-  noticeShower = show;
+void setMessageShower(MessageShower show) {
+  messageShower = show;
+}
+
+int askUser(const std::string& text, uint16_t style) {
+  if (messageShower) return messageShower(text, style);
+  printNotice(text);
+  return IDCANCEL;
 }
 
 void setWindowless(bool on) {

@@ -6,7 +6,7 @@
 // win.ini, resources, modules, the clock). Part of the core: no Qt; it reaches the
 // desktop only through backend/backend.h.
 //
-// The layer's main() (kernel/main.cpp) calls startSession() (boot/boot.h), then WinMain. The test
+// The layer's main() (boot/main.cpp) calls startSession() (boot/boot.h), then WinMain. The test
 // harness (platform/testing) starts a session the same way inside a test process and
 // reads the counters below and the records of kernel/records.h.
 #pragma once
@@ -50,8 +50,14 @@ void setWindowless(bool windowless);
 // else, once the program waits for input, through the shower the start of the
 // session installed (a message box).
 void tellUser(const std::string& text);
-using NoticeShower = void (*)(const std::string& text);
-void setNoticeShower(NoticeShower show);
+
+// A message box of the session, over the active window, with the style's buttons and
+// icon (MB_OK | MB_ICONEXCLAMATION ...); it returns the button chosen. The start of
+// the session installs USER's; without one, askUser prints the text to stderr and
+// answers IDCANCEL.
+using MessageShower = int (*)(const std::string& text, uint16_t style);
+void setMessageShower(MessageShower show);
+int askUser(const std::string& text, uint16_t style);
 
 // --- clock ----------------------------------------------------------------
 

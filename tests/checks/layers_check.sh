@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # layers_check.sh - the layer's modules depend one way only.
 #
-# The core (kernel, USER, GDI, help, the resource compiler) sees no Qt header and
-# nothing of the backend, the drivers or the test harness: it knows the desktop only
-# through backend/backend.h. The Qt backend (qt/) sees of the core only what it
-# implements and the entry points it calls. The printer drivers (drivers/) build on
-# GDI's driver interface and the dialog manager, as a driver of the platform does.
-# Prints every include that breaks this and fails when there is one.
+# The core is a stack: kernel -> gdi -> user -> help. A folder of the core includes
+# and calls only folders below it (and its own), the desktop interface
+# backend/backend.h and the public API win16.h; the resource compiler (rc) sees only
+# the one XPM reader it shares with GDI. No core file sees Qt, the backend, the
+# drivers, the start-up (boot) or the test harness. The Qt backend (qt/) sees of the
+# core only what it implements and the entry points it calls. The printer drivers
+# (drivers/) build on GDI's driver interface and the dialog manager, as a driver of
+# the platform does. Prints every include or call that breaks this and fails when
+# there is one.
 #
-#   tests/checks/layers_check.sh [PLATFORM_DIR]
+#   tests/checks/layers_check.sh [PLATFORM_DIR [CORE_OBJECT...]]
+#
+# With the core's object files (their paths end in kernel/, gdi/, user/ or help/ and
+# the source's name), the calls are checked too: no object calls a function that a
+# folder above its own defines.
 set -euo pipefail
 platform=${1:-$(cd "$(dirname "$0")/../../platform" && pwd)}
+shift || true
+objects=("$@")
 cd "$platform"
 
 # Headers of the core anyone may include: plain types and the public API.
@@ -22,6 +31,8 @@ backend_allowed="backend/backend\.h|user/entry\.h|gdi/objects\.h|help/help\.h|$p
 # What a printer driver may include of the core besides (the names of its output
 # files typed in its dialogs are the program's characters, made the system's there).
 driver_allowed="$backend_allowed|gdi/printer\.h|gdi/dc\.h|user/dialog\.h|kernel/module\.h|kernel/session\.h|kernel/filename\.h"
+# The core's folders, lowest first.
+stack=(kernel gdi user help)
 
 failures=0
 complain() {
@@ -29,12 +40,64 @@ complain() {
   failures=$((failures + 1))
 }
 
-# check FOLDER PATTERN-OF-FORBIDDEN-INCLUDES
+level() {
+  local i
+  for i in "${!stack[@]}"; do [ "${stack[$i]}" = "$1" ] && echo "$i" && return; done
+  echo -1
+}
+
+# Includes of the core: nothing of the desktop, and no folder above the file's own.
 for f in $(find kernel user gdi help rc backend -name '*.h' -o -name '*.cpp' | sort); do
   while IFS= read -r line; do
     complain "core file includes the desktop: $f: $line"
-  done < <(grep -nE '^\s*#\s*include\s*[<"](Q[A-Za-z]*|Qt[A-Za-z]*/[^>"]*|qt/[^>"]*|drivers/[^>"]*|testing/[^>"]*)[>"]' "$f" || true)
+  done < <(grep -nE '^\s*#\s*include\s*[<"](Q[A-Za-z]*|Qt[A-Za-z]*/[^>"]*|qt/[^>"]*|drivers/[^>"]*|testing/[^>"]*|boot/[^>"]*)[>"]' "$f" || true)
+  own=${f%%/*}
+  mine=$(level "$own")
+  while IFS= read -r line; do
+    header=$(sed -E 's/.*#\s*include\s*"([^"]*)".*/\1/' <<<"${line#*:}")
+    folder=${header%%/*}
+    [ "$folder" = "$header" ] && continue  # a header beside the file
+    case "$own" in
+      rc) grep -qE '^(gdi/xpm\.h|\.\./include/win16\.h)$' <<<"$header" ||
+            complain "the resource compiler includes a header of the layer: $f: $line"
+          continue ;;
+      backend) grep -qE "^($plain)\$" <<<"$header" ||
+            complain "the desktop interface includes more than plain types: $f: $line"
+          continue ;;
+    esac
+    theirs=$(level "$folder")
+    [ "$theirs" -gt "$mine" ] && complain "core file includes a folder above its own ($own < $folder): $f: $line"
+  done < <(grep -nE '^\s*#\s*include\s*"' "$f" || true)
 done
+
+# Calls of the core, from the objects' symbols: which folder defines each function,
+# and whether an object of a lower folder calls it.
+if [ ${#objects[@]} -gt 0 ]; then
+  defs=$(mktemp)
+  trap 'rm -f "$defs"' EXIT
+  # The folder an object was compiled from: the last folder of its path.
+  folder_of() {
+    local d
+    d=$(basename "$(dirname "$1")")
+    [ "$(level "$d")" -ge 0 ] && echo "$d"
+    return 0
+  }
+  for o in "${objects[@]}"; do
+    d=$(folder_of "$o")
+    [ -n "$d" ] || continue
+    nm -C --defined-only "$o" | awk -v d="$d" '$2 ~ /^[TW]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print d "\t" $0 }'
+  done | sort -u >"$defs"
+  for o in "${objects[@]}"; do
+    d=$(folder_of "$o")
+    [ -n "$d" ] || continue
+    mine=$(level "$d")
+    while IFS=$'\t' read -r theirs symbol; do
+      [ "$(level "$theirs")" -gt "$mine" ] &&
+        complain "core object calls a folder above its own ($d < $theirs): ${o##*/}: $symbol"
+    done < <(nm -C --undefined-only "$o" | sed -E 's/^ *U //' | sort -u |
+      awk -F'\t' 'NR == FNR { def[$2] = $1; next } ($0 in def) { print def[$0] "\t" $0 }' "$defs" -)
+  done
+fi
 
 # check_side FOLDER ALLOWED WHAT OWN: OWN are the folders of the side's own headers
 # (the drivers draw with the backend's painter; the backend knows no driver).
@@ -55,4 +118,4 @@ if [ "$failures" -gt 0 ]; then
   echo "$failures include(s) cross the layers the wrong way"
   exit 1
 fi
-echo "layers: every include points the one way"
+echo "layers: every include${objects:+ and every call} points the one way"

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# layers_check_test.sh - layers_check.sh fails on each kind of back edge: a core
+# file that includes a folder above its own, one that includes the desktop, and an
+# object of a lower folder that calls a function of a higher one.
+#
+#   tests/checks/layers_check_test.sh PLATFORM_DIR CORE_OBJECT...
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+platform=$1
+shift
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $1"
+  failures=$((failures + 1))
+}
+
+bash "$here/layers_check.sh" "$platform" "$@" >"$tmp/clean.log" || fail "the tree as it is fails: $(cat "$tmp/clean.log")"
+
+# expect_refused NAME PATTERN-OF-THE-COMPLAINT: the check, run on $tmp/platform and
+# the objects in $tmp/objects, fails with a line that names the back edge.
+expect_refused() {
+  if bash "$here/layers_check.sh" "$tmp/platform" "${objects[@]}" >"$tmp/$1.log" 2>&1; then
+    fail "$1: the check passed"
+  elif ! grep -qE "$2" "$tmp/$1.log"; then
+    fail "$1: the check failed without naming the edge: $(cat "$tmp/$1.log")"
+  fi
+}
+fresh_tree() {
+  rm -rf "$tmp/platform"
+  cp -r "$platform" "$tmp/platform"
+}
+objects=("$@")
+
+fresh_tree
+sed -i '0,/^#include "/s//#include "user\/window.h"\n#include "/' "$tmp/platform/gdi/dc.cpp"
+expect_refused gdi-includes-user 'includes a folder above its own \(gdi < user\): gdi/dc.cpp'
+
+fresh_tree
+sed -i '0,/^#include "/s//#include "help\/help.h"\n#include "/' "$tmp/platform/kernel/profile.cpp"
+expect_refused kernel-includes-help 'includes a folder above its own \(kernel < help\): kernel/profile.cpp'
+
+fresh_tree
+sed -i '0,/^#include "/s//#include "drivers\/driver.h"\n#include "/' "$tmp/platform/user/window.cpp"
+expect_refused user-includes-a-driver 'core file includes the desktop: user/window.cpp'
+
+# A GDI object that calls USER's GetSystemMetrics.
+fresh_tree
+mkdir -p "$tmp/objects/gdi"
+echo 'short GetSystemMetrics(short); int screenWidthThroughUser() { return GetSystemMetrics(0); }' |
+  c++ -x c++ -c - -o "$tmp/objects/gdi/injected.cpp.o"
+objects=("$@" "$tmp/objects/gdi/injected.cpp.o")
+expect_refused gdi-calls-user 'calls a folder above its own \(gdi < user\): injected.cpp.o: GetSystemMetrics\(short\)'
+
+[ "$failures" -eq 0 ] || exit 1
+echo "layers check: 4 passed, 0 failed"
