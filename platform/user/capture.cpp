@@ -53,12 +53,13 @@ void composeScreen(PixelBuffer& out) {
 }
 
 // Without the screen there is nothing to drag a rectangle on: the user is told
-// why, and the program is back at its window with the mouse free, as after a
-// capture, with nothing copied.
+// why, and the capture ends as the program knows a capture to end, with a press
+// and release of the left button where the pointer is: a drag of nothing, for
+// which a program copies nothing and is back at its window, the mouse free.
 void giveUpCapture() {
-  HWND top = topLevelOf(frozenFor);
+  HWND cap = frozenFor, top = topLevelOf(frozenFor);
   refused = false;
-  if (captureWindow() == frozenFor) ReleaseCapture();
+  if (captureWindow() == cap) ReleaseCapture();
   if (!IsWindow(top)) return;
   ShowWindow(top, SW_RESTORE);
   char caption[80] = "";
@@ -66,6 +67,12 @@ void giveUpCapture() {
   std::string text = "The screen cannot be read: " + refusal + "\n\nNothing was captured.";
   trace("MessageBox %s: %s", caption, text.c_str());
   MessageBox(top, text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+  if (!IsWindow(cap)) return;
+  POINT pt;
+  GetCursorPos(&pt);
+  ScreenToClient(cap, &pt);
+  PostMessage(cap, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(pt.x, pt.y));
+  PostMessage(cap, WM_LBUTTONUP, 0, MAKELONG(pt.x, pt.y));
 }
 
 void freeze() {

@@ -7,9 +7,9 @@
 # window (which sway had tiled over the whole screen), the frozen screen is the
 # portal's picture, a drag with xdotool captures a rectangle, and the clipboard,
 # read with xclip, holds exactly those pixels of the wallpaper. VELLUMAT's chooser
-# shows in the same session and Escape ends it with 0. Last, a portal with no
-# backend refuses: FRAMELET says so, the clipboard keeps what it held, and its
-# window comes back.
+# shows in the same session and Escape ends it with 0. Then a portal with no
+# backend refuses: FRAMELET says so, its window comes back, its capture is over (a
+# drag in its window copies nothing), and the clipboard keeps what it held.
 #
 # Then the same at an output scale of 2: the capture holds the output's physical
 # pixels.
@@ -95,16 +95,27 @@ refuser=$!
 timeout 20 bash -c 'until [ "$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
   --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.portal.Desktop 2>/dev/null)" = "(uint32 $1,)" ]; do
   sleep 0.05; done' _ "$refuser" || fail "the portal without backends did not take over"
-press_keys "$main" alt+s
-box=$(timeout 20 bash -c 'until id=$(xdotool search --onlyvisible --name "^Cliptor$" 2>/dev/null | grep -vx "$1" | head -n1) &&
-  [ -n "$id" ]; do sleep 0.05; done; echo "$id"' _ "$main")
-[ -n "$box" ] || fail "no message box came up when the portal refused (log: $(cat "$e2e_tmp/framelet.log"))"
-grep -q "MessageBox Cliptor: The screen cannot be read: the desktop offers no screenshot service" "$e2e_tmp/framelet.log" ||
-  fail "the message box said: $(grep MessageBox "$e2e_tmp/framelet.log")"
-press_keys "$box" Return
-timeout 20 bash -c 'while xdotool search --onlyvisible --name "^Cliptor$" 2>/dev/null | grep -qx "$1"; do sleep 0.05; done' _ "$box" ||
-  fail "the message box did not close"
-xdotool search --onlyvisible --name "^Cliptor$" | grep -qx "$main" || fail "FRAMELET's window did not come back"
+# Start Capture meets the refusal: the message box comes and is closed with Return.
+refused_capture() {
+  local box
+  press_keys "$main" alt+s
+  box=$(timeout 20 bash -c 'until id=$(xdotool search --onlyvisible --name "^Cliptor$" 2>/dev/null | grep -vx "$1" | head -n1) &&
+    [ -n "$id" ]; do sleep 0.05; done; echo "$id"' _ "$main")
+  [ -n "$box" ] || fail "no message box came up when the portal refused (log: $(cat "$e2e_tmp/framelet.log"))"
+  grep -q "MessageBox Cliptor: The screen cannot be read: the desktop offers no screenshot service" "$e2e_tmp/framelet.log" ||
+    fail "the message box said: $(grep MessageBox "$e2e_tmp/framelet.log")"
+  press_keys "$box" Return
+  timeout 20 bash -c 'while xdotool search --onlyvisible --name "^Cliptor$" 2>/dev/null | grep -qx "$1"; do sleep 0.05; done' _ "$box" ||
+    fail "the message box did not close"
+  xdotool search --onlyvisible --name "^Cliptor$" | grep -qx "$main" || fail "FRAMELET's window did not come back"
+}
+refused_capture
+# The capture is over: a drag in FRAMELET's window copies nothing either (the
+# second refusal comes after FRAMELET has had the drag).
+window_geometry "$main"
+xdotool mousemove $((X + 100)) $((Y + 100)) mousedown 1 mousemove $((X + 150)) $((Y + 120)) \
+  mousemove $((X + 200)) $((Y + 150)) mouseup 1
+refused_capture
 xclip -selection clipboard -t image/png -o >"$e2e_tmp/kept.png" || fail "the refused capture emptied the clipboard"
 [ "$(compare -metric AE "$e2e_tmp/kept.png" "$e2e_tmp/want.png" null: 2>&1)" = 0 ] ||
   fail "the refused capture changed the clipboard"
