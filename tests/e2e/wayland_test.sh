@@ -7,7 +7,8 @@
 # window (which sway had tiled over the whole screen), the frozen screen is the
 # portal's picture, a drag with xdotool captures a rectangle, and the clipboard,
 # read with xclip, holds exactly those pixels of the wallpaper. VELLUMAT's chooser
-# shows in the same session and Escape ends it with 0. Then a portal with no
+# shows in the same session and Escape ends it with 0, and with QT_QPA_PLATFORM
+# named it runs on the platform named. Then a portal with no
 # backend refuses: FRAMELET says so, its window comes back, its capture is over (a
 # drag in its window copies nothing), and the clipboard keeps what it held.
 #
@@ -85,6 +86,14 @@ chooser=$(wait_pid_window "$vpid")
 press_keys "$chooser" Escape
 wait_exit "$vpid" 20
 [ "$exit_code" = 0 ] || fail "Escape in the chooser ended VELLUMAT with $exit_code"
+# A Qt platform the user names is his: with QT_QPA_PLATFORM=wayland the chooser is
+# a native Wayland window of sway's.
+QT_QPA_PLATFORM=wayland "$bin/VELLUMAT" >"$e2e_tmp/native.log" 2>&1 &
+vpid=$!
+timeout 20 bash -c 'until swaymsg -t get_tree | grep -A12 "\"pid\": $1," | grep -q "\"shell\": \"xdg_shell\""; do
+  sleep 0.05; done' _ "$vpid" || fail "with QT_QPA_PLATFORM=wayland VELLUMAT showed no Wayland window (log: $(cat "$e2e_tmp/native.log"))"
+kill "$vpid"
+wait "$vpid" 2>/dev/null
 
 # --- a portal that refuses ----------------------------------------------------------------
 # A portal without backends offers no Screenshot: FRAMELET says so, its window
