@@ -147,6 +147,11 @@ class RecordingDevice : public gdi::PrinterDevice {
     return 1;
   }
   void abortDoc(gdi::DC&) override { r_.calls.push_back("ABORTDOC"); }
+  bool setPageTitle(const std::string& title) override {
+    r_.pageTitles.push_back(title);
+    return false;  // its pages go out as one document
+  }
+  std::string errorText() const override { return r_.failureText; }
 
  private:
   void newPage() {
@@ -185,6 +190,7 @@ void RecordingPrinter::clear() {
   contexts.clear();
   calls.clear();
   texts.clear();
+  pageTitles.clear();
   pages.clear();
   abortProcCalls = 0;
 }

@@ -39,6 +39,7 @@ struct RecordingPrinter {
   bool refuseContexts = false;  // CreateDC and CreateIC give no context
   int startDocResult = 1;       // STARTDOC answers this when negative
   int failNewFrameAt = 0;       // the NEWFRAME of this page (from 1) answers SP_ERROR
+  std::string failureText;      // what GETERRORTEXT says after a failure ("" nothing)
 
   // --- recorded -----------------------------------------------------------------------
   struct Context {
@@ -60,9 +61,10 @@ struct RecordingPrinter {
     std::string text;
   };
   std::vector<Text> texts;
-  int abortProcCalls = 0;          // how often the abort procedure was called
-  std::vector<PixelBuffer> pages;  // every page ended with NEWFRAME
-  PixelBuffer current;             // the page being drawn
+  std::vector<std::string> pageTitles;  // every SETPAGETITLE, in order
+  int abortProcCalls = 0;               // how often the abort procedure was called
+  std::vector<PixelBuffer> pages;       // every page ended with NEWFRAME
+  PixelBuffer current;                  // the page being drawn
 
   void clear();
 };

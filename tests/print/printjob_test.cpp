@@ -409,11 +409,31 @@ TEST(PrintJob, FailuresAreToldAndLeaveNothingBehind) {
     bool beep;
     const char* escapes;
     int prompts;
+    const char* driverSays;  // the driver's words for its failure
   } cases[] = {
       // No win.ini change tells the program: Print is still offered.
-      {"the printer gives no context", true, 1, 0, {"Cannot Access Printer"}, true, "", 0},
-      {"the document cannot start", false, -1, 0, {"Print failed!!"}, false, "STARTDOC", 0},
-      {"a page cannot be ended", false, 1, 1, {}, false, "STARTDOC NEWFRAME ABORTDOC", 1},
+      {"the printer gives no context", true, 1, 0, {"Cannot Access Printer"}, true, "", 0, ""},
+      {"the document cannot start", false, -1, 0, {"Print failed!!"}, false, "STARTDOC", 0, ""},
+      {"a page cannot be ended", false, 1, 1, {}, false, "STARTDOC NEWFRAME ABORTDOC", 1, ""},
+      // What the driver says is what the user is told.
+      {"the driver says why the document cannot start",
+       false,
+       -1,
+       0,
+       {"The printer Proof is paused."},
+       false,
+       "STARTDOC",
+       0,
+       "The printer Proof is paused."},
+      {"the driver says why sheet 2 failed",
+       false,
+       1,
+       2,
+       {"Proof ran out of paper."},
+       false,
+       "STARTDOC NEWFRAME NEWFRAME ABORTDOC",
+       2,
+       "Proof ran out of paper."},
   };
   for (const Case& c : cases) {
     Session s;
@@ -424,6 +444,7 @@ TEST(PrintJob, FailuresAreToldAndLeaveNothingBehind) {
       rec.refuseContexts = c.refuse;
       rec.startDocResult = c.startDoc;
       rec.failNewFrameAt = c.failNewFrameAt;
+      rec.failureText = c.driverSays;
     });
     job.print("3", IDC_PRREQ_FINAL);
     for (int i = 0; i < c.prompts; i++) job.paper();
@@ -445,6 +466,42 @@ TEST(PrintJob, FailuresAreToldAndLeaveNothingBehind) {
     EXPECT_EQ(printerCap, c.refuse ? PRINTER_NONE : PRINTER_SETUP)
         << "case " << c.name << ": Print greys with no printer";
     expectNothingLeft(job);
+  }
+}
+
+// Every sheet is named for the printer by the card's name, its number and the
+// sheet count; a foil pass by the card's name.
+TEST(PrintJob, EverySheetIsNamedForThePrinter) {
+  struct Case {
+    const char* name;
+    const char* card;  // nullptr: not saved yet
+    const char* copies;
+    int button;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"final of 3",
+       "card.vmd",
+       "3",
+       IDC_PRREQ_FINAL,
+       {"card.vmd, sheet 1 of 3", "card.vmd, sheet 2 of 3", "card.vmd, sheet 3 of 3"}},
+      {"sample of a card not saved", nullptr, "3", IDC_PRREQ_SAMPLE, {"Untitled, sheet 1 of 1"}},
+      {"foil", "card.vmd", "3", IDC_PRREQ_FOIL, {"card.vmd, foil"}},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    RecordingPrinter& rec = useRecorder();
+    Job job(s);
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      if (c.card == nullptr) return;
+      untitled = 0;
+      lstrcpy(cardFilename, c.card);
+    });
+    job.print(c.copies, c.button);
+    for (size_t i = 0; c.button != IDC_PRREQ_FOIL && i < c.titles.size(); i++) job.paper();
+    job.exit();
+    EXPECT_EQ(printjob::run(s), 0) << c.name;
+    EXPECT_EQ(rec.pageTitles, c.titles) << c.name;
   }
 }
 
