@@ -35,6 +35,7 @@
 #include "canvas/undo.h"
 #include "files/internal.h"
 #include "files/recent.h"
+#include "fonts/fonts.h"
 #include "fonts/selfont.h"
 #include "resources/vellumat_res.h"
 #include "shell/dialogs.h"
@@ -653,5 +654,6 @@ int16_t OpenCardFile(HWND hWnd, LPCSTR lpszName) {
   SetTitle(hWnd);
   InvalidateRect(hWnd, NULL, TRUE);
   UpdateWindow(hWnd);
+  if (result == FILE_OK) ReportMissingFaces(hWnd);
   return result == FILE_OK;
 }

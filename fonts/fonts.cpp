@@ -4,13 +4,15 @@
 // hPrinterIC, which has the twips mapping, so every height arrives in twips. One
 // callback, EnumFunc, serves all enumerations; the mode in its data says whether
 // it collects faces, collects sizes or copies a face's description. Start reading
-// at InitFonts.
+// at InitFonts. ReportMissingFaces tells which faces of an opened card the printer
+// lacks and what stands in for them.
 #include "fonts/fonts.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "canvas/paint.h"
+#include "files/save.h"
 #include "fonts/internal.h"
 #include "print/print.h"
 #include "shell/state.h"
@@ -139,4 +141,74 @@ int16_t FAR PASCAL EnumFunc(const LOGFONT FAR* lpLF, const TEXTMETRIC FAR* lpTM,
     default:
       return 0;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Faces of a card that the printer lacks
+// ---------------------------------------------------------------------------
+
+static int16_t bFaceFound;
+
+int16_t FAR PASCAL FaceFoundFunc(const LOGFONT FAR*, const TEXTMETRIC FAR*, int16_t, LPARAM) {
+  bFaceFound = 1;
+  return 0;
+}
+
+// 1 when the printer lists the face.
+static int16_t PrinterHasFace(LPCSTR faceName) {
+  FONTENUMPROC lpfnFound;
+
+  bFaceFound = 0;
+  lpfnFound = MakeProcInstance(FaceFoundFunc, hInst);
+  EnumFonts(hPrinterIC, faceName, lpfnFound, 0);
+  FreeProcInstance(lpfnFound);
+  return bFaceFound;
+}
+
+// The face the printer draws a line's font in, into face.
+static void StandInFace(const LOGFONT* lpLF, LPSTR face) {
+  HFONT hFont, hOld;
+
+  face[0] = '\0';
+  hFont = CreateFontIndirect(lpLF);
+  if (hFont == 0) return;
+  hOld = SelectObject(hPrinterIC, hFont);
+  GetTextFace(hPrinterIC, FACE_NAME_LEN, face);
+  SelectObject(hPrinterIC, hOld);
+  DeleteObject(hFont);
+}
+
+void ReportMissingFaces(HWND hWnd) {
+  static const char szHead[] = "The printer lacks faces of this card. Its lines are shown and printed in:";
+  char szMessage[1024];
+  char szStandIn[FACE_NAME_LEN];
+  char szSeen[MAX_TEXT_OBJECTS][FACE_NAME_LEN];
+  int16_t i, k, seen = 0, listed = 0;
+
+  if (hPrinterIC == 0) return;
+  lstrcpy(szMessage, szHead);
+  for (i = 0; i < sys.textObjectCount; i++) {
+    const LOGFONT* lpLF = &cardText[i].logFont;
+    char szFace[FACE_NAME_LEN];
+    std::strncpy(szFace, lpLF->lfFaceName, FACE_NAME_LEN - 1);
+    szFace[FACE_NAME_LEN - 1] = '\0';
+    if (szFace[0] == '\0') continue;
+    for (k = 0; k < seen; k++)
+      if (lstrcmp(szSeen[k], szFace) == 0) break;
+    if (k < seen) continue;
+    lstrcpy(szSeen[seen++], szFace);
+    if (PrinterHasFace(szFace)) continue;
+    StandInFace(lpLF, szStandIn);
+    // A face the printer does not list but still draws under its own name is no loss.
+    if (szStandIn[0] == '\0' || lstrcmpi(szStandIn, szFace) == 0) continue;
+    wsprintf(str, "\n%s instead of %s", (LPSTR)szStandIn, (LPSTR)szFace);
+    if (lstrlen(szMessage) + lstrlen(str) >= (int16_t)sizeof(szMessage) - 5) {
+      lstrcat(szMessage, "\n...");
+      listed++;
+      break;
+    }
+    lstrcat(szMessage, str);
+    listed++;
+  }
+  if (listed > 0) Alert(hWnd, szMessage);
 }

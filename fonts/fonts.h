@@ -28,5 +28,10 @@ int16_t AddFont(LPCSTR str);
 void AddSize(int16_t value);
 int16_t FAR PASCAL EnumFunc(const LOGFONT FAR* lpLF, const TEXTMETRIC FAR* lpTM, int16_t fontType,
                             LPARAM lpData);
+// Tells in one message which faces of the card's lines the printer lacks and the
+// faces they are shown and printed in instead; says nothing when it has them all.
+void ReportMissingFaces(HWND hWnd);
+int16_t FAR PASCAL FaceFoundFunc(const LOGFONT FAR* lpLF, const TEXTMETRIC FAR* lpTM, int16_t fontType,
+                                 LPARAM lpData);
 // points * 20 + 9 from a character height in twips, rounded to the nearest point.
 int16_t SizeFromHeight(int16_t height);

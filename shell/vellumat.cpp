@@ -13,6 +13,7 @@
 #include "canvas/undo.h"
 #include "files/recent.h"
 #include "files/save.h"
+#include "fonts/fonts.h"
 #include "fonts/selfont.h"
 #include "print/preview.h"
 #include "print/print.h"
@@ -80,6 +81,8 @@ int PASCAL WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLi
     InitProgram(hWndMain, hInst);
   }
   ShowWindow(hWndMain, nCmdShow);
+  // Over the card it opened: the faces of its lines that the printer lacks.
+  if (nOpened > 0) ReportMissingFaces(hWndMain);
   hAccel = LoadAccelerators(hInst, szarAppName);
 
   while (GetMessage(&msg, 0, 0, 0)) {

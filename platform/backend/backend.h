@@ -297,12 +297,17 @@ const GlyphRun& renderText(const FontRequest& request, const char* s, int n, boo
 
 // The faces installed on the machine: each family once by its own name, sorted as
 // a printer lists them, with the pixel sizes of those that come only in fixed sizes
-// (empty for a scalable face).
+// (empty for a scalable face). A face with only an italic style draws every line
+// in it italic.
 struct InstalledFace {
   std::string family;
   std::vector<int> pixelSizes;
+  bool italicOnly = false;
 };
 const std::vector<InstalledFace>& installedFaces();
+// The one face of that exact name, as installedFaces lists it, without describing
+// the others; false when the machine has no such face.
+bool installedFace(const std::string& family, InstalledFace& face);
 // The family the machine's general sans-serif font really is.
 std::string generalFontFamily();
 

@@ -16,11 +16,13 @@ namespace {
 // A face that scales is described at 12 points of the device.
 constexpr int kNominalPoints = 12;
 
-FontEntry describe(DC& dc, const std::string& family, int pixelHeight, int16_t type) {
+FontEntry describe(DC& dc, const backend::InstalledFace& face, int pixelHeight, int16_t type) {
+  const std::string& family = face.family;
   FontEntry e;
   e.type = type;
   std::strncpy(e.lf.lfFaceName, family.c_str(), LF_FACESIZE - 1);
   e.lf.lfWeight = FW_NORMAL;
+  e.lf.lfItalic = face.italicOnly ? 1 : 0;
   e.lf.lfCharSet = ANSI_CHARSET;
   e.lf.lfOutPrecision = OUT_CHARACTER_PRECIS;
   e.lf.lfClipPrecision = CLIP_CHARACTER_PRECIS;
@@ -29,6 +31,7 @@ FontEntry describe(DC& dc, const std::string& family, int pixelHeight, int16_t t
   backend::FontRequest r;
   r.height = -pixelHeight;
   r.face = family;
+  r.italic = face.italicOnly;
   backend::FontFacts f = backend::matchFont(r);
   e.lf.lfHeight = static_cast<int16_t>(f.ascent + f.descent);
   e.lf.lfWidth = static_cast<int16_t>(f.aveCharWidth);
@@ -43,6 +46,7 @@ FontEntry describe(DC& dc, const std::string& family, int pixelHeight, int16_t t
   tm.tmAveCharWidth = static_cast<int16_t>(f.aveCharWidth);
   tm.tmMaxCharWidth = static_cast<int16_t>(f.maxCharWidth);
   tm.tmWeight = FW_NORMAL;
+  tm.tmItalic = e.lf.lfItalic;
   tm.tmFirstChar = 0x20;
   tm.tmLastChar = 0xFF;
   tm.tmDefaultChar = 0x80;
@@ -77,17 +81,22 @@ void toLogical(const DcState& s, FontEntry& e) {
 std::vector<FontEntry> installedFonts(DC& dc, const char* face) {
   std::vector<FontEntry> out;
   int nominal = mulDivRound(kNominalPoints, dc.device->caps(dc).logPixelsY, 72);
-  for (const backend::InstalledFace& f : backend::installedFaces()) {
-    if (face != nullptr && f.family != face) continue;
+  auto add = [&](const backend::InstalledFace& f, bool allSizes) {
     if (f.pixelSizes.empty()) {
-      out.push_back(describe(dc, f.family, nominal, 0));
-    } else if (face == nullptr) {
-      out.push_back(describe(dc, f.family, f.pixelSizes.front(), RASTER_FONTTYPE));
+      out.push_back(describe(dc, f, nominal, 0));
+    } else if (!allSizes) {
+      out.push_back(describe(dc, f, f.pixelSizes.front(), RASTER_FONTTYPE));
     } else {
-      for (int px : f.pixelSizes) out.push_back(describe(dc, f.family, px, RASTER_FONTTYPE));
+      for (int px : f.pixelSizes) out.push_back(describe(dc, f, px, RASTER_FONTTYPE));
     }
-    if (face != nullptr) break;
+  };
+  // One face is looked up alone: the whole list is made only when it is asked for.
+  if (face != nullptr) {
+    backend::InstalledFace f;
+    if (backend::installedFace(face, f)) add(f, true);
+    return out;
   }
+  for (const backend::InstalledFace& f : backend::installedFaces()) add(f, false);
   return out;
 }
 

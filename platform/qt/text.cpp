@@ -3,9 +3,10 @@
 // coverage mask that GDI blends onto its own pixels. Fonts, their measurements and
 // rasterised strings are cached by request (see CachedFont).
 //
-// Face names of the classic platform ("Helv", "Tms Rmn", "Courier", "System" ...)
-// and an empty face with a family hint are mapped onto the DejaVu families; any
-// other name goes to fontconfig as it stands.
+// Face names of the classic platform ("Helv", "Tms Rmn", "System" ...) and an
+// empty face with a family hint are mapped onto the DejaVu families; any other
+// name goes to fontconfig as it stands, and a face the machine lacks becomes
+// fontconfig's substitute for it (Helvetica the metric-compatible Nimbus Sans).
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -39,25 +40,23 @@ QString familyFor(const std::string& face, int pitchAndFamily) {
   QString f = familyOf(QString::fromLatin1(face.c_str()).trimmed()).trimmed();
   QString lower = f.toLower();
   static const std::map<QString, QString> known = {
-      {"system", "DejaVu Sans"},
-      {"helv", "DejaVu Sans"},
-      {"helvetica", "DejaVu Sans"},
-      {"ms sans serif", "DejaVu Sans"},
-      {"arial", "DejaVu Sans"},
-      {"swiss", "DejaVu Sans"},
-      {"tms rmn", "DejaVu Serif"},
-      {"times", "DejaVu Serif"},
-      {"times new roman", "DejaVu Serif"},
-      {"ms serif", "DejaVu Serif"},
-      {"roman", "DejaVu Serif"},
-      {"courier", "DejaVu Sans Mono"},
-      {"courier new", "DejaVu Sans Mono"},
-      {"terminal", "DejaVu Sans Mono"},
-      {"fixedsys", "DejaVu Sans Mono"},
+      {"system", "DejaVu Sans"},      {"helv", "DejaVu Sans"},          {"ms sans serif", "DejaVu Sans"},
+      {"swiss", "DejaVu Sans"},       {"tms rmn", "DejaVu Serif"},      {"ms serif", "DejaVu Serif"},
+      {"roman", "DejaVu Serif"},      {"terminal", "DejaVu Sans Mono"}, {"fixedsys", "DejaVu Sans Mono"},
       {"modern", "DejaVu Sans Mono"},
   };
   auto it = known.find(lower);
   if (it != known.end()) return it->second;
+  // The printer faces cards are most often made in: where the machine lacks them,
+  // fontconfig's metric-compatible family (Nimbus, Liberation) keeps every line as
+  // wide as it was made, and only without one does DejaVu stand in.
+  static const std::map<QString, QString> printerFaces = {
+      {"helvetica", "DejaVu Sans"},    {"arial", "DejaVu Sans"},
+      {"times", "DejaVu Serif"},       {"times new roman", "DejaVu Serif"},
+      {"courier", "DejaVu Sans Mono"}, {"courier new", "DejaVu Sans Mono"},
+  };
+  it = printerFaces.find(lower);
+  if (it != printerFaces.end()) return nearestFamily(f, it->second);
   QString generic = "DejaVu Sans";
   if ((pitchAndFamily & 3) == kFixedPitch || (pitchAndFamily & 0xF0) == kModern)
     generic = "DejaVu Sans Mono";
@@ -291,7 +290,7 @@ const FontFacts& matchFont(const FontRequest& request) {
   facts.weight = std::clamp(request.weight, 100, 900);
   QFontInfo info(f);
   facts.fixedPitch = info.fixedPitch();
-  facts.face = info.family().toStdString();
+  facts.face = familyOf(info.family()).toStdString();  // the face, as the printer lists it
   cached.facts = facts;
   cached.hasFacts = true;
   return cached.facts;

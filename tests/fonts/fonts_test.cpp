@@ -181,33 +181,40 @@ TEST(CurrentFont, APrinterChangeResetsItToTheNewPrintersDefault) {
   EXPECT_EQ(printerCap, PRINTER_SETUP);
 }
 
-// The machine's own faces on the PDF printer, with the URW families that come from
-// more than one foundry (OpenType and Type 1 files, one foundry holding only the
-// italics of Nimbus Sans), a family with no upright style (Z003) and fontconfig's
-// aliases.
-TEST(FontCatalogue, MachineFacesAreListedOncePerFamilyWithAnUprightStyle) {
-  platform::testing::Session s;
-  hInst = s.instance();
+// The machine's own fonts instead of the session's DejaVu alone: the URW families
+// that come from more than one foundry (OpenType and Type 1 files, one foundry
+// holding only the italics of Nimbus Sans), a family with no upright style (Z003),
+// and the machine's own fontconfig rules (aliases, metric-compatible families).
+// Before anything asks for a font; fontconfig read the session's configuration
+// when the session started, so it reads this one again.
+void useMachineFonts(platform::testing::Session& s) {
   std::string conf = s.tempDir() + "/urw-fonts.conf";
   std::ofstream f(conf);
   f << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
   for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/opentype/urw-base35",
                           "/usr/share/fonts/type1/urw-base35", "/usr/share/fonts/X11/Type1"})
     f << "  <dir>" << dir << "</dir>\n";
+  f << "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n";
   f << "  <cachedir>" << s.tempDir() << "/urw-fontcache</cachedir>\n</fontconfig>\n";
   f.close();
-  // Before anything asks for a font; fontconfig read the session's configuration
-  // when the session started, so it reads this one again.
   setenv("FONTCONFIG_FILE", conf.c_str(), 1);
   ASSERT_TRUE(FcInitReinitialize());
+}
+
+// The machine's own faces on the PDF printer, each family once, the script face
+// with only an italic style among them.
+TEST(FontCatalogue, MachineFacesAreListedOncePerFamily) {
+  platform::testing::Session s;
+  hInst = s.instance();
+  useMachineFonts(s);
   WriteProfileString("windows", "device", "PDF Printer,PDF,FILE:");
   InitFonts();
   GetFonts();
   std::vector<std::string> faces(fontList, fontList + fontCount);
 
-  for (const char* family : {"C059", "DejaVu Sans", "Nimbus Sans", "Nimbus Sans Narrow", "P052"})
+  for (const char* family : {"C059", "DejaVu Sans", "Nimbus Sans", "Nimbus Sans Narrow", "P052", "Z003"})
     EXPECT_EQ(std::count(faces.begin(), faces.end(), family), 1) << family << " once";
-  for (const char* gone : {"Z003", "Sans Serif", "Serif", "Monospace"})
+  for (const char* gone : {"Sans Serif", "Serif", "Monospace"})
     EXPECT_EQ(std::count(faces.begin(), faces.end(), gone), 0) << gone;
   for (const std::string& face : faces) EXPECT_EQ(face.find('['), std::string::npos) << face;
   EXPECT_TRUE(std::is_sorted(faces.begin(), faces.end(), [](const std::string& a, const std::string& b) {
@@ -217,8 +224,9 @@ TEST(FontCatalogue, MachineFacesAreListedOncePerFamilyWithAnUprightStyle) {
   EXPECT_EQ(std::count(faces.begin(), faces.end(), std::string(lfCurFont.lfFaceName)), 1)
       << lfCurFont.lfFaceName;
 
-  // Plain is upright and bold italic is italic in every face; a name from a card
-  // of another machine, foundry and all, gets the family it names.
+  // Plain is upright and bold italic is italic in every face but the script face,
+  // which is italic in both; a name from a card of another machine, foundry and
+  // all, gets the family it names.
   struct Asked {
     std::string face;
     std::string family;
@@ -235,7 +243,9 @@ TEST(FontCatalogue, MachineFacesAreListedOncePerFamilyWithAnUprightStyle) {
       r.italic = italic;
       r.weight = italic ? FW_BOLD : FW_NORMAL;
       QFontInfo got(platform::qt::fontFor(r));
-      EXPECT_EQ(got.italic(), italic) << a.face << (italic ? " bold italic" : " plain");
+      bool drawnItalic = got.italic() || got.styleName().contains("Italic");
+      EXPECT_EQ(drawnItalic, italic || a.face == "Z003")
+          << a.face << (italic ? " bold italic" : " plain") << " in " << got.styleName().toStdString();
       EXPECT_EQ(got.family().toStdString().rfind(a.family, 0), 0u)
           << a.face << " gave " << got.family().toStdString();
     }
@@ -329,3 +339,121 @@ TEST(CardFaces, AFaceThisMachineLacksIsDrawnInTheNearestFamilyAndSavedUnderItsNa
 }
 
 }  // namespace
+
+namespace {
+
+// The command line WinMain gets in runProgram.
+char gCmdLine[1024];
+
+int RunWithCmdLine(HINSTANCE hInstance, HINSTANCE hPrev, LPSTR, int16_t nCmdShow) {
+  return WinMain(hInstance, hPrev, gCmdLine, nCmdShow);
+}
+
+// A card file with one 12-point line "Hamburgefonstiv" in each face, a line apart,
+// written by the program's own save.
+void saveCardInFaces(const std::string& path, const std::vector<const char*>& faces) {
+  sys.cardType = CARD_BUSINESS;
+  sys.imagePresent = 0;
+  sys.textObjectCount = 0;
+  for (const char* face : faces) {
+    tagCARDTEXT& t = cardText[sys.textObjectCount];
+    t = tagCARDTEXT{};
+    t.type = TEXT_PLAIN;
+    std::strcpy(t.text, "Hamburgefonstiv");
+    int16_t top = static_cast<int16_t>(-100 - 380 * sys.textObjectCount);
+    t.textRectLP = {100, top, 2500, static_cast<int16_t>(top - 300)};
+    t.textBaseLP = {100, static_cast<int16_t>(top - 240)};
+    t.logFont.lfHeight = -249;
+    t.logFont.lfWeight = FW_NORMAL;
+    std::strcpy(t.logFont.lfFaceName, face);
+    t.fontSize = 249;
+    sys.textObjectCount++;
+  }
+  hFile = OpenFile(path.c_str(), &ofStruct, OF_CREATE);
+  ASSERT_EQ(SaveCardData(), FILE_OK);
+  sys.textObjectCount = 0;
+}
+
+// The width in points of each printed word of a PDF, top to bottom.
+std::vector<double> wordWidths(const std::string& pdf) {
+  std::vector<double> out;
+  FILE* p = popen(("pdftotext -bbox '" + pdf + "' -").c_str(), "r");
+  if (p == nullptr) return out;
+  char line[512];
+  while (std::fgets(line, sizeof line, p) != nullptr) {
+    double x0, y0, x1, y1;
+    if (std::sscanf(line, " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &x0, &y0, &x1, &y1) ==
+        4)
+      out.push_back(x1 - x0);
+  }
+  pclose(p);
+  return out;
+}
+
+}  // namespace
+
+// A card made in the printer faces of another machine prints on this one in the
+// metric-compatible families fontconfig names for them, so every line keeps the
+// width it was made with; DejaVu, the family they fell back on before, is wider.
+TEST(CardFaces, AFaceThisMachineLacksPrintsAsWideAsItsMetricCompatibleFamily) {
+  platform::testing::Session s;
+  hInst = s.instance();
+  useMachineFonts(s);
+  std::string card = s.tempDir() + "/faces.vmd", pdf = s.tempDir() + "/faces.pdf";
+  saveCardInFaces(card, {"Helvetica", "Nimbus Sans", "Times", "Nimbus Roman", "DejaVu Sans", "Arial"});
+  std::snprintf(gCmdLine, sizeof gCmdLine, "--print %s --sample --device Proof,PDF,%s", card.c_str(),
+                pdf.c_str());
+  testing::internal::CaptureStderr();
+  int code = s.runProgram(RunWithCmdLine);
+  std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(code, 0) << err;
+  std::vector<double> w = wordWidths(pdf);
+  ASSERT_EQ(w.size(), 6u) << "one word a line";
+  EXPECT_NEAR(w[0], w[1], 0.05) << "Helvetica prints as Nimbus Sans";
+  EXPECT_NEAR(w[2], w[3], 0.05) << "Times prints as Nimbus Roman";
+  EXPECT_NEAR(w[5], w[1], 0.05) << "Arial prints as Nimbus Sans";
+  EXPECT_GT(w[4], w[0] * 1.05) << "DejaVu Sans is wider than Helvetica";
+}
+
+// Opening a card whose faces the printer lacks says once which faces stand in for
+// them; a card in the printer's own faces opens without a word.
+TEST(CardFaces, OpeningACardTellsOnceWhichFacesStandInForTheMissingOnes) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> faces;
+    std::vector<std::string> told;  // lines of the message, after its first
+  } cases[] = {
+      {"missing faces",
+       {"Helvetica", "DejaVu Sans", "Times", "Helvetica", "Nimbus Sans"},
+       {"Nimbus Sans instead of Helvetica", "Nimbus Roman instead of Times"}},
+      {"the printer's own faces", {"DejaVu Sans", "Nimbus Sans", "Z003"}, {}},
+  };
+  for (const Case& c : cases) {
+    platform::testing::Session s;
+    hInst = s.instance();
+    useMachineFonts(s);
+    WriteProfileString("windows", "device", ("Proof,PDF," + s.tempDir() + "/unused.pdf").c_str());
+    std::string card = s.tempDir() + "/faces.vmd";
+    saveCardInFaces(card, c.faces);
+    std::snprintf(gCmdLine, sizeof gCmdLine, "%s", card.c_str());
+    if (!c.told.empty()) s.then([&] { s.key(VK_RETURN); });  // the message
+    s.then([&] { s.menuKeys("FX"); });
+    EXPECT_EQ(s.runProgram(RunWithCmdLine), 0) << c.name;
+    const auto& boxes = s.records().messageBoxes;
+    if (c.told.empty()) {
+      EXPECT_TRUE(boxes.empty()) << c.name << ": " << (boxes.empty() ? "" : boxes[0].text);
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    std::vector<std::string> lines;
+    std::string text = boxes[0].text;
+    for (size_t at = 0, nl; at <= text.size(); at = nl + 1) {
+      nl = text.find('\n', at);
+      if (nl == std::string::npos) nl = text.size();
+      lines.push_back(text.substr(at, nl - at));
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.told) << c.name << ": " << text;
+    EXPECT_EQ(sys.textObjectCount, static_cast<int16_t>(c.faces.size())) << c.name << ": the card opened";
+  }
+}
