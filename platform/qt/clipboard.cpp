@@ -1,9 +1,10 @@
 // clipboard.cpp - the system clipboard through QClipboard, for user/clipboard.cpp.
 //
 // A picture goes there as a QImage inside mime data of our own, so Qt offers it to
-// other programs as image/png and its other image formats. Whether the content is
-// still ours is whether the clipboard still shows that mime data: Qt drops it as
-// soon as another program takes the clipboard. See backend/backend.h.
+// other programs as image/png (encoded once, see PictureData) and its other image
+// formats. Whether the content is still ours is whether the clipboard still shows
+// that mime data: Qt drops it as soon as another program takes the clipboard. See
+// backend/backend.h.
 //
 // Qt waits five seconds for a program that owns the clipboard to answer, and a
 // stalled one (stopped, or busy for good) would freeze the program that long at
@@ -22,9 +23,11 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 namespace platform::qt {
 
@@ -140,10 +143,121 @@ QImage toImage(const PixelBuffer& p) {
   QImage img(p.width, p.height, QImage::Format_RGB32);
   for (int y = 0; y < p.height; ++y) {
     auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    if (p.bitsPerPixel == 32) {
+      // The same bytes a pixel (blue, green, red), with the fourth made opaque.
+      std::memcpy(row, p.bits.data() + static_cast<size_t>(y) * p.stride, static_cast<size_t>(p.width) * 4);
+      for (int x = 0; x < p.width; ++x) row[x] |= 0xFF000000u;
+      continue;
+    }
     for (int x = 0; x < p.width; ++x) row[x] = 0xFF000000u | p.get(x, y);
   }
   return img;
 }
+
+// The CRC-32 of PNG chunks (the one of zlib and PNG, reflected 0xEDB88320).
+uint32_t crc32Of(const char* p, qsizetype n, uint32_t crc = 0) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (qsizetype i = 0; i < n; ++i) crc = table[(crc ^ static_cast<uint8_t>(p[i])) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+void appendBigEndian(QByteArray& out, uint32_t v) {
+  const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  out.append(b, 4);
+}
+
+void appendChunk(QByteArray& out, const char* type, const QByteArray& data) {
+  appendBigEndian(out, static_cast<uint32_t>(data.size()));
+  qsizetype at = out.size();
+  out.append(type, 4);
+  out.append(data);
+  appendBigEndian(out, crc32Of(out.constData() + at, out.size() - at));
+}
+
+// The picture as PNG. Left alone, Qt encodes a picture again for every program
+// that asks, which for a whole screen takes longer than a user waits. Each row is
+// filtered by its left neighbour (PNG's Sub) and the rows are deflated at zlib's
+// fastest level.
+QByteArray pngOf(const QImage& img) {
+  const int w = img.width(), h = img.height();
+  const qsizetype rowBytes = qsizetype(w) * 3 + 1;
+  QByteArray rows(rowBytes * h, Qt::Uninitialized);
+  for (int y = 0; y < h; ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    auto* out = reinterpret_cast<uint8_t*>(rows.data() + rowBytes * y);
+    *out++ = 1;
+    uint8_t r = 0, g = 0, b = 0;
+    for (int x = 0; x < w; ++x) {
+      uint8_t nr = uint8_t(qRed(in[x])), ng = uint8_t(qGreen(in[x])), nb = uint8_t(qBlue(in[x]));
+      *out++ = uint8_t(nr - r);
+      *out++ = uint8_t(ng - g);
+      *out++ = uint8_t(nb - b);
+      r = nr, g = ng, b = nb;
+    }
+  }
+  QByteArray deflated = qCompress(rows, 1);
+  deflated.remove(0, 4);  // qCompress puts the length first; a zlib stream follows
+  QByteArray header;
+  appendBigEndian(header, static_cast<uint32_t>(w));
+  appendBigEndian(header, static_cast<uint32_t>(h));
+  header.append("\x08\x02\x00\x00\x00", 5);  // 8 bits a channel, RGB, deflate, no interlace
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  appendChunk(png, "IHDR", header);
+  appendChunk(png, "IDAT", deflated);
+  appendChunk(png, "IEND", QByteArray());
+  return png;
+}
+
+// A picture on the clipboard. Its PNG is made once, on a thread of its own from
+// the moment the picture is put there, so the program goes on (a capture shows
+// itself) while it is made, and every program that asks for the picture as PNG
+// (or as Qt's own image format, which is PNG too) gets the same bytes.
+class PictureData : public QMimeData {
+ public:
+  explicit PictureData(const QImage& img)
+      : png_(std::async(std::launch::async, [img] { return pngOf(img); })) {
+    setImageData(img);
+  }
+  ~PictureData() override {
+    if (png_.valid()) png_.wait();
+  }
+
+  QStringList formats() const override {
+    QStringList f = QMimeData::formats();
+    if (!f.contains(kPng)) f.prepend(kPng);
+    return f;
+  }
+  bool hasFormat(const QString& mimeType) const override {
+    return mimeType == kPng || QMimeData::hasFormat(mimeType);
+  }
+
+ protected:
+  QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+    bool asBytes = type.id() == QMetaType::QByteArray;
+    if (mimeType == kPng || (asBytes && mimeType == QLatin1String("application/x-qt-image"))) return bytes();
+    return QMimeData::retrieveData(mimeType, type);
+  }
+
+ private:
+  static inline const QString kPng = QStringLiteral("image/png");
+
+  const QByteArray& bytes() const {
+    if (png_.valid()) bytes_ = png_.get();
+    return bytes_;
+  }
+
+  mutable std::future<QByteArray> png_;
+  mutable QByteArray bytes_;
+};
 
 void put(QMimeData* data) {
   QClipboard* c = board();
@@ -158,9 +272,7 @@ void put(QMimeData* data) {
 }  // namespace
 
 void clipboardPutImage(const PixelBuffer& pixels) {
-  auto* data = new QMimeData;
-  data->setImageData(toImage(pixels));
-  put(data);
+  put(new PictureData(toImage(pixels)));
 }
 
 void clipboardPutNothing() {

@@ -112,11 +112,16 @@ TEST_F(ClipboardFixture, BitmapIsOfferedToOtherProgramsAsAnImage) {
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(m->hasImage());
   EXPECT_TRUE(m->formats().contains("application/x-qt-image")) << m->formats().join(",").toStdString();
-  QImage img = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(img.size(), QSize(12, 7));
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 12; ++x)
-      ASSERT_EQ(img.pixel(x, y) & 0xFFFFFFu, expectedPixel(x, y, 40)) << "pixel " << x << "," << y;
+  // As this program's image, and as the PNG other programs read.
+  QImage png = QImage::fromData(m->data("image/png"), "PNG");
+  EXPECT_FALSE(png.isNull()) << "the PNG offered decodes";
+  for (const QImage& offered : {QGuiApplication::clipboard()->image(), png}) {
+    QImage img = offered.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(img.size(), QSize(12, 7));
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 12; ++x)
+        ASSERT_EQ(img.pixel(x, y) & 0xFFFFFFu, expectedPixel(x, y, 40)) << "pixel " << x << "," << y;
+  }
 
   // This program reads back its own bitmap, the same object every time.
   ASSERT_TRUE(OpenClipboard(hwndB));
