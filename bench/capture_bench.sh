@@ -14,19 +14,7 @@ set -eu
 bin=$(cd "${1:?usage: capture_bench.sh BUILD_DIR [ROUNDS]}" && pwd)/bin
 rounds=${2:-11}
 
-. "$(dirname "$0")/../scripts/display.sh"
-tmp=$(mktemp -d /tmp/vellumate-capture-XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  stop_display
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR=$tmp/runtime XDG_CONFIG_HOME=$tmp/config
-mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
-export QT_QPA_PLATFORM=xcb
-start_display "$tmp" || exit 1
+. "$(dirname "$0")/bench_display.sh"
 
 convert -size 97x61 xc:black -channel R -fx "i/96" -channel G -fx "j/60" -channel B -fx "(i+j)/156" \
   +channel -depth 8 "PNG24:$tmp/tile.png"

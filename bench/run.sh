@@ -8,6 +8,10 @@
 #   cmake --build build/bench -j8 --target drag_bench startup_bench
 #   bench/run.sh build/bench                   both, with their default rounds
 #   bench/run.sh build/bench drag_bench -- --rounds 5
+#
+# idle_bench.sh (wakeups of idle programs) and capture_bench.sh (FRAMELET's
+# capture read back as PNG) start a display of their own: bench/idle_bench.sh
+# build/bench, bench/capture_bench.sh build/bench.
 set -eu
 bin=$(cd "${1:?usage: run.sh BUILD_DIR [BENCH...] [-- ARGS]}" && pwd)/bin
 shift
@@ -16,17 +20,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do benches+=("$1"); shift; done
 [ $# -gt 0 ] && shift
 [ ${#benches[@]} -eq 0 ] && benches=(drag_bench startup_bench)
 
-. "$(dirname "$0")/../scripts/display.sh"
-tmp=$(mktemp -d /tmp/vellumate-bench-XXXXXX)
-cleanup() {
-  stop_display
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR=$tmp/runtime XDG_CONFIG_HOME=$tmp/config
-mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
-export QT_QPA_PLATFORM=xcb
-start_display "$tmp" || exit 1
+. "$(dirname "$0")/bench_display.sh"
 
 # A first run of VELLUMAT writes win.ini (asking CUPS for a default printer on the
 # way, which costs some megabytes of that run only); the figures are those of every
