@@ -4,7 +4,8 @@
 // Recent4, each a card's full path. Every open and every save puts its card at the
 // top (AddRecentCard). The File menu shows the list each time the menu bar is
 // prepared (SetRecentMenu), so a list another run of the program changed shows
-// too: "&1 name" to "&4 name" with a separator, just above Exit. Choosing an item
+// too: "&1 name" to "&4 name" with a separator, just above Exit, each with its
+// full path as its help line. Choosing an item
 // opens that card (OpenRecentCard) as File > Open would, in the card's own folder;
 // a card that is no longer there is taken off the list. A card file dropped on
 // the window from a file manager opens the same way (OpenDroppedCard); the window
@@ -91,6 +92,7 @@ void SetRecentMenu(HMENU hMenu) {
     ShortenName(szShort, BaseNameOf(list[i]), RECENT_SHOWN);
     wsprintf(szItem, "&%d %s", i + 1, (LPSTR)szShort);
     InsertMenu(hFile, pos + i, MF_BYPOSITION | MF_STRING, recentIDs[i], szItem);
+    SetMenuItemHelp(hFile, recentIDs[i], list[i]);
   }
   InsertMenu(hFile, pos + count, MF_BYPOSITION | MF_SEPARATOR, 0, NULL);
   bRecentSeparator = TRUE;

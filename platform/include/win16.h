@@ -764,6 +764,10 @@ BOOL FAR PASCAL RemoveMenu(HMENU hMenu, WORD nPosition, WORD wFlags);
 BOOL FAR PASCAL CheckMenuItem(HMENU hMenu, WORD wIDCheckItem, WORD wCheck);
 BOOL FAR PASCAL EnableMenuItem(HMENU hMenu, WORD wIDEnableItem, WORD wEnable);
 void FAR PASCAL DrawMenuBar(HWND hWnd);
+// The layer's own: a line of help the menu shows beside an item while it is
+// highlighted (NULL or "" for none), as a program of the era wrote it into its
+// status line.
+BOOL FAR PASCAL SetMenuItemHelp(HMENU hMenu, WORD wIDItem, LPCSTR lpszHelp);
 HMENU FAR PASCAL GetSystemMenu(HWND hWnd, BOOL bRevert);
 
 // ---------------------------------------------------------------------------

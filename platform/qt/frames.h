@@ -110,5 +110,7 @@ void drawPixels(QPainter& p, const PixelBuffer& s, const QRect& r);
 
 // menus.cpp: Fusion, with menu items that show a bitmap at its own size.
 QStyle* makeLayerStyle();
+// menus.cpp: the help line shown beside the highlighted menu item, empty when none.
+QString menuHelpLineShown();
 
 }  // namespace platform::qt

@@ -12,6 +12,7 @@
 #include <QIconEngine>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -87,6 +88,7 @@ QPixmap bitmapPixmap(HBITMAP h) {
 }
 
 QMenu* qmenuFor(HMENU h);
+void hideHelpLine();
 
 QAction* actionFor(const MenuItemRec& it) {
   QPointer<QAction>& slot = actions[it.uid];
@@ -178,6 +180,7 @@ QMenu* qmenuFor(HMENU h) {
     slot->setPalette(classicPalette());
     QObject::connect(slot.data(), &QMenu::aboutToShow, [h] { onAboutToShow(h); });
     QObject::connect(slot.data(), &QMenu::hovered, [h](QAction* a) { onHovered(h, a); });
+    QObject::connect(slot.data(), &QMenu::aboutToHide, [] { hideHelpLine(); });
   }
   return slot;
 }
@@ -224,6 +227,46 @@ void onAboutToShow(HMENU h) {
   }
 }
 
+// An item's help line shows beside it while it is highlighted, by the mouse or the
+// keys, in a label of the layer's own (a tooltip would go at the next key); any
+// other item, and the menu closing, take it away.
+QPointer<QLabel> helpLine;
+
+void hideHelpLine() {
+  if (helpLine) helpLine->hide();
+}
+
+void showHelpLine(HMENU h, QAction* a) {
+  MenuItemRec* it = nullptr;
+  if (MenuRec* m = findMenu(h))
+    for (MenuItemRec& i : m->items) {
+      auto found = actions.find(i.uid);
+      if (found != actions.end() && found->second == a) it = &i;
+    }
+  if (!it) return;  // the item of another menu, which says it itself
+  auto q = qmenus.find(h);
+  QMenu* menu = q != qmenus.end() ? q->second.data() : nullptr;
+  if (it->help.empty() || !menu || !menu->isVisible()) {
+    hideHelpLine();
+    return;
+  }
+  if (!helpLine) {
+    helpLine = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    helpLine->setPalette(classicPalette());
+    helpLine->setForegroundRole(QPalette::ToolTipText);
+    helpLine->setBackgroundRole(QPalette::ToolTipBase);
+    helpLine->setAutoFillBackground(true);
+    helpLine->setFrameStyle(QFrame::Box | QFrame::Plain);
+    helpLine->setMargin(2);
+  }
+  helpLine->setText(fromProgramText(it->help));
+  helpLine->adjustSize();
+  QRect r = menu->actionGeometry(a);
+  helpLine->move(menu->mapToGlobal(r.topRight()) + QPoint(4, 0));
+  helpLine->show();
+  helpLine->raise();
+}
+
 void onHovered(HMENU h, QAction* a) {
   if (!session.active || !a) return;
   for (auto& [uid, act] : actions) {
@@ -232,6 +275,7 @@ void onHovered(HMENU h, QAction* a) {
     // A bar title is announced when its popup opens.
     MenuRec* m = findMenu(h);
     if (pos >= 0 && m && !(m->bar && (m->items[pos].flags & MF_POPUP))) menuHighlight(session.owner, h, pos);
+    showHelpLine(h, a);
     return;
   }
 }
@@ -411,6 +455,10 @@ class LayerStyle : public QProxyStyle {
 };
 
 }  // namespace
+
+QString menuHelpLineShown() {
+  return helpLine && helpLine->isVisible() ? helpLine->text() : QString();
+}
 
 QStyle* makeLayerStyle() {
   return new LayerStyle();

@@ -192,6 +192,10 @@ void Session::offerPicture(int w, int h, const std::vector<uint32_t>& argb) {
   qt::processPendingEvents();
 }
 
+std::string Session::menuHelpLine() {
+  return qt::toProgramText(qt::menuHelpLineShown());
+}
+
 void Session::typeCharacter(char32_t c) {
   qt::injectCharacter(c);
 }

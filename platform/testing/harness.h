@@ -105,6 +105,8 @@ class Session {
   // palette, as a desktop's theme hands it to every program.
   void darkDesktop();
   HWND activeWindow() { return GetActiveWindow(); }
+  // The help line the open menu shows beside its highlighted item, "" when none.
+  std::string menuHelpLine();
 
   // --- time ---------------------------------------------------------------------
   void advance(uint32_t ms);  // moves the manual clock; due timers fire in the next loop pass

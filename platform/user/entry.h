@@ -81,6 +81,7 @@ struct MenuItemRec {
   HBITMAP bitmap = 0;  // with MF_BITMAP
   std::string name;    // what a screen reader calls a picture item: the text it replaced
   uint32_t uid = 0;    // stable identity for the backend
+  std::string help;    // the help line shown while it is highlighted, "" for none
 };
 
 struct MenuRec {

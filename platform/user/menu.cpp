@@ -310,6 +310,15 @@ BOOL FAR PASCAL ModifyMenu(HMENU hMenu, WORD nPosition, WORD wFlags, WORD wIDNew
   return TRUE;
 }
 
+BOOL FAR PASCAL SetMenuItemHelp(HMENU hMenu, WORD wIDItem, LPCSTR lpszHelp) {
+  HMENU parent = 0;
+  MenuItemRec* it = findMenuCommand(hMenu, wIDItem, &parent);
+  if (!it) return FALSE;
+  it->help = lpszHelp ? lpszHelp : "";
+  backend::menuChanged(parent);
+  return TRUE;
+}
+
 static BOOL takeOut(HMENU hMenu, WORD nPosition, WORD wFlags, bool destroy) {
   MenuRec* m = nullptr;
   size_t i = 0;

@@ -75,6 +75,7 @@ TEST(RecentCards, TheNewestFourOpenedOrSavedStandAboveExitWithTheirFullPaths) {
   std::filesystem::create_directories(dir + "/other");
   ASSERT_EQ(chdir(dir.c_str()), 0);
   std::vector<std::string> empty, four, reopened, profile;
+  std::string helpLine, helpLineBelow;
   s.then([&] { s.key(VK_RETURN); });
   s.then([&] {
     empty = FileTail();
@@ -94,8 +95,19 @@ TEST(RecentCards, TheNewestFourOpenedOrSavedStandAboveExitWithTheirFullPaths) {
   });
   s.then([&] {
     reopened = FileTail();
-    s.menuKeys("FX");
+    s.menuKeys("F");
+    for (int i = 0; i < 7; i++) s.key(VK_DOWN);  // New to the first recent card, over two separators
   });
+  s.then([&] {
+    helpLine = s.menuHelpLine();
+    s.key(VK_DOWN);
+  });
+  s.then([&] {
+    helpLineBelow = s.menuHelpLine();
+    s.key(VK_ESCAPE);
+    s.key(VK_ESCAPE);
+  });
+  s.then([&] { s.menuKeys("FX"); });
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   EXPECT_EQ(empty, (std::vector<std::string>{"-", "E&xit"})) << "no list, no items";
@@ -106,6 +118,9 @@ TEST(RecentCards, TheNewestFourOpenedOrSavedStandAboveExitWithTheirFullPaths) {
   EXPECT_EQ(reopened, (std::vector<std::string>{"-", "&1 c.vmd", "&2 a-card-with-a-...-for-a-menu.vmd",
                                                 "&3 d.vmd", "&4 b.vmd", "-", "E&xit"}))
       << "an opened card moves to the top, once";
+  EXPECT_EQ(helpLine, dir + "/other/c.vmd") << "the highlighted card's full path";
+  EXPECT_EQ(helpLineBelow, dir + "/other/a-card-with-a-name-far-too-long-for-a-menu.vmd")
+      << "the next card shows its own path";
 }
 
 TEST(RecentCards, ChoosingOneOpensItInItsFolderAfterTheSavePrompt) {

@@ -116,6 +116,12 @@ void previewItem(Session& s) {
   openFile(s);
   for (int i = 0; i < 5; i++) s.key(VK_DOWN);  // New to Print preview, over two separators
 }
+// A card in the recent list stands just above Exit.
+void recentCardItem(Session& s) {
+  WriteProfileString("Vellumate", "Recent1", "/nowhere/recent.vmd");
+  openFile(s);
+  for (int i = 0; i < 7; i++) s.key(VK_DOWN);  // New to the first recent card, over two separators
+}
 void helpIndexItem(Session& s) {
   openHelp(s);
   s.key(VK_DOWN);
@@ -158,6 +164,12 @@ const MenuCase kMenuCases[] = {
      -1,
      IDM_HELP_ABOUT,
      {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_HELP_ABOUT}}},
+    {"RecentCardItem",
+     recentCardItem,
+     escape,
+     -1,
+     IDM_FILE_RECENT1,
+     {{"VELLUMAT.hlp", HELP_CONTEXT, IDM_FILE_RECENT1}}},
     {"GreyedUndoItem",
      greyedUndoItem,
      escape,
