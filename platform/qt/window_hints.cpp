@@ -70,10 +70,13 @@ void nameDesktopEntry(QWidget* frame) {
   if (entry.isEmpty() || x11 == nullptr || !frame->testAttribute(Qt::WA_WState_Created)) return;
   xcb_connection_t* c = x11->connection();
   auto id = static_cast<xcb_window_t>(frame->winId());
-  xcb_atom_t utf8 = atomNamed(c, "UTF8_STRING");
-  for (const char* property : {"_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"})
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atomNamed(c, property), utf8, 8,
-                        static_cast<uint32_t>(entry.size()), entry.constData());
+  // The atoms are asked for once: each question waits for the server's answer.
+  static const xcb_atom_t utf8 = atomNamed(c, "UTF8_STRING");
+  static const xcb_atom_t properties[] = {atomNamed(c, "_KDE_NET_WM_DESKTOP_FILE"),
+                                          atomNamed(c, "_GTK_APPLICATION_ID")};
+  for (xcb_atom_t property : properties)
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, utf8, 8, static_cast<uint32_t>(entry.size()),
+                        entry.constData());
 }
 
 void keepPhysicalSize(QWidget* frame) {
