@@ -135,7 +135,10 @@ std::optional<Loaded> load() {
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     fs::create_directories(fs::path(path).parent_path(), ec);
-    if (!platform::replaceFile(path, firstContent())) return std::nullopt;
+    if (!platform::replaceFile(path, firstContent())) {
+      tellProblem(path, "it is missing and could not be made");
+      return std::nullopt;
+    }
   }
   platform::backend::watchProfile(path, currentBytes);
   platform::ReadRefusal refusal;

@@ -289,9 +289,16 @@ TEST_F(Profile, AFileThatIsNotReadIsToldOnceWithTheReason) {
        "it is larger than 1 MB"},
       {"a stray line", [&] { std::ofstream(ini_) << "[windows]\nno entry\n"; },
        "line 2 is neither a [section], a key=value line nor a comment"},
+      {"no folder for it",
+       [&] {
+         fs::remove_all(ini_.parent_path());
+         std::ofstream(ini_.parent_path()) << "a file where the folder should be";
+       },
+       "it is missing and could not be made"},
   };
   for (const Case& c : cases) {
-    fs::remove(ini_);
+    fs::remove_all(ini_.parent_path());
+    fs::create_directories(ini_.parent_path());
     c.make();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(get("windows", "device"), "dflt") << "case " << c.name;
@@ -302,7 +309,7 @@ TEST_F(Profile, AFileThatIsNotReadIsToldOnceWithTheReason) {
     EXPECT_NE(told.find(want), std::string::npos) << "case " << c.name << ": told " << told;
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << "case " << c.name << ": told " << told;
     // Read well once, so the next case's problem is news again.
-    fs::remove(ini_);
+    fs::remove_all(ini_.parent_path());
     writeIni("[windows]\ndevice=ok\n");
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(get("windows", "device"), "ok") << "case " << c.name;
