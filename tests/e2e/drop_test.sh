@@ -2,7 +2,8 @@
 # End to end: a card file dropped on the real VELLUMAT under Xvfb. A small Qt program
 # built here stands in for a file manager: the real pointer presses on it, which
 # starts an XDND drag of a file, and carries the drag onto VELLUMAT's card.
-#   1. A text file is refused: the drag ends refused and the card stays untitled.
+#   1. A text file, and two card files at once, are refused: the drag ends refused
+#      and the card stays untitled.
 #   2. A card file is taken and opened: the title shows its name.
 bin=$1
 . "$(dirname "$0")/xvfb.sh"
@@ -24,9 +25,12 @@ window_geometry "$main"
 tx=$((X + WIDTH / 2))
 ty=$((Y + HEIGHT / 2))
 
-# drag FILE: drags FILE from the source onto the card; the source's verdict in $verdict.
+# drag FILE...: drags the files from the source onto the card; the source's verdict
+# in $verdict.
 drag() {
-  "$e2e_tmp/drag_source" "$work/$1" >"$e2e_tmp/source.out" 2>"$e2e_tmp/source.err" &
+  local paths=() f
+  for f in "$@"; do paths+=("$work/$f"); done
+  "$e2e_tmp/drag_source" "${paths[@]}" >"$e2e_tmp/source.out" 2>"$e2e_tmp/source.err" &
   local src_pid=$! src
   src=$(wait_window "^Drag source$")
   [ -n "$src" ] || fail "the drag source did not appear"
@@ -44,6 +48,9 @@ drag() {
 
 drag notes.txt
 [ "$verdict" = refused ] || fail "a text file dropped on the card was '$verdict', not refused"
+cp dropped.vmd second.vmd
+drag dropped.vmd second.vmd
+[ "$verdict" = refused ] || fail "two card files dropped on the card were '$verdict', not refused"
 [ -n "$(wait_window "Vellumate - \(Untitled\)")" ] || fail "a refused drop changed the card"
 
 drag dropped.vmd

@@ -2,7 +2,8 @@
 # End to end: Undo and Redo in the real VELLUMAT under Xvfb, driven by real X input.
 # A card with one line is opened from the command line; the real pointer drags the
 # line, Ctrl+S saves the moved card; Ctrl+Z and Ctrl+S give back the file as it
-# was opened, byte for byte; Ctrl+Y and Ctrl+S the moved card again.
+# was opened, byte for byte; Ctrl+Y and Ctrl+S the moved card again; Alt+Backspace
+# and Ctrl+S the opened one once more.
 bin=$1
 . "$(dirname "$0")/xvfb.sh"
 . "$(dirname "$0")/card_files.sh"
@@ -43,6 +44,10 @@ wait_file opened.vmd || fail "Ctrl+Z and Ctrl+S did not give back the card as it
 
 press_keys "$main" ctrl+y ctrl+s
 wait_file moved.vmd || fail "Ctrl+Y and Ctrl+S did not give back the moved card: $(cmp card.vmd moved.vmd)"
+
+# Alt+Backspace undoes too.
+press_keys "$main" alt+BackSpace ctrl+s
+wait_file opened.vmd || fail "Alt+Backspace and Ctrl+S did not give back the card as it was opened"
 
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null

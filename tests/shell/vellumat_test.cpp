@@ -11,6 +11,7 @@
 #include "canvas/paint.h"
 #include "resources/vellumat_res.h"
 #include "shell/help.h"
+#include "shell/internal.h"
 #include "shell/state.h"
 #include "testing/harness.h"
 
@@ -392,4 +393,31 @@ TEST(Accelerators, TakeTheirKeysBeforeTheyBecomeCharacters) {
   EXPECT_EQ(titleAfter, titleBefore) << "typed characters change nothing";
   EXPECT_EQ(sys.textObjectCount, 0);
   EXPECT_EQ(sys.cardChanged, 0);
+}
+
+// Alt held for Alt+Backspace is not a press of Alt alone: released, it leaves the
+// menu bar shut, so the next letter is no menu's mnemonic.
+TEST(Accelerators, AltBackspaceUndoesAndLeavesTheMenuBarShut) {
+  Session s;
+  int16_t countAfterUndo = -1;
+  WORD highlighted = 0xFFFF;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { PostMessage(hWndMain, WM_COMMAND, IDM_EDIT_AUTOTEXT, 0); });
+  s.then([&] {
+    s.keyDown(VK_MENU, Session::Alt);
+    s.key(VK_BACK, Session::Alt);
+    s.keyUp(VK_MENU, Session::None);
+  });
+  s.then([&] {
+    countAfterUndo = sys.textObjectCount;
+    s.key('P');  // the mnemonic of Options, were the bar waiting for one
+  });
+  s.then([&] {
+    highlighted = hHelpMenu;
+    s.menuKeys("FX");
+  });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(countAfterUndo, 0) << "Alt+Backspace took back the auto-text line";
+  EXPECT_EQ(highlighted, 0) << "no menu opened";
 }
