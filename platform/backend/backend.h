@@ -2,7 +2,7 @@
 // desktop, and the only thing it knows of it: windows and frames, menus, the
 // pointer and the capture, waiting for events, the clipboard, the screen, fonts
 // and glyphs, XPM pictures, the help viewer, the application itself. Plain types
-// only: the core never sees Qt.
+// only: the core never sees the toolkit.
 //
 // One backend implements it, on Qt (platform/qt); `backend::` names it wherever
 // the core calls it. The backend calls back into the core only through the entry
@@ -28,11 +28,12 @@ namespace platform::qt {
 void startApplication(int* argc, char** argv);
 // Why no window could be shown, before anything is started: no X server named or
 // none answering (qt/display.cpp); "" when the desktop can be reached, and when
-// the user chose a Qt platform other than X himself.
+// the user chose a platform other than X himself.
 std::string missingDisplay();
 // Watches win.ini at this path from now on: when its bytes, as `read` gives them
 // (the kernel's bounded reader, nothing when the file cannot be read), change on
-// disk every top-level window gets WM_WININICHANGE. Safe to call more than once.
+// disk the backend reports it (profileChanged, user/entry.h). Safe to call more
+// than once.
 void watchProfile(const std::string& path, std::optional<std::string> (*read)(const std::string& path));
 
 // --- file names (qt/charset.cpp) ------------------------------------------------
@@ -54,20 +55,20 @@ std::string programFileName(const std::string& systemName);
 // top-level window, a client widget inside the parent's for a child of a program
 // class. Controls get theirs from the create...Widget calls below.
 void createWindowWidgets(HWND hwnd);
-// Hides the widgets at once and deletes them once Qt is back in its loop.
+// Hides the widgets at once and deletes them once the desktop is back in its loop.
 void destroyWindowWidgets(HWND hwnd);
 void syncGeometry(HWND hwnd);  // after the record's rectangle changed
 void syncVisible(HWND hwnd);   // visible / iconic
 void syncEnabled(HWND hwnd);
 void syncTitle(HWND hwnd);
-void syncFocus(HWND hwnd);  // give the window's widget Qt's keyboard focus
+void syncFocus(HWND hwnd);  // give the window's widget the desktop's keyboard focus
 void activateFrame(HWND hwnd);
 
 // --- the loop (qt/frames.cpp) --------------------------------------------------
 
-// Runs Qt's pending events without waiting.
+// Runs the desktop's pending events without waiting.
 void pumpEvents();
-// Waits until Qt has an event, or at most timeoutMs (-1: no limit), and runs it.
+// Waits until the desktop has an event, or at most timeoutMs (-1: no limit), and runs it.
 void waitForEvents(int timeoutMs);
 
 // --- menus (qt/menus.cpp) ------------------------------------------------------
@@ -105,7 +106,7 @@ double screenScale();
 // New client pixels are in the surface: show them.
 void surfaceChanged(HWND hwnd, const IRect& clientRect);
 
-// A key or mouse message taken from the queue for a control: hand the Qt event it
+// A key or mouse message taken from the queue for a control: hand the desktop event it
 // came from to the control's widget, or, for a message the program posted or sent,
 // an equivalent one. Returns false when there is no widget to give it to.
 bool deliverToWidget(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -142,7 +143,7 @@ void setEditSelection(HWND hwnd, int start, int end);
 void setEditLimit(HWND hwnd, int maxChars);
 
 // --- all controls ----------------------------------------------------------------
-// The widget takes Qt's keyboard focus, so keys typed go to this control.
+// The widget takes the desktop's keyboard focus, so keys typed go to this control.
 void focusControlWidget(HWND hwnd);
 // The widget goes away with its window.
 void destroyControlWidget(HWND hwnd);
@@ -207,7 +208,7 @@ void waitUntilOffScreen(HWND top);
 void showScreenOverlay(const PixelBuffer* picture);
 void screenOverlayChanged(const IRect& r);
 void hideScreenOverlay();
-// Calls fn once Qt's loop runs again, that is when the program waits for input.
+// Calls fn once the desktop's loop runs again, that is when the program waits for input.
 void whenIdle(void (*fn)());
 
 // --- the clipboard (qt/clipboard.cpp, qt/clipboard_holder.cpp) -----------------------
@@ -232,7 +233,7 @@ bool clipboardHasText();
 // counts as empty and is not asked again.
 uint32_t clipboardSilences();
 // The clipboard's picture at 32 bits a pixel; false when it holds none, and when
-// its picture is too large to hold (a side over kMaxImageSide, or more than Qt's
+// its picture is too large to hold (a side over kMaxImageSide, or more than the desktop's
 // image allocation limit lets it decode), which is found before any pixel of it
 // is copied.
 bool clipboardImage(PixelBuffer& out);
@@ -287,7 +288,7 @@ struct GlyphRun {
   std::vector<uint32_t> rowStart;  // height + 1 entries
   std::vector<uint8_t> coverage;
 };
-// The run lives in the Qt side's cache and stays valid until the next call. With a
+// The run lives in the backend's cache and stays valid until the next call. With a
 // scale other than 1 the run is for a raster of that many physical pixels a device
 // pixel: its pixels are physical, its characters where the device-pixel run has them.
 const GlyphRun& renderText(const FontRequest& request, const char* s, int n, bool antialias,
@@ -314,7 +315,7 @@ std::string generalFontFamily();
 // --- the help viewer (qt/help_viewer.cpp) ---------------------------------------------
 
 // The viewer window (qt/help_viewer.cpp).
-bool showHelpViewer();  // shows shownTopic(), raised and active; false without a Qt application
+bool showHelpViewer();  // shows shownTopic(), raised and active; false before the desktop is started
 void hideHelpViewer();
 std::string programDirectory();  // the folder of the running program, "" when unknown
 

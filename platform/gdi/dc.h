@@ -1,7 +1,7 @@
 // dc.h - GDI's own records: objects, device contexts and the devices they draw on.
 //
 // platform/gdi: the layer's GDI, drawing on device surfaces: pixel buffers here,
-// printer drivers through gdi/printer.h. Part of the core: no Qt, no window records
+// printer drivers through gdi/printer.h. Part of the core: no desktop, no window records
 // (USER owns those and their painting); glyphs come from backend/backend.h.
 //
 // Start with DC: every HDC is one of these, holding the attributes a program sets

@@ -1,6 +1,6 @@
 // pixels.h - a raster the layer draws on: a window's client surface, a bitmap, the
 // frozen screen picture. GDI works on these pixels itself (raster operations, the
-// colour and monochrome rules); the Qt side only shows or fills them.
+// colour and monochrome rules); the backend only shows or fills them.
 //
 // Two formats. 32 bits a pixel: one uint32 0xFFRRGGBB a pixel, rows of width*4
 // bytes, which is QImage::Format_RGB32 so a surface can be shown without a copy.

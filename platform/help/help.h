@@ -1,13 +1,13 @@
 // help.h - the help engine behind WinHelp: what the viewer shows, and the viewer's
 // state (the topic on show, the way back, who asked for help).
 //
-// platform/help: WinHelp and its help files. Part of the core: no Qt; the viewer
+// platform/help: WinHelp and its help files. Part of the core: the viewer
 // window is the backend's.
 //
 // WinHelp (help/winhelp.cpp) turns a call into a HelpView with lookupHelp() and hands
 // it to present(); the viewer window (qt/help_viewer.cpp) only shows shownTopic() and
 // passes the user's clicks back through the navigation calls below. So everything
-// but the drawing is here, free of Qt, and a test sees through shownTopic() what the
+// but the drawing is here, free of the desktop, and a test sees through shownTopic() what the
 // user sees. The help file format is described in help/helpfile.cpp.
 #pragma once
 

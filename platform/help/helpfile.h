@@ -2,7 +2,7 @@
 // many topics, each under its context numbers and keywords.
 //
 // helpfile.cpp describes the format and reads it; help.h builds what the viewer
-// shows from it. Nothing here knows Qt.
+// shows from it. Nothing here knows the desktop.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // A file handle is a POSIX file descriptor of this process, never below 5 (so it is
 // never 0, and never one of the standard streams), and only the descriptors opened
 // here count as handles: a stale or made-up handle cannot close or move a
-// descriptor that Qt or the C library holds. Names are the user's: relative to the
+// descriptor that the desktop or the C library holds. Names are the user's: relative to the
 // current directory, '/' the only separator; "C:" at the start is part of a name,
 // as ':' and '\' may be in any name on this system; a program spells names in its
 // own characters, which kernel/filename.cpp turns into the file system's. Failures

@@ -50,7 +50,7 @@ void showNotices() {
 
 }  // namespace
 
-// During a print job the heap keeps what it gives back. Qt's PDF writer takes two
+// During a print job the heap keeps what it gives back. The PDF writer takes two
 // blocks of 16 MB for every page it writes out (and the pages of a job are many);
 // with the C library's sliding limits the heap grew by them and was cut back at
 // each page, at the price of system calls and fresh zero pages every time. So

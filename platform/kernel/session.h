@@ -3,8 +3,8 @@
 // records through which a test sees what a user would notice.
 //
 // platform/kernel: the layer's KERNEL (start-up, memory and handles, files,
-// win.ini, resources, modules, the clock). Part of the core: no Qt; it reaches the
-// desktop only through backend/backend.h.
+// win.ini, resources, modules, the clock). Part of the core: it reaches the desktop
+// only through backend/backend.h.
 //
 // The layer's main() (boot/main.cpp) calls startSession() (boot/boot.h), then WinMain. The test
 // harness (platform/testing) starts a session the same way inside a test process and

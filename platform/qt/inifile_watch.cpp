@@ -1,6 +1,6 @@
-// inifile_watch.cpp - win.ini watched on disk: when its content changes, every
-// top-level window gets WM_WININICHANGE, so a printer chosen by editing the file
-// reaches a running program.
+// inifile_watch.cpp - win.ini watched on disk: when its content changes the backend
+// tells USER (profileChanged), which sends every top-level window WM_WININICHANGE,
+// so a printer chosen by editing the file reaches a running program.
 //
 // The watch starts the first time the profile is read (kernel/profile.cpp). Editors
 // and the profile code itself replace the file rather than rewrite it, so the
@@ -44,7 +44,7 @@ class ProfileWatch {
     std::optional<std::string> now = read_(file_);
     if (now == last_) return;
     last_ = now;
-    for (HWND hwnd : topLevelWindows()) PostMessage(hwnd, WM_WININICHANGE, 0, 0);
+    profileChanged();
   }
 
   std::string file_;

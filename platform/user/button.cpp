@@ -3,7 +3,7 @@
 //
 // The button keeps its own state (check mark, pressed) and works its own mouse and
 // Space key, so a click is BN_CLICKED to the parent exactly when the original would
-// send it; the Qt widget (qt/controls.cpp) only shows that state. A plain check box
+// send it; the backend's widget (qt/controls.cpp) only shows that state. A plain check box
 // (BS_CHECKBOX) is toggled by the program alone: a click only notifies.
 #include "backend/backend.h"
 #include "user/dialog.h"

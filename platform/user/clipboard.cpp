@@ -10,7 +10,7 @@
 // only this user can write in: $XDG_RUNTIME_DIR, else ~/.cache/vellumate (made 0700),
 // each used only when it is a real directory of this user's that nobody else may
 // write in, so no other user can take the lock first. A picture too large to hold
-// as a bitmap (a side over 32767 pixels, or more than Qt will decode) is on the
+// as a bitmap (a side over 32767 pixels, or more than the desktop will decode) is on the
 // clipboard but cannot be had: GetClipboardData answers 0 while
 // IsClipboardFormatAvailable says there is a bitmap. A program that holds the
 // clipboard but does not answer within a second leaves it empty, and the user is

@@ -4,7 +4,7 @@
 // procedure is DefDlgProc; keyboard navigation lives in user/dialog_keys.cpp, the
 // item calls (GetDlgItem*, SetDlgItem*) in user/dialog_items.cpp. The controls are
 // windows of the classes BUTTON (user/button.cpp), STATIC (user/static.cpp) and EDIT
-// (user/edit.cpp); each shows itself through a Qt widget made in qt/controls.cpp.
+// (user/edit.cpp); each shows itself through a widget the backend makes (qt/controls.cpp).
 // Message boxes (user/messagebox.cpp) are dialogs built in memory.
 #pragma once
 

@@ -1,6 +1,6 @@
 // edit.cpp - the EDIT class: a single-line text field.
 //
-// The text lives in the Qt line edit (qt/controls.cpp); this procedure answers the
+// The text lives in the backend's line edit (qt/controls.cpp); this procedure answers the
 // messages about it (WM_SETTEXT, WM_GETTEXT, EM_LIMITTEXT, EM_SETSEL ...), tells the
 // parent of focus changes and text changes, and hands the keys and mouse messages it
 // gets from the queue to the widget. A character that would take the text past its

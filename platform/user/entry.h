@@ -153,11 +153,17 @@ void editWidgetChanged(HWND hwnd);
 // --- focus and activation (user/window.cpp) --------------------------------------------
 
 // The desktop moved its focus (a click) to a widget of hwnd: follow it.
-void focusFollowsQt(HWND hwnd);
+void focusChanged(HWND hwnd);
 // The desktop activated a frame (a click on it).
-void activationFollowsQt(HWND hwnd);
+void frameActivated(HWND hwnd);
 // The user pressed the close box of a top-level window.
 void closeBoxPressed(HWND hwnd);
+
+// --- settings (user/window.cpp) ------------------------------------------------------
+
+// win.ini changed on disk (backend::watchProfile saw other bytes): every top-level
+// window gets WM_WININICHANGE.
+void profileChanged();
 
 // --- geometry the desktop changed (user/window.cpp) --------------------------------------
 

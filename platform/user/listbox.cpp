@@ -1,6 +1,6 @@
 // listbox.cpp - the LISTBOX class: a list of text rows with one selected row.
 //
-// The rows and the selection live here; the Qt list widget (qt/listbox.cpp) only
+// The rows and the selection live here; the backend's list widget (qt/listbox.cpp) only
 // shows them. The control works its own mouse and keys (click, drag, double click,
 // arrows, Home, End, Page Up, Page Down, a letter jumps to the next row that starts
 // with it), so with LBS_NOTIFY the parent hears LBN_SELCHANGE exactly when the user
@@ -290,7 +290,7 @@ void onChar(HWND hwnd, WPARAM ch) {
   if (row != LB_ERR) select(hwnd, static_cast<int>(row), true);
 }
 
-// SetFocus has given the widget Qt's focus already.
+// SetFocus has given the widget the desktop's focus already.
 void onFocus(HWND hwnd, bool gained) {
   if (styleOf(hwnd) & LBS_NOTIFY) notifyParent(hwnd, gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
 }

@@ -3,7 +3,7 @@
 // notifications an owner window gets while its menu is used, and
 // TranslateAccelerator.
 //
-// The Qt side (qt/menus.cpp) shows these records; every change here calls
+// The backend (qt/menus.cpp) shows these records; every change here calls
 // backend::menuChanged() so what the user sees follows at once. Start with LoadMenu().
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 //
 // Start with getNext(): every loop of the layer (GetMessage, runModalLoop, the loop
 // of an open menu) takes its messages there, in the order posted, input, WM_QUIT,
-// WM_PAINT, WM_TIMER, and runs Qt's event loop when nothing is waiting.
+// WM_PAINT, WM_TIMER, and runs the desktop's event loop when nothing is waiting.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -23,7 +23,7 @@ namespace platform {
 
 namespace {
 
-// The keyboard state twice: as Qt reports it now (GetAsyncKeyState) and as it was
+// The keyboard state twice: as the desktop reports it now (GetAsyncKeyState) and as it was
 // when the input message being handled was made (GetKeyState).
 struct KeyTable {
   std::array<uint8_t, 256> down{};
@@ -246,7 +246,7 @@ int getNext(MSG& m, HWND filter, UINT lo, UINT hi, int msgf, HWND idleOwner, HWN
       lastTaken = m;
       return m.message == WM_QUIT ? 0 : 1;
     }
-    // Nothing waits: tell the owner, let the harness act, then wait for Qt.
+    // Nothing waits: tell the owner, let the harness act, then wait for the desktop.
     if (idleOwner && IsWindow(idleOwner)) {
       SendMessage(idleOwner, WM_ENTERIDLE, static_cast<WPARAM>(msgf), MAKELONG(dialog, 0));
       if (stop && (*stop)()) return -1;

@@ -1,7 +1,7 @@
 // window.cpp - window classes and windows: registration, creation and destruction,
 // geometry, text, family, focus and activation, window words, system metrics.
 //
-// Start with CreateWindowEx(): it makes the record (window.h), asks the Qt side for
+// Start with CreateWindowEx(): it makes the record (window.h), asks the backend for
 // widgets (backend/backend.h) and sends the creation messages. Geometry is the layer's
 // own: a top-level window's rectangle is its client rectangle plus the frame,
 // caption and menu bar metrics that GetSystemMetrics reports.
@@ -30,8 +30,8 @@ std::vector<HWND> creationOrder;
 
 HWND theFocus = 0;
 HWND theActive = 0;
-std::vector<HWND> dying;   // windows inside DestroyWindow
-bool followingQt = false;  // a focus change that came from Qt itself
+std::vector<HWND> dying;        // windows inside DestroyWindow
+bool followingDesktop = false;  // a focus or activation change that came from the desktop
 
 bool sameName(const std::string& a, const char* b) {
   return b && strcasecmp(a.c_str(), b) == 0;
@@ -713,7 +713,7 @@ HWND FAR PASCAL SetFocus(HWND hWnd) {
   Window* w = findWindow(hWnd);
   if (!w) return 0;
   if (old == hWnd) {
-    if (!followingQt) backend::syncFocus(hWnd);
+    if (!followingDesktop) backend::syncFocus(hWnd);
     return old;
   }
   HWND top = topLevelOf(hWnd);
@@ -721,7 +721,7 @@ HWND FAR PASCAL SetFocus(HWND hWnd) {
   theFocus = hWnd;
   if (old) send(old, WM_KILLFOCUS, hWnd, 0);
   if (theFocus != hWnd || !findWindow(hWnd)) return old;
-  if (!followingQt) backend::syncFocus(hWnd);
+  if (!followingDesktop) backend::syncFocus(hWnd);
   send(hWnd, WM_SETFOCUS, old, 0);
   return old;
 }
@@ -757,11 +757,11 @@ HWND FAR PASCAL SetActiveWindow(HWND hWnd) {
 
 namespace platform {
 
-void focusFollowsQt(HWND hwnd) {
+void focusChanged(HWND hwnd) {
   if (!findWindow(hwnd) || GetFocus() == hwnd) return;
-  followingQt = true;
+  followingDesktop = true;
   SetFocus(hwnd);
-  followingQt = false;
+  followingDesktop = false;
 }
 
 namespace {
@@ -787,7 +787,11 @@ void bringForward(HWND h) {
 
 }  // namespace
 
-void activationFollowsQt(HWND hwnd) {
+void profileChanged() {
+  for (HWND hwnd : topLevelWindows()) PostMessage(hwnd, WM_WININICHANGE, 0, 0);
+}
+
+void frameActivated(HWND hwnd) {
   HWND top = topLevelOf(hwnd);
   if (!top || top == GetActiveWindow()) return;
   if (!IsWindowEnabled(top)) {
@@ -796,9 +800,9 @@ void activationFollowsQt(HWND hwnd) {
     if (HWND holder = windowHoldingInput(top)) bringForward(holder);
     return;
   }
-  followingQt = true;
+  followingDesktop = true;
   SetActiveWindow(top);
-  followingQt = false;
+  followingDesktop = false;
 }
 
 void closeBoxPressed(HWND hwnd) {

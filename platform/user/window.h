@@ -1,7 +1,7 @@
 // window.h - window records of the layer as USER's parts see them.
 //
 // platform/user: the layer's USER (windows, messages and input, menus, dialogs
-// and controls, painting and update regions). Part of the core: no Qt; the
+// and controls, painting and update regions). Part of the core: the
 // backend shows its windows and calls it through user/entry.h.
 //
 // The records themselves and what the backend may read of them are in
