@@ -4,7 +4,8 @@
 # starts an XDND drag of a file, and carries the drag onto VELLUMAT's card.
 #   1. A text file, and two card files at once, are refused: the drag ends refused
 #      and the card stays untitled.
-#   2. A card file is taken and opened: the title shows its name.
+#   2. A card file dropped on a changed card is taken, the save prompt answered No,
+#      and the card opened: the title shows its name.
 bin=$1
 . "$(dirname "$0")/xvfb.sh"
 . "$(dirname "$0")/card_files.sh"
@@ -53,8 +54,13 @@ drag dropped.vmd second.vmd
 [ "$verdict" = refused ] || fail "two card files dropped on the card were '$verdict', not refused"
 [ -n "$(wait_window "Vellumate - \(Untitled\)")" ] || fail "a refused drop changed the card"
 
+# The card gets a line, so the drop asks first whether to save it.
+press_keys "$main" alt+e t
 drag dropped.vmd
 [ "$verdict" = taken ] || fail "a card file dropped on the card was '$verdict', not taken"
+prompt=$(wait_window "^Vellumate$")
+[ -n "$prompt" ] || fail "the drop on a changed card asked nothing"
+press_keys "$prompt" n
 [ -n "$(wait_window "Vellumate - \(dropped\.vmd\)")" ] || fail "the dropped card did not open"
 
 kill "$pid" 2>/dev/null
