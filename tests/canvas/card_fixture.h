@@ -9,11 +9,14 @@
 
 #include <string>
 
+#include "canvas/menu.h"
 #include "canvas/paint.h"
+#include "canvas/undo.h"
 #include "shell/state.h"
 #include "shell/vellumat.h"
 #include "testing/harness.h"
 #include "testing/recording_driver.h"
+#include "text/text.h"
 
 namespace card {
 
@@ -71,6 +74,22 @@ inline void closeProgram(platform::testing::Session& s) {
   bool prompt = sys.cardChanged != 0;
   PostMessage(hWndMain, WM_CLOSE, 0, 0);
   if (prompt) s.then([&s] { s.key('N'); });
+}
+
+// A business card with a 96 x 48 picture at the top-left corner and two lines below
+// it, as if just opened: nothing selected, unchanged, with no history.
+inline void openedCard() {
+  if (sys.cardType != CARD_BUSINESS) CheckCardType(hWndMain, CARD_BUSINESS);
+  NewCard(hWndMain);
+  putOnClipboard(hWndMain, makePicture(96, 48, RECT{10, 10, 40, 30}));
+  PasteCardBitmap(hWndMain);
+  EditTextObject(hWndMain, -1, "First line", 3, 0);
+  EditTextObject(hWndMain, -1, "Second line", 4, 0);
+  objectSelected = OBJECT_NONE;
+  sys.cardChanged = 0;
+  ClearUndo();
+  InvalidateRect(hWndMain, NULL, TRUE);
+  UpdateWindow(hWndMain);
 }
 
 inline std::string rectText(const RECT& rc) {

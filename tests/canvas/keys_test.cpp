@@ -21,20 +21,6 @@ using platform::testing::Session;
 
 namespace {
 
-// A 96 x 48 picture at the top-left corner and two lines below it, nothing selected.
-void BaseCard() {
-  NewCard(hWndMain);
-  card::putOnClipboard(hWndMain, card::makePicture(96, 48, RECT{10, 10, 40, 30}));
-  PasteCardBitmap(hWndMain);
-  EditTextObject(hWndMain, -1, "First line", 3, 0);
-  EditTextObject(hWndMain, -1, "Second line", 4, 0);
-  objectSelected = OBJECT_NONE;
-  sys.snap = 0;
-  ClearUndo();
-  InvalidateRect(hWndMain, NULL, TRUE);
-  UpdateWindow(hWndMain);
-}
-
 std::vector<uint32_t> Screen(Session& s) {
   std::vector<uint32_t> out;
   for (int y = 0; y < 168; y++)
@@ -50,7 +36,7 @@ TEST(CardKeys, TabGoesThroughThePictureThenTheLinesDrawnAsAClickSelects) {
   std::vector<int16_t> order;
   std::vector<uint32_t> byTab[3], byClick[3];
   s.then([&] { s.key(VK_RETURN); });
-  s.then([&] { BaseCard(); });
+  s.then([&] { card::openedCard(); });
   for (int i = 0; i < 4; i++)
     s.then([&, i] {
       if (i > 0) {
@@ -149,7 +135,7 @@ TEST(CardKeys, ArrowsMoveByAPixelOrToTheNextGridLineAndShiftStretchesThePicture)
   s.then([&] { s.key(VK_RETURN); });
   for (const Case& c : cases) {
     s.then([&] {
-      BaseCard();
+      card::openedCard();
       sys.snap = c.snap;
       objectSelected = c.object;
       destRectLP = c.start;
@@ -189,7 +175,7 @@ TEST(CardKeys, ARunOfArrowPressesOnOneObjectIsOneStepOfUndo) {
   int16_t left0 = 0, afterRun = 0, afterOneUndo = 0, afterSplitUndo = 0, stepsSplit = 0;
   s.then([&] { s.key(VK_RETURN); });
   s.then([&] {
-    BaseCard();
+    card::openedCard();
     left0 = cardText[0].textRectLP.left;
     s.key(VK_TAB);  // the picture
     s.key(VK_TAB);  // the first line
@@ -233,7 +219,7 @@ TEST(CardKeys, EnterEditsTheSelectedLineAndBeepsOnThePicture) {
   size_t beeps = 0;
   s.then([&] { s.key(VK_RETURN); });
   s.then([&] {
-    BaseCard();
+    card::openedCard();
     s.key(VK_TAB);
   });
   s.then([&] {

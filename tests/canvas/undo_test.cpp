@@ -54,22 +54,6 @@ Item MenuItem(WORD id) {
   return Item{buf, (GetMenuState(hMenu, id, MF_BYCOMMAND) & MF_GRAYED) != 0};
 }
 
-// A business card with a 96 x 48 picture at the top left and two lines, as if
-// just opened: unchanged, with no history.
-void BaseCard() {
-  if (sys.cardType != CARD_BUSINESS) CheckCardType(hWndMain, CARD_BUSINESS);
-  NewCard(hWndMain);
-  card::putOnClipboard(hWndMain, card::makePicture(96, 48, RECT{10, 10, 40, 30}));
-  PasteCardBitmap(hWndMain);
-  EditTextObject(hWndMain, -1, "First line", 3, 0);
-  EditTextObject(hWndMain, -1, "Second line", 4, 0);
-  objectSelected = OBJECT_NONE;
-  sys.cardChanged = 0;
-  ClearUndo();
-  InvalidateRect(hWndMain, NULL, TRUE);
-  UpdateWindow(hWndMain);
-}
-
 // The middle of a text line, client pixels.
 POINT LineMiddle(int16_t i) {
   const RECT& r = cardText[i].textRectLP;
@@ -180,7 +164,7 @@ TEST(Undo, EachChangeUndoneGivesBackTheSavedCardAndRedoneTheChangedOne) {
   s.then([&] { s.key(VK_RETURN); });
   for (size_t i = 0; i < changes.size(); i++) {
     s.then([&, i] {
-      BaseCard();
+      card::openedCard();
       s.advance(2000);
       got[i].saved = CardBytes(dir + "/saved.vmd");
     });
@@ -236,7 +220,7 @@ TEST(Undo, KeepsTheLastHundredStepsEachWay) {
   Item undoAtLimit{}, redoAtTop{};
   s.then([&] { s.key(VK_RETURN); });
   s.then([&] {
-    BaseCard();
+    card::openedCard();
     left0 = cardText[0].textRectLP.left;
   });
   for (int i = 0; i < UNDO_LIMIT + 1; i++) s.then([&] { NudgeLine(s); });
@@ -272,7 +256,7 @@ TEST(Undo, NewAndOpenStartAfreshAndASaveKeepsTheSteps) {
   std::string title;
   ASSERT_EQ(chdir(s.tempDir().c_str()), 0);
   s.then([&] { s.key(VK_RETURN); });
-  s.then([&] { BaseCard(); });
+  s.then([&] { card::openedCard(); });
   s.then([&] { NudgeLine(s); });
   s.then([&] {
     lstrcpy(cardFilename, "kept.vmd");
@@ -316,7 +300,7 @@ TEST(Undo, UndoingBackToTheSavedCardLeavesItUnchangedForTheSavePrompt) {
   std::vector<int16_t> changed;
   size_t boxesBefore = 0;
   s.then([&] { s.key(VK_RETURN); });
-  s.then([&] { BaseCard(); });
+  s.then([&] { card::openedCard(); });
   s.then([&] { NudgeLine(s); });
   s.then([&] {
     lstrcpy(cardFilename, "saved.vmd");
