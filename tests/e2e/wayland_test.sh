@@ -21,16 +21,23 @@
 # nobody else's.
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 case "${WAYLAND_TEST_STAGE:-}" in
   "")
     [ "$(id -u)" = 0 ] && exec env WAYLAND_TEST_STAGE=private unshare --mount --net --propagation private bash "$0" "$bin"
     WAYLAND_TEST_STAGE=session exec dbus-run-session -- bash "$0" "$bin"
     ;;
   private)
-    mount -t tmpfs -o mode=1777 tmpfs /tmp && mkdir -m 1777 /tmp/.X11-unix || exit 1
+    # The tree and the build are bound into the private /tmp, so that nobody reaches
+    # them wherever they lie (a clone under /tmp, which the private /tmp hides, or
+    # under a folder only root may enter).
+    mount -t tmpfs -o mode=1777 tmpfs /mnt && mkdir -p /mnt/tree /mnt/bin &&
+      mount --bind "$root" /mnt/tree && mount --bind "$bin" /mnt/bin && mount --move /mnt /tmp &&
+      mkdir -m 1777 /tmp/.X11-unix || exit 1
+    lsan=${LSAN_OPTIONS:-}
     exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-      env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
-      WAYLAND_TEST_STAGE=session dbus-run-session -- bash "$0" "$bin"
+      env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 LSAN_OPTIONS="${lsan//$root//tmp/tree}" \
+      WAYLAND_TEST_STAGE=session dbus-run-session -- bash /tmp/tree/tests/e2e/wayland_test.sh /tmp/bin
     ;;
 esac
 
