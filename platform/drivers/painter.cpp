@@ -91,9 +91,11 @@ bool SpoolFile::finish() {
   if (!file_.isOpen()) return false;
   errno = 0;
   bool ok = file_.flush() && file_.error() == QFileDevice::NoError;
-  if (!ok) {
-    // Qt keeps the system's words of the first write that failed, and calls a
-    // full disk a resource error.
+  if (!ok && errno != 0) {
+    noteFailure(errno);  // the write the flush made
+  } else if (!ok) {
+    // An earlier write failed: Qt keeps its words, and calls a full disk a
+    // resource error.
     failure_ = file_.errorString().toStdString();
     outOfRoom_ = file_.error() == QFileDevice::ResourceError || failure_ == std::strerror(ENOSPC) ||
                  failure_ == std::strerror(EDQUOT);

@@ -4,8 +4,10 @@
 // and nothing left behind by a job. The printer draws at 144 dots per inch, so one
 // device pixel is 10 twips and a sheet place lands on whole pixels.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1011,4 +1013,38 @@ TEST(PdfJob, ADocumentThatCannotBeFinishedIsToldAsAFailure) {
   EXPECT_EQ(job.seen, (std::vector<std::string>{"print dialog", "paper prompt", "main window"}));
   EXPECT_EQ(fileBytes(pdf), "<no file>");
   expectNothingLeft(job);
+}
+
+// A PDF that cannot be written whole (the file may not grow past 200 bytes) is a
+// failed print, and a message names the file and what the system said; the
+// earlier file stays and nothing is left beside it.
+TEST(PdfJob, AFileThatCannotBeWrittenIsNamedWithTheCause) {
+  Session s;
+  std::string dir = s.tempDir() + "/out";
+  std::string pdf = dir + "/cards.pdf";
+  ASSERT_EQ(system(("mkdir -p '" + dir + "' && printf 'the earlier job' >'" + pdf + "'").c_str()), 0);
+  WriteProfileString("windows", "device", ("Proof,PDF," + pdf).c_str());
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit was{};
+  getrlimit(RLIMIT_FSIZE, &was);
+  Job job(s);
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    putPicture();
+    rlimit small{200, was.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+  });
+  job.print("1", IDC_PRREQ_FINAL);
+  job.paper(VK_RETURN);
+  job.answerBox();  // "Print failed!!"
+  s.then([&] { setrlimit(RLIMIT_FSIZE, &was); });
+  job.answerBox();  // what the driver says of the file
+  job.exit();
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  std::vector<std::string> texts;
+  for (const auto& b : s.records().messageBoxes) texts.push_back(b.text);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"Cannot write " + pdf + ": File too large.", "Print failed!!"}));
+  EXPECT_EQ(fileBytes(pdf), "the earlier job");
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"cards.pdf"}));
 }
