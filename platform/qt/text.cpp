@@ -1,7 +1,8 @@
 // text.cpp - the Qt side of GDI text (backend/backend.h): a font description becomes a
 // QFont of an exact pixel size, measured with QFontMetrics and rasterised into a
 // coverage mask that GDI blends onto its own pixels. Fonts, their measurements and
-// rasterised strings are cached by request (see CachedFont).
+// rasterised strings are cached by request (see CachedFont), and made on a thread
+// of their own (see FontThread).
 //
 // Face names of the classic platform ("Helv", "Tms Rmn", "System" ...) and an
 // empty face with a family hint are mapped onto the DejaVu families; any other
@@ -16,8 +17,12 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -99,6 +104,56 @@ QFont makeFont(const FontRequest& r) {
   return f;
 }
 
+// --- the font thread -----------------------------------------------------------
+//
+// Every QFont, measurement and rasterised string of GDI's text is made on one
+// thread of its own while the caller waits. Qt keeps its fonts in a cache for each
+// thread, and sweeps the main thread's cache on a ten-second timer for as long as
+// it holds more than a few megabytes of them, as a card in many faces and sizes
+// makes it: held on a thread of their own, the card's fonts never wake an idle
+// program. Only one side runs at a time, so what the jobs touch needs no lock.
+class FontThread {
+ public:
+  void run(const std::function<void()>& job) {
+    if (std::this_thread::get_id() == id_) {
+      job();
+      return;
+    }
+    std::unique_lock lock(mutex_);
+    job_ = &job;
+    wake_.notify_one();
+    done_.wait(lock, [this] { return job_ == nullptr; });
+  }
+
+  FontThread() {
+    std::thread worker([this] { loop(); });
+    id_ = worker.get_id();
+    worker.detach();  // it waits for work for as long as the program runs
+  }
+
+ private:
+  void loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return job_ != nullptr; });
+      (*job_)();
+      job_ = nullptr;
+      done_.notify_one();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void()>* job_ = nullptr;
+  std::thread::id id_;
+};
+
+// Made once and never destroyed: the thread outlives every static object.
+void onFontThread(const std::function<void()>& job) {
+  static FontThread* thread = new FontThread;
+  thread->run(job);
+}
+
 // QFont setup is not free and a paint asks for the same few fonts again and again:
 // the programs create and delete a font for every line they draw, but the request
 // it maps to repeats. Each request keeps its font, its facts, and the widths and
@@ -123,8 +178,9 @@ template <typename T>
 using StringMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
 
 struct CachedFont {
-  QFont font;
+  QFont font;  // used on the font thread only
   QFontMetrics metrics;
+  QFont pageFont;  // the same font for the main thread, which paints pages in it
   bool hasFacts = false;
   FontFacts facts;
   StringMap<int> widths;
@@ -133,7 +189,7 @@ struct CachedFont {
   std::map<std::pair<bool, double>, StringMap<GlyphRun>> scaledRuns;
   std::map<double, QFont> scaledFonts;
 
-  explicit CachedFont(const QFont& f) : font(f), metrics(f) {}
+  CachedFont(const QFont& f, const QFont& page) : font(f), metrics(f), pageFont(page) {}
 };
 
 std::map<Key, CachedFont>& fonts() {
@@ -157,14 +213,20 @@ CachedFont& cachedEntry(const FontRequest& r) {
   std::map<Key, CachedFont>& cache = fonts();
   Key k = keyOf(r);
   auto it = cache.find(k);
-  if (it == cache.end()) it = cache.emplace(k, makeFont(r)).first;
+  if (it == cache.end()) {
+    onFontThread([&] {
+      QFont f = makeFont(r);
+      // A QFont of its own, which the font thread never resolves, for the main
+      // thread to resolve in its cache.
+      QFont page = baseFont(r, f.pixelSize());
+      page.setStretch(f.stretch());
+      it = cache.emplace(std::piecewise_construct, std::forward_as_tuple(k), std::forward_as_tuple(f, page))
+               .first;
+    });
+  }
   lastRequest = r;
   last = &it->second;
   return it->second;
-}
-
-const QFont& cachedFont(const FontRequest& r) {
-  return cachedEntry(r).font;
 }
 
 // Empties the run maps but keeps them: renderText holds one while it drops.
@@ -269,15 +331,8 @@ GlyphRun rasteriseScaled(CachedFont& cached, const QString& text, bool antialias
   });
 }
 
-}  // namespace
-
-QFont fontFor(const FontRequest& request) {
-  return cachedFont(request);
-}
-
-const FontFacts& matchFont(const FontRequest& request) {
-  CachedFont& cached = cachedEntry(request);
-  if (cached.hasFacts) return cached.facts;
+// What a font's metrics say of it, into its cache entry.
+void findFacts(CachedFont& cached, const FontRequest& request) {
   const QFont& f = cached.font;
   const QFontMetrics& fm = cached.metrics;
   FontFacts facts;
@@ -293,6 +348,17 @@ const FontFacts& matchFont(const FontRequest& request) {
   facts.face = familyOf(info.family()).toStdString();  // the face, as the printer lists it
   cached.facts = facts;
   cached.hasFacts = true;
+}
+
+}  // namespace
+
+QFont fontFor(const FontRequest& request) {
+  return cachedEntry(request).pageFont;
+}
+
+const FontFacts& matchFont(const FontRequest& request) {
+  CachedFont& cached = cachedEntry(request);
+  if (!cached.hasFacts) onFontThread([&] { findFacts(cached, request); });
   return cached.facts;
 }
 
@@ -303,7 +369,8 @@ int textWidth(const FontRequest& request, const char* s, int n) {
   auto it = cached.widths.find(key);
   if (it != cached.widths.end()) return it->second;
   if (cached.widths.size() >= kMaxWidths) cached.widths.clear();
-  int w = cached.metrics.horizontalAdvance(fromProgramText(s, static_cast<size_t>(n)));
+  int w = 0;
+  onFontThread([&] { w = cached.metrics.horizontalAdvance(fromProgramText(s, static_cast<size_t>(n))); });
   cached.widths.emplace(std::string(key), w);
   return w;
 }
@@ -317,9 +384,11 @@ const GlyphRun& renderText(const FontRequest& request, const char* s, int n, boo
   std::string_view key(s, static_cast<size_t>(n));
   auto it = runs.find(key);
   if (it != runs.end()) return it->second;
-  QString text = fromProgramText(s, static_cast<size_t>(n));
-  GlyphRun run =
-      scale == 1.0 ? rasterise(cached, text, antialias) : rasteriseScaled(cached, text, antialias, scale);
+  GlyphRun run;
+  onFontThread([&] {
+    QString text = fromProgramText(s, static_cast<size_t>(n));
+    run = scale == 1.0 ? rasterise(cached, text, antialias) : rasteriseScaled(cached, text, antialias, scale);
+  });
   size_t bytes = run.coverage.size() + run.spans.size() * sizeof(GlyphRun::Span) + run.rowStart.size() * 4;
   if (runBytes + bytes > kMaxRunBytes) dropRuns();
   runBytes += bytes;
