@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
 #include <QMenuBar>
 #include <QMimeData>
@@ -258,15 +259,53 @@ struct Shown {
 };
 std::unordered_map<HWND, Shown> shown;
 
+// An icon that hands out its pictures as they are. A QIcon made of pixmaps keeps
+// a copy of every picture it hands out in Qt's pixmap cache, which is swept on a
+// thirty-second timer for as long as it holds anything: a window's icon would
+// wake an idle program.
+class PictureIcon : public QIconEngine {
+ public:
+  explicit PictureIcon(QList<QPixmap> pictures) : pictures_(std::move(pictures)) {}
+
+  void paint(QPainter* p, const QRect& r, QIcon::Mode, QIcon::State) override {
+    p->drawPixmap(r, nearest(r.size()));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    QPixmap picture = nearest(size);
+    return picture.size() == size ? picture
+                                  : picture.scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    QSize own = nearest(size).size();
+    return own == size ? own : own.scaled(size, Qt::KeepAspectRatio);
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (const QPixmap& p : pictures_) sizes << p.size();
+    return sizes;
+  }
+  QString key() const override { return QStringLiteral("PictureIcon"); }
+  QIconEngine* clone() const override { return new PictureIcon(*this); }
+
+ private:
+  // The smallest picture at least as large as asked for, else the largest.
+  QPixmap nearest(const QSize& size) const {
+    QPixmap best = pictures_.back();
+    for (const QPixmap& p : pictures_)
+      if (p.width() >= size.width() && p.height() >= size.height() && p.width() < best.width()) best = p;
+    return best;
+  }
+
+  QList<QPixmap> pictures_;  // ascending
+};
+
 // The window's icon at its own size and pixel-doubled, which a desktop shows in
 // a dock or a window switcher as sharply as the picture is drawn.
 QIcon desktopIcon(HWND hwnd) {
   QPixmap picture = iconPixmap(windowIcon(hwnd));
-  QIcon icon;
-  if (picture.isNull()) return icon;
-  icon.addPixmap(picture);
-  icon.addPixmap(picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-  return icon;
+  if (picture.isNull()) return QIcon();
+  return QIcon(new PictureIcon(
+      {picture, picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)}));
 }
 
 QWidget* parentClientWidget(const Window& w) {
