@@ -13,9 +13,11 @@
 // Batches of moves alternate between the two processes, so both see the same load.
 // Inside VELLUMAT the window procedure's handling of each move (the synchronous
 // repaint of the card included) is timed as well, and so is a full repaint of the
-// card. At the end each side checks that the X server shows what it painted.
+// card, and each side's CPU time over a batch of moves, a step. At the end each
+// side checks that the X server shows what it painted.
 //
 //   drag_bench [--rounds R] [--moves N]
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +54,13 @@ constexpr UINT WM_BENCH_FULL = WM_USER + 0x300;
 // "f ..." (a full repaint): the handler's own time, input entry to pixels, input
 // entry to the handler. A batch ends with "done"; "check" is answered
 // "check MISMATCHED TOTAL RSS_KB".
+
+// Microseconds of CPU the process (all its threads) has used, user and system.
+double cpuUs() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+}
 
 void reply(const char* fmt, double a = 0, double b = 0, double c = 0) {
   std::printf(fmt, a, b, c);
@@ -114,6 +123,8 @@ class Driver {
     if (std::sscanf(line.c_str(), "moves %d", &count) == 1) {
       kind_ = 'm';
       left_ = count;
+      steps_ = count;
+      cpuStart_ = cpuUs();
       // Successive drags start 20 pixels apart, so no press makes a double click
       // with the one before. The real pointer rests there first, so the layer's
       // confinement of the cursor to the card moves nothing and brings no motion.
@@ -126,6 +137,8 @@ class Driver {
     } else if (std::sscanf(line.c_str(), "full %d", &count) == 1) {
       kind_ = 'f';
       left_ = count;
+      steps_ = count;
+      cpuStart_ = cpuUs();
       step();
     } else if (line == "check") {
       check();
@@ -165,9 +178,10 @@ class Driver {
     }
     if (kind_ == 'm') {
       release(pressX_);
-      QTimer::singleShot(kSettleMs, Qt::PreciseTimer, [] { reply("done\n"); });
+      QTimer::singleShot(kSettleMs, Qt::PreciseTimer,
+                         [this] { reply("done %.1f %.0f\n", cpuUs() - cpuStart_, steps_); });
     } else {
-      reply("done\n");
+      reply("done %.1f %.0f\n", cpuUs() - cpuStart_, steps_);
     }
   }
 
@@ -195,6 +209,7 @@ class Driver {
   int left_ = 0, dx_ = 0, stepId_ = 0, drags_ = 0, pressX_ = kPressX;
   bool waiting_ = false, handled_ = false;
   double start_ = 0, inside_ = 0, deliver_ = 0;
+  double cpuStart_ = 0, steps_ = 0;  // the process's CPU time when the batch began, its steps
 };
 
 // --- VELLUMAT ---------------------------------------------------------------------------------
@@ -403,6 +418,7 @@ struct Samples {
   std::vector<double> inside, total;
   std::vector<double> deliver, after;  // input entry to handler; handler's return to pixels
   int lost = 0;                        // steps that painted nothing
+  std::vector<double> cpu;             // CPU of the process a step, each batch's
 };
 
 bool batch(Child& c, const char* command, Samples& into) {
@@ -412,6 +428,12 @@ bool batch(Child& c, const char* command, Samples& into) {
     if (l.empty()) {
       std::fprintf(stderr, "%s ended during \"%s\"\n", c.name, command);
       return false;
+    }
+    double cpu, steps;
+    if (std::sscanf(l.c_str(), "done %lf %lf", &cpu, &steps) == 2) {
+      // The batch's CPU, its press and release with it, a step.
+      if (steps > 0) into.cpu.push_back(cpu / steps / 1000);
+      return true;
     }
     if (l.rfind("done", 0) == 0) return true;
     double inside, total, deliver;
@@ -496,6 +518,11 @@ int runParent(const char* self, int rounds, int moves) {
               probe::median(oursMoves.deliver), probe::median(peerMoves.deliver));
   std::printf("    handler's return to pixels, VELLUMAT / plain Qt         %6.3f / %.3f ms\n",
               probe::median(oursMoves.after), probe::median(peerMoves.after));
+  double cpuOurs = probe::median(oursMoves.cpu), cpuPeer = probe::median(peerMoves.cpu);
+  std::printf(
+      "  CPU of the process a drag step, VELLUMAT / plain Qt        %6.3f / %.3f ms = %.2f x   goal <= 1.20 "
+      "x: %s\n",
+      cpuOurs, cpuPeer, cpuOurs / cpuPeer, verdict(cpuOurs <= 1.2 * cpuPeer));
   std::printf("  full repaint of the worst card inside VELLUMAT            %6.3f ms   goal <= 1.000 ms: %s\n",
               fullInside, verdict(fullInside <= 1.0));
   std::printf("  full repaint to pixels handed to X, VELLUMAT / plain Qt   %6.3f / %.3f ms\n", fullTotal,
