@@ -321,11 +321,6 @@ std::string programDirectory();  // the folder of the running program, "" when u
 
 }  // namespace platform::qt
 
-namespace platform::drivers {
-// The CUPS server's default queue, "" when no server answers (drivers/cups.cpp).
-std::string cupsDefaultDestination();
-}  // namespace platform::drivers
-
 namespace platform {
 namespace backend = qt;
 }  // namespace platform

@@ -19,14 +19,23 @@ int showMessage(const std::string& text, uint16_t style) {
   return MessageBox(GetActiveWindow(), text.c_str(), nullptr, style);
 }
 
+// A new win.ini names the CUPS default queue when a CUPS server answers: a device
+// without a name, which the CUPS driver takes for the default queue of the moment,
+// so that a user who never chose a printer prints where CUPS says. Else a PDF
+// printer that asks for its file: every machine has one.
+std::string newPrinter() {
+  return drivers::cupsDefaultDestination().empty() ? "PDF Printer,PDF,FILE:" : ",CUPS,CUPS:";
+}
+
 }  // namespace
 
 uint16_t startSession(int* argc, char** argv) {
   if (openSession()) {
+    setDefaultPrinter(newPrinter);
+    setMessageShower(showMessage);
     backend::startApplication(argc, argv);
     drivers::registerBuiltinDrivers();
     registerBuiltinClasses();
-    setMessageShower(showMessage);
   }
   return sessionInstance();
 }

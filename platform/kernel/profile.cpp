@@ -42,13 +42,9 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 std::string toldProblem;  // what the user was last told of win.ini; "" once it read well
 
-// A new win.ini names the CUPS default queue as the printer when a CUPS server
-// answers: a device without a name, which the CUPS driver takes for the default
-// queue of the moment, so that a user who never chose a printer prints where CUPS
-// says. Else it names a PDF printer that asks for its file: every machine has one.
+// A new win.ini names the printer the start of the session says (boot/boot.cpp).
 std::string defaults() {
-  if (!platform::drivers::cupsDefaultDestination().empty()) return "[windows]\ndevice=,CUPS,CUPS:\n";
-  return "[windows]\ndevice=PDF Printer,PDF,FILE:\n";
+  return "[windows]\ndevice=" + platform::defaultPrinter() + "\n";
 }
 
 // The user's settings folder, "" when there is none.

@@ -98,6 +98,18 @@ uint16_t programInstance() {
   return instance;
 }
 
+namespace {
+DefaultPrinter defaultPrinterOf = nullptr;
+}  // namespace
+
+void setDefaultPrinter(DefaultPrinter which) {
+  defaultPrinterOf = which;
+}
+
+std::string defaultPrinter() {
+  return defaultPrinterOf ? defaultPrinterOf() : "PDF Printer,PDF,FILE:";
+}
+
 void setMessageShower(MessageShower show) {
   messageShower = show;
 }

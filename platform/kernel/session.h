@@ -59,6 +59,13 @@ using MessageShower = int (*)(const std::string& text, uint16_t style);
 void setMessageShower(MessageShower show);
 int askUser(const std::string& text, uint16_t style);
 
+// The printer a new win.ini names (the value of [windows] device=), which only the
+// start of the session can tell, as it knows the printer drivers; without it a PDF
+// printer that asks for its file, which every machine has.
+using DefaultPrinter = std::string (*)();
+void setDefaultPrinter(DefaultPrinter which);
+std::string defaultPrinter();
+
 // --- clock ----------------------------------------------------------------
 
 // Milliseconds since the session started. Tests may switch to a manual clock that
