@@ -273,157 +273,192 @@ struct StretchJob {
   uint32_t srcZero, srcOne;  // a monochrome source's black and white on a colour target
 };
 
-void fastStretchRows(const StretchJob& j, const IRect& a) {
-  Scratch& tmp = scratch();
-  unsigned table = (j.rop >> 16) & 0xFF;
-  bool monoDst = j.px->bitsPerPixel == 1;
-  bool monoSrc = j.sp != nullptr && j.sp->bitsPerPixel == 1;
-  bool uniform = !j.usesPattern || j.brush->brush->brushStyle == BS_SOLID;
-  uint32_t uniformP = 0;
-  if (j.usesPattern && uniform) j.brush->at(0, 0, uniformP);
-
-  // The source columns of each destination column of a, cut to the source.
-  int loX = 0, hiX = 0;
-  std::vector<std::pair<int, int>>& span = tmp.cols;
-  size_t base = span.size();  // cols holds the whole destination's spans first
-  if (j.usesSource) {
-    loX = j.sp->width;
-    for (int x = a.left; x < a.right; ++x) {
-      auto [x0, x1] = span[static_cast<size_t>(x - j.dr.left)];
-      x0 = std::max(x0, 0);
-      x1 = std::min(x1, j.sp->width);
-      span.push_back({x0, x1});
-      if (x0 < x1) {
-        loX = std::min(loX, x0);
-        hiX = std::max(hiX, x1);
-      }
-    }
-    if (loX >= hiX) {
-      span.resize(base);
-      return;  // nothing of the source falls on a
+// The source columns of each destination column of a, cut to the source, appended
+// to the scratch columns (which hold the whole destination's spans first), with the
+// source columns they reach, [loX, hiX). False when nothing of the source falls on a.
+bool cutColumns(const StretchJob& j, const IRect& a, std::vector<std::pair<int, int>>& span, int& loX,
+                int& hiX) {
+  loX = j.sp->width;
+  hiX = 0;
+  for (int x = a.left; x < a.right; ++x) {
+    auto [x0, x1] = span[static_cast<size_t>(x - j.dr.left)];
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, j.sp->width);
+    span.push_back({x0, x1});
+    if (x0 < x1) {
+      loX = std::min(loX, x0);
+      hiX = std::max(hiX, x1);
     }
   }
-  const std::pair<int, int>* cut = span.data() + base;
-  // A monochrome source's span of up to nine pixels lies in the 16 bits from its
-  // first pixel's byte: the byte (counted from loX's) and the span's bits there.
-  std::vector<std::pair<int, uint16_t>>& windows = tmp.windows;
+  return loX < hiX;
+}
+
+// A monochrome source's span of up to nine pixels lies in the 16 bits from its
+// first pixel's byte: for each column, the byte (counted from loX's) and the span's
+// bits there; a mask of 0 for a longer span.
+void monoWindows(const std::pair<int, int>* cut, int n, int loX,
+                 std::vector<std::pair<int, uint16_t>>& windows) {
   windows.clear();
-  if (monoSrc)
-    for (int x = a.left; x < a.right; ++x) {
-      auto [x0, x1] = cut[x - a.left];
-      uint16_t mask = 0;
-      if (x0 < x1 && x1 - x0 <= 9)
-        for (int xx = x0; xx < x1; ++xx) mask |= static_cast<uint16_t>(0x8000 >> (xx - (x0 & ~7)));
-      windows.push_back({(x0 >> 3) - (loX >> 3), mask});
-    }
-  bool plainCopy = table == 0xCC;
+  for (int i = 0; i < n; ++i) {
+    auto [x0, x1] = cut[i];
+    uint16_t mask = 0;
+    if (x0 < x1 && x1 - x0 <= 9)
+      for (int xx = x0; xx < x1; ++xx) mask |= static_cast<uint16_t>(0x8000 >> (xx - (x0 & ~7)));
+    windows.push_back({(x0 >> 3) - (loX >> 3), mask});
+  }
+}
 
-  for (int y = a.top; y < a.bottom; ++y) {
-    RowAccess out(*j.px, y);
-    // The source rows under this destination row, merged into one.
-    const uint8_t* line = nullptr;       // monochrome: bytes from byte loX / 8 on
-    const uint32_t* words = nullptr;     // colour, several rows merged: words from loX on
-    const uint8_t* colourRow = nullptr;  // colour, one row: that row
+// The source rows under one destination row, merged into one.
+struct SourceRow {
+  const uint8_t* line = nullptr;       // monochrome: bytes from byte loX / 8 on
+  const uint32_t* words = nullptr;     // colour, several rows merged: words from loX on
+  const uint8_t* colourRow = nullptr;  // colour, one row: that row
+};
+
+// False when nothing of the source falls on destination row y.
+bool mergeSourceRows(const StretchJob& j, int y, int loX, int hiX, bool monoSrc, Scratch& tmp,
+                     SourceRow& out) {
+  auto [y0, y1] = tmp.rows[static_cast<size_t>(y - j.dr.top)];
+  y0 = std::max(y0, 0);
+  y1 = std::min(y1, j.sp->height);
+  if (y0 >= y1) return false;
+  auto rowOf = [&](int yy) {
+    return j.sp->bits.data() + static_cast<size_t>(yy) * static_cast<size_t>(j.sp->stride);
+  };
+  const uint8_t* row0 = rowOf(y0);
+  if (monoSrc) {
+    size_t b0 = static_cast<size_t>(loX >> 3), b1 = static_cast<size_t>(((hiX - 1) >> 3) + 1);
+    // One byte more than the span needs, so every 16-bit window can be read.
+    tmp.bytes.assign(row0 + b0, row0 + b1);
+    tmp.bytes.push_back(0);
+    for (int yy = y0 + 1; yy < y1; ++yy) {
+      const uint8_t* r = rowOf(yy);
+      for (size_t b = b0; b < b1; ++b)
+        tmp.bytes[b - b0] = j.orMerge ? (tmp.bytes[b - b0] | r[b]) : (tmp.bytes[b - b0] & r[b]);
+    }
+    out.line = tmp.bytes.data();
+  } else if (y1 - y0 == 1) {
+    out.colourRow = row0;
+  } else {
+    tmp.words.resize(static_cast<size_t>(hiX - loX));
+    for (int yy = y0; yy < y1; ++yy) {
+      const uint8_t* r = rowOf(yy);
+      for (int xx = loX; xx < hiX; ++xx) {
+        uint32_t v;
+        std::memcpy(&v, r + static_cast<size_t>(xx) * 4, 4);
+        uint32_t& w = tmp.words[static_cast<size_t>(xx - loX)];
+        w = yy == y0 ? v : j.orMerge ? (w | v) : (w & v);
+      }
+    }
+    out.words = tmp.words.data();
+  }
+  return true;
+}
+
+// Whether the monochrome source is white under one destination column: the merged
+// bits of its span, from the 16-bit window when the span has one.
+inline bool monoSpanValue(const uint8_t* line, int lineBase, std::pair<int, int> span,
+                          std::pair<int, uint16_t> window, bool orMerge) {
+  auto [offset, mask] = window;
+  if (mask != 0) {
+    unsigned bits = (unsigned(line[offset]) << 8 | line[offset + 1]) & mask;
+    return orMerge ? bits != 0 : bits == mask;
+  }
+  auto bit = [&](int xx) { return (line[(xx >> 3) - lineBase] & (0x80 >> (xx & 7))) != 0; };
+  bool v = bit(span.first);
+  for (int xx = span.first + 1; xx < span.second; ++xx) v = orMerge ? (v || bit(xx)) : (v && bit(xx));
+  return v;
+}
+
+// A card's picture: a monochrome source copied onto a colour row. The row's stores
+// may alias anything, so what the loop reads is held in locals.
+void copyMonoOntoColourRow(const StretchJob& j, const IRect& a, RowAccess& out, const SourceRow& src,
+                           const std::pair<int, int>* cut, const std::pair<int, uint16_t>* win, int loX) {
+  const bool orMerge = j.orMerge;
+  const uint32_t one = 0xFF000000u | j.srcOne, zero = 0xFF000000u | j.srcZero;
+  const uint8_t* bytes = src.line;
+  const int lineBase = loX >> 3;
+  uint8_t* dst = out.row + static_cast<size_t>(a.left) * 4;
+  int n = a.right - a.left;
+  for (int i = 0; i < n; ++i, dst += 4) {
+    if (cut[i].first >= cut[i].second) continue;  // nothing of the source falls here
+    uint32_t value = monoSpanValue(bytes, lineBase, cut[i], win[i], orMerge) ? one : zero;
+    std::memcpy(dst, &value, 4);
+  }
+}
+
+// The pattern of a job whose brush is the same at every pixel (or that uses none).
+struct UniformPattern {
+  bool uniform;
+  uint32_t value = 0;
+};
+UniformPattern uniformPattern(const StretchJob& j) {
+  UniformPattern u{!j.usesPattern || j.brush->brush->brushStyle == BS_SOLID};
+  if (j.usesPattern && u.uniform) j.brush->at(0, 0, u.value);
+  return u;
+}
+
+// Any other row: each pixel from the merged source (when the operation reads it),
+// the pattern and the destination, through the raster operation.
+void ropRow(const StretchJob& j, const IRect& a, int y, RowAccess& out, const SourceRow& src,
+            const std::pair<int, int>* cut, const std::pair<int, uint16_t>* windows, int loX,
+            const UniformPattern& pattern) {
+  const unsigned table = (j.rop >> 16) & 0xFF;
+  const bool plainCopy = table == 0xCC;
+  const bool monoDst = j.px->bitsPerPixel == 1;
+  const bool monoSrc = j.sp != nullptr && j.sp->bitsPerPixel == 1;
+  auto word = [&](int xx) {
+    if (src.words) return src.words[xx - loX] & kWhite;
+    uint32_t v;
+    std::memcpy(&v, src.colourRow + static_cast<size_t>(xx) * 4, 4);
+    return v & kWhite;
+  };
+  for (int x = a.left; x < a.right; ++x) {
+    uint32_t s = 0;
     if (j.usesSource) {
-      auto [y0, y1] = tmp.rows[static_cast<size_t>(y - j.dr.top)];
-      y0 = std::max(y0, 0);
-      y1 = std::min(y1, j.sp->height);
-      if (y0 >= y1) continue;  // nothing of the source falls on this row
-      const uint8_t* row0 = j.sp->bits.data() + static_cast<size_t>(y0) * static_cast<size_t>(j.sp->stride);
+      auto [x0, x1] = cut[x - a.left];
+      if (x0 >= x1) continue;  // nothing of the source falls here
       if (monoSrc) {
-        size_t b0 = static_cast<size_t>(loX >> 3), b1 = static_cast<size_t>(((hiX - 1) >> 3) + 1);
-        // One byte more than the span needs, so every 16-bit window can be read.
-        tmp.bytes.assign(row0 + b0, row0 + b1);
-        tmp.bytes.push_back(0);
-        for (int yy = y0 + 1; yy < y1; ++yy) {
-          const uint8_t* r = j.sp->bits.data() + static_cast<size_t>(yy) * static_cast<size_t>(j.sp->stride);
-          for (size_t b = b0; b < b1; ++b)
-            tmp.bytes[b - b0] = j.orMerge ? (tmp.bytes[b - b0] | r[b]) : (tmp.bytes[b - b0] & r[b]);
-        }
-        line = tmp.bytes.data();
-      } else if (y1 - y0 == 1) {
-        colourRow = row0;
+        bool v = monoSpanValue(src.line, loX >> 3, cut[x - a.left], windows[x - a.left], j.orMerge);
+        s = monoDst ? (v ? kWhite : 0) : (v ? j.srcOne : j.srcZero);
       } else {
-        tmp.words.resize(static_cast<size_t>(hiX - loX));
-        for (int yy = y0; yy < y1; ++yy) {
-          const uint8_t* r = j.sp->bits.data() + static_cast<size_t>(yy) * static_cast<size_t>(j.sp->stride);
-          for (int xx = loX; xx < hiX; ++xx) {
-            uint32_t v;
-            std::memcpy(&v, r + static_cast<size_t>(xx) * 4, 4);
-            uint32_t& w = tmp.words[static_cast<size_t>(xx - loX)];
-            w = yy == y0 ? v : j.orMerge ? (w | v) : (w & v);
-          }
-        }
-        words = tmp.words.data();
+        s = word(x0);
+        for (int xx = x0 + 1; xx < x1; ++xx) s = j.orMerge ? (s | word(xx)) : (s & word(xx));
+        if (monoDst) s = mono(s);
       }
     }
-    int lineBase = loX >> 3;
-    auto bit = [&](int xx) { return (line[(xx >> 3) - lineBase] & (0x80 >> (xx & 7))) != 0; };
-    auto word = [&](int xx) {
-      if (words) return words[xx - loX] & kWhite;
-      uint32_t v;
-      std::memcpy(&v, colourRow + static_cast<size_t>(xx) * 4, 4);
-      return v & kWhite;
-    };
-
-    if (monoSrc && plainCopy && !monoDst) {
-      // A card's picture: monochrome copied onto colour. The row's stores may alias
-      // anything, so what the loop reads is held in locals.
-      const bool orMerge = j.orMerge;
-      const uint32_t one = 0xFF000000u | j.srcOne, zero = 0xFF000000u | j.srcZero;
-      const std::pair<int, uint16_t>* win = windows.data();
-      const uint8_t* bytes = line;
-      uint8_t* dst = out.row + static_cast<size_t>(a.left) * 4;
-      int n = a.right - a.left;
-      for (int i = 0; i < n; ++i, dst += 4) {
-        auto [x0, x1] = cut[i];
-        if (x0 >= x1) continue;  // nothing of the source falls here
-        auto [offset, mask] = win[i];
-        bool v;
-        if (mask != 0) {
-          unsigned bits = (unsigned(bytes[offset]) << 8 | bytes[offset + 1]) & mask;
-          v = orMerge ? bits != 0 : bits == mask;
-        } else {
-          v = bit(x0);
-          for (int xx = x0 + 1; xx < x1; ++xx) v = orMerge ? (v || bit(xx)) : (v && bit(xx));
-        }
-        uint32_t value = v ? one : zero;
-        std::memcpy(dst, &value, 4);
-      }
+    if (plainCopy) {
+      out.set(x, s);
       continue;
     }
+    uint32_t p = pattern.value;
+    if (!pattern.uniform && !j.brush->at(x, y, p)) continue;
+    out.set(x, applyRop(table, j.rop, p, s, out.get(x)));
+  }
+}
 
-    for (int x = a.left; x < a.right; ++x) {
-      uint32_t s = 0;
-      if (j.usesSource) {
-        auto [x0, x1] = cut[x - a.left];
-        if (x0 >= x1) continue;  // nothing of the source falls here
-        if (monoSrc) {
-          bool v;
-          auto [offset, mask] = windows[static_cast<size_t>(x - a.left)];
-          if (mask != 0) {
-            unsigned bits = (unsigned(line[offset]) << 8 | line[offset + 1]) & mask;
-            v = j.orMerge ? bits != 0 : bits == mask;
-          } else {
-            v = bit(x0);
-            for (int xx = x0 + 1; xx < x1; ++xx) v = j.orMerge ? (v || bit(xx)) : (v && bit(xx));
-          }
-          s = v ? kWhite : 0;
-          if (!monoDst) s = v ? j.srcOne : j.srcZero;
-        } else {
-          s = word(x0);
-          for (int xx = x0 + 1; xx < x1; ++xx) s = j.orMerge ? (s | word(xx)) : (s & word(xx));
-          if (monoDst) s = mono(s);
-        }
-      }
-      if (plainCopy) {
-        out.set(x, s);
-        continue;
-      }
-      uint32_t p = uniformP;
-      if (!uniform && !j.brush->at(x, y, p)) continue;
-      out.set(x, applyRop(table, j.rop, p, s, out.get(x)));
-    }
+void fastStretchRows(const StretchJob& j, const IRect& a) {
+  Scratch& tmp = scratch();
+  const bool monoSrc = j.sp != nullptr && j.sp->bitsPerPixel == 1;
+  const bool monoOntoColourCopy = monoSrc && ((j.rop >> 16) & 0xFF) == 0xCC && j.px->bitsPerPixel != 1;
+  std::vector<std::pair<int, int>>& span = tmp.cols;
+  const size_t base = span.size();
+  int loX = 0, hiX = 0;
+  if (j.usesSource && !cutColumns(j, a, span, loX, hiX)) {
+    span.resize(base);
+    return;
+  }
+  const std::pair<int, int>* cut = span.data() + base;
+  if (monoSrc && j.usesSource) monoWindows(cut, a.right - a.left, loX, tmp.windows);
+  const UniformPattern pattern = uniformPattern(j);
+  for (int y = a.top; y < a.bottom; ++y) {
+    SourceRow src;
+    if (j.usesSource && !mergeSourceRows(j, y, loX, hiX, monoSrc, tmp, src)) continue;
+    RowAccess out(*j.px, y);
+    if (monoOntoColourCopy)
+      copyMonoOntoColourRow(j, a, out, src, cut, tmp.windows.data(), loX);
+    else
+      ropRow(j, a, y, out, src, cut, tmp.windows.data(), loX, pattern);
   }
   span.resize(base);
 }
@@ -799,6 +834,122 @@ static void copyStretched(const StretchEntry& kept, const IRect& dr, PixelBuffer
 // Both sides are taken in their physical pixels: a picture blitted between rasters of
 // the same scale copies pixel for pixel, and one stretched onto a HiDPI surface is
 // stretched to the surface's own pixels.
+// Source span [first, last) of each destination column (or row): with BLACKONWHITE
+// or WHITEONBLACK a shrink merges every source pixel under a destination pixel,
+// anything else takes the one under its centre.
+static void sourceSpans(std::vector<std::pair<int, int>>& out, int dLen, int sLen, int sStart, bool mirror,
+                        bool merge) {
+  out.resize(static_cast<size_t>(dLen));
+  for (int i = 0; i < dLen; ++i) {
+    int t = mirror ? dLen - 1 - i : i;
+    int first, last;
+    if (sLen > dLen && merge) {
+      first = static_cast<int>(static_cast<long long>(t) * sLen / dLen);
+      last = static_cast<int>(static_cast<long long>(t + 1) * sLen / dLen);
+    } else {
+      first = static_cast<int>((2LL * t + 1) * sLen / (2LL * dLen));
+      last = first + 1;
+    }
+    out[static_cast<size_t>(i)] = {sStart + first, sStart + last};
+  }
+}
+
+// What a stretch is asked for, in physical pixels, with the colours a monochrome
+// source takes on a colour target.
+struct StretchAsk {
+  const PixelBuffer* sp;
+  IRect dr, sr;
+  bool mirrorX, mirrorY;
+  int mode;
+  bool monoSrc;
+  uint32_t srcZero, srcOne;
+};
+
+// The source stretched to the destination's size, from the cache or made now and
+// kept (least recently used goes first).
+static const StretchEntry* keptStretch(DC& dc, const StretchAsk& k) {
+  const PixelBuffer* sp = k.sp;
+  int dw = k.dr.right - k.dr.left, dh = k.dr.bottom - k.dr.top;
+  StretchKey key{sp->width,
+                 sp->height,
+                 sp->bitsPerPixel,
+                 k.sr,
+                 dw,
+                 dh,
+                 k.mirrorX,
+                 k.mirrorY,
+                 k.mode,
+                 k.monoSrc ? k.srcZero : 0,
+                 k.monoSrc ? k.srcOne : 0};
+  StretchCache& cache = stretchCache();
+  StretchEntry* hit = nullptr;
+  for (StretchEntry& e : cache.entries)
+    if (e.key == key && e.sourceBits == sp->bits) hit = &e;
+  if (!hit) {
+    hit = &cache.entries[0];
+    for (StretchEntry& e : cache.entries)
+      if (e.lastUse < hit->lastUse) hit = &e;
+    hit->key = key;
+    hit->sourceBits = sp->bits;
+    bool oneBit =
+        k.monoSrc && k.sr.left >= 0 && k.sr.top >= 0 && k.sr.right <= sp->width && k.sr.bottom <= sp->height;
+    hit->stretched.reset(dw, dh, oneBit ? 1 : 32);  // at 32 bits all alpha 0: no source yet
+    BrushSampler none(dc, false);
+    fastStretchRows({&hit->stretched, sp, IRect{0, 0, dw, dh}, SRCCOPY, &none, true, false,
+                     k.mode == WHITEONBLACK, k.srcZero, k.srcOne},
+                    IRect{0, 0, dw, dh});
+    hit->holes = false;
+    hit->expand.clear();
+    if (oneBit) {
+      hit->expand.resize(256 * 8);
+      uint32_t one = 0xFF000000u | k.srcOne, zero = 0xFF000000u | k.srcZero;
+      for (int byte = 0; byte < 256; ++byte)
+        for (int bit = 0; bit < 8; ++bit)
+          hit->expand[static_cast<size_t>(byte) * 8 + bit] = (byte & (0x80 >> bit)) ? one : zero;
+    } else {
+      for (size_t i = 3; i < hit->stretched.bits.size() && !hit->holes; i += 4)
+        hit->holes = hit->stretched.bits[i] == 0;
+    }
+  }
+  hit->lastUse = ++cache.clock;
+  return hit;
+}
+
+// The reference road, pixel by pixel, which the fast paths must match (tests turn
+// them off to compare).
+static void stretchPixels(PixelBuffer& px, const IRect& a, const StretchAsk& k, DWORD rop,
+                          BrushSampler& brush, bool usesSource, bool usesPattern) {
+  const Scratch& tmp = scratch();
+  const PixelBuffer* sp = k.sp;
+  bool monoDst = px.bitsPerPixel == 1;
+  for (int y = a.top; y < a.bottom; ++y)
+    for (int x = a.left; x < a.right; ++x) {
+      uint32_t s = 0;
+      if (usesSource) {
+        auto [x0, x1] = tmp.cols[static_cast<size_t>(x - k.dr.left)];
+        auto [y0, y1] = tmp.rows[static_cast<size_t>(y - k.dr.top)];
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, sp->width);
+        y1 = std::min(y1, sp->height);
+        if (x0 >= x1 || y0 >= y1) continue;  // nothing of the source falls here
+        s = sp->get(x0, y0);
+        for (int yy = y0; yy < y1; ++yy)
+          for (int xx = x0; xx < x1; ++xx) {
+            uint32_t v = sp->get(xx, yy);
+            s = k.mode == WHITEONBLACK ? (s | v) : (s & v);
+          }
+        if (k.monoSrc && !monoDst)
+          s = s ? k.srcOne : k.srcZero;
+        else if (!k.monoSrc && monoDst)
+          s = mono(s);
+      }
+      uint32_t p = 0;
+      if (usesPattern && !brush.at(x, y, p)) continue;
+      px.set(x, y, rop3(rop, p, s, px.get(x, y)));
+    }
+}
+
 void Device::stretchBlt(DC& dc, const IRect& deviceDr, bool mirrorX, bool mirrorY, const BlitSource& src,
                         const IRect& deviceSr, DWORD rop) {
   PixelBuffer* px = raster(dc);
@@ -814,39 +965,28 @@ void Device::stretchBlt(DC& dc, const IRect& deviceDr, bool mirrorX, bool mirror
   bool usesPattern = ropUsesPattern(rop);
   if (usesPattern && brush.hollow()) return;
 
+  const PixelBuffer* sp = src.pixels;
+  int mode = dc.st.stretchMode;
+  StretchAsk ask{sp,
+                 dr,
+                 sr,
+                 mirrorX,
+                 mirrorY,
+                 mode,
+                 sp != nullptr && sp->bitsPerPixel == 1,
+                 swapRB(dc.st.textColor),
+                 swapRB(dc.st.bkColor)};
   int dw = dr.right - dr.left, dh = dr.bottom - dr.top;
   int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
-  int mode = dc.st.stretchMode;
-  bool merge = mode == BLACKONWHITE || mode == WHITEONBLACK;
-  // Source span [first, last) of each destination column and row.
-  auto spans = [&](std::vector<std::pair<int, int>>& out, int dLen, int sLen, int sStart, bool mirror) {
-    out.resize(static_cast<size_t>(dLen));
-    for (int i = 0; i < dLen; ++i) {
-      int t = mirror ? dLen - 1 - i : i;
-      int first, last;
-      if (sLen > dLen && merge) {
-        first = static_cast<int>(static_cast<long long>(t) * sLen / dLen);
-        last = static_cast<int>(static_cast<long long>(t + 1) * sLen / dLen);
-      } else {
-        first = static_cast<int>((2LL * t + 1) * sLen / (2LL * dLen));
-        last = first + 1;
-      }
-      out[static_cast<size_t>(i)] = {sStart + first, sStart + last};
-    }
-  };
-  Scratch& tmp = scratch();
-  std::vector<std::pair<int, int>>&cols = tmp.cols, &rows = tmp.rows;
   if (usesSource) {
-    spans(cols, dw, sw, sr.left, mirrorX);
-    spans(rows, dh, sh, sr.top, mirrorY);
+    bool merge = mode == BLACKONWHITE || mode == WHITEONBLACK;
+    sourceSpans(scratch().cols, dw, sw, sr.left, mirrorX, merge);
+    sourceSpans(scratch().rows, dh, sh, sr.top, mirrorY, merge);
   }
-  const PixelBuffer* sp = src.pixels;
-  bool monoSrc = sp != nullptr && sp->bitsPerPixel == 1;
-  uint32_t srcZero = swapRB(dc.st.textColor), srcOne = swapRB(dc.st.bkColor);
 
   // A one-bit picture copied at its own size onto one bit (a card file read into the
   // card bitmap): whole bytes where both sides are byte-aligned, bit by bit elsewhere.
-  bool sameSizeMonoCopy = fastPaths && rop == SRCCOPY && monoSrc && monoDst && !mirrorX && !mirrorY &&
+  bool sameSizeMonoCopy = fastPaths && rop == SRCCOPY && ask.monoSrc && monoDst && !mirrorX && !mirrorY &&
                           sw == dw && sh == dh && sr.left >= 0 && sr.top >= 0 && sr.right <= sp->width &&
                           sr.bottom <= sp->height;
   // The source stretched once to the destination's size, then copied; a copy at the
@@ -854,96 +994,23 @@ void Device::stretchBlt(DC& dc, const IRect& deviceDr, bool mirrorX, bool mirror
   bool stretches = sw != dw || sh != dh || mirrorX || mirrorY;
   const StretchEntry* kept = nullptr;
   if (fastPaths && usesSource && stretches && !sameSizeMonoCopy && !monoDst && sp != px &&
-      static_cast<long long>(dw) * dh <= kMaxCachedPixels && sp->bits.size() <= kMaxCachedSourceBytes) {
-    StretchKey key{sp->width,
-                   sp->height,
-                   sp->bitsPerPixel,
-                   sr,
-                   dw,
-                   dh,
-                   mirrorX,
-                   mirrorY,
-                   mode,
-                   monoSrc ? srcZero : 0,
-                   monoSrc ? srcOne : 0};
-    StretchCache& cache = stretchCache();
-    StretchEntry* hit = nullptr;
-    for (StretchEntry& e : cache.entries)
-      if (e.key == key && e.sourceBits == sp->bits) hit = &e;
-    if (!hit) {
-      hit = &cache.entries[0];
-      for (StretchEntry& e : cache.entries)
-        if (e.lastUse < hit->lastUse) hit = &e;
-      hit->key = key;
-      hit->sourceBits = sp->bits;
-      bool oneBit =
-          monoSrc && sr.left >= 0 && sr.top >= 0 && sr.right <= sp->width && sr.bottom <= sp->height;
-      hit->stretched.reset(dw, dh, oneBit ? 1 : 32);  // at 32 bits all alpha 0: no source yet
-      BrushSampler none(dc, false);
-      fastStretchRows({&hit->stretched, sp, IRect{0, 0, dw, dh}, SRCCOPY, &none, true, false,
-                       mode == WHITEONBLACK, srcZero, srcOne},
-                      IRect{0, 0, dw, dh});
-      hit->holes = false;
-      hit->expand.clear();
-      if (oneBit) {
-        hit->expand.resize(256 * 8);
-        uint32_t one = 0xFF000000u | srcOne, zero = 0xFF000000u | srcZero;
-        for (int byte = 0; byte < 256; ++byte)
-          for (int k = 0; k < 8; ++k)
-            hit->expand[static_cast<size_t>(byte) * 8 + k] = (byte & (0x80 >> k)) ? one : zero;
-      } else {
-        for (size_t i = 3; i < hit->stretched.bits.size() && !hit->holes; i += 4)
-          hit->holes = hit->stretched.bits[i] == 0;
-      }
-    }
-    hit->lastUse = ++cache.clock;
-    kept = hit;
-  }
+      static_cast<long long>(dw) * dh <= kMaxCachedPixels && sp->bits.size() <= kMaxCachedSourceBytes)
+    kept = keptStretch(dc, ask);
 
   IRect touched{};
   for (const IRect& c : rects) {
     IRect a = intersect(c, dr);
     if (a.empty()) continue;
-    if (kept) {
+    if (kept)
       copyStretched(*kept, dr, *px, a, rop, brush, usesPattern);
-      touched = unite(touched, a);
-      continue;
-    }
-    if (sameSizeMonoCopy) {
+    else if (sameSizeMonoCopy)
       copyMonoRows(*sp, sr.left + (a.left - dr.left), sr.top + (a.top - dr.top), *px, a);
-      touched = unite(touched, a);
-      continue;
-    }
-    if (fastPaths)
+    else if (fastPaths)
       fastStretchRows(
-          {px, sp, dr, rop, &brush, usesSource, usesPattern, mode == WHITEONBLACK, srcZero, srcOne}, a);
+          {px, sp, dr, rop, &brush, usesSource, usesPattern, mode == WHITEONBLACK, ask.srcZero, ask.srcOne},
+          a);
     else
-      for (int y = a.top; y < a.bottom; ++y)
-        for (int x = a.left; x < a.right; ++x) {
-          uint32_t s = 0;
-          if (usesSource) {
-            auto [x0, x1] = cols[static_cast<size_t>(x - dr.left)];
-            auto [y0, y1] = rows[static_cast<size_t>(y - dr.top)];
-            x0 = std::max(x0, 0);
-            y0 = std::max(y0, 0);
-            x1 = std::min(x1, sp->width);
-            y1 = std::min(y1, sp->height);
-            if (x0 >= x1 || y0 >= y1) continue;  // nothing of the source falls here
-            s = sp->get(x0, y0);
-            for (int yy = y0; yy < y1; ++yy)
-              for (int xx = x0; xx < x1; ++xx) {
-                uint32_t v = sp->get(xx, yy);
-                s = mode == WHITEONBLACK ? (s | v) : (s & v);
-              }
-            if (monoSrc && !monoDst)
-              s = s ? srcOne : srcZero;
-            else if (!monoSrc && monoDst)
-              s = mono(s);
-          }
-          uint32_t p = 0;
-          if (usesPattern && !brush.at(x, y, p)) continue;
-          px->set(x, y, rop3(rop, p, s, px->get(x, y)));
-        }
+      stretchPixels(*px, a, ask, rop, brush, usesSource, usesPattern);
     touched = unite(touched, a);
   }
   if (!touched.empty()) drawn(dc, deviceRect(*px, touched));
