@@ -1,7 +1,8 @@
 # wayland.sh - sourced by the end-to-end tests of a Wayland session: a model of one
 # that runs headless, as the unprivileged user the test runs as.
 #
-#   start_wayland_session  starts sway (one headless output that X clients see as
+#   start_wayland_session  starts sway ($wayland_outputs headless outputs, 1 if
+#                          unset, side by side, each of which X clients see as
 #                          1280x1024, at the scale $wayland_scale, 1 if unset;
 #                          pixman renderer; Xwayland) with a wallpaper of coloured
 #                          blocks drawn natively by swaybg ($wall, a PNG), and
@@ -63,12 +64,16 @@ make_wallpaper() {
 start_wayland_session() {
   make_wallpaper || { echo "could not make the wallpaper"; return 1; }
   rm -f "$wayland_tmp/session.env"
-  cat >"$wayland_tmp/sway.conf" <<CONF
-output HEADLESS-1 resolution $((1280 * ${wayland_scale:-1}))x$((1024 * ${wayland_scale:-1})) position 0 0 scale ${wayland_scale:-1} bg $wall stretch
+  local scale=${wayland_scale:-1} n
+  for n in $(seq 1 "${wayland_outputs:-1}"); do
+    echo "output HEADLESS-$n resolution $((1280 * scale))x$((1024 * scale)) position $(((n - 1) * 1280)) 0" \
+      "scale $scale bg $wall stretch"
+  done >"$wayland_tmp/sway.conf"
+  cat >>"$wayland_tmp/sway.conf" <<CONF
 xwayland force
 exec env >$wayland_tmp/session.env
 CONF
-  sway -c "$wayland_tmp/sway.conf" >"$wayland_tmp/sway.log" 2>&1 &
+  WLR_HEADLESS_OUTPUTS=${wayland_outputs:-1} sway -c "$wayland_tmp/sway.conf" >"$wayland_tmp/sway.log" 2>&1 &
   sway_pid=$!
   timeout 20 bash -c 'until grep -q "^DISPLAY=" "$1" 2>/dev/null; do kill -0 "$2" || exit 1; sleep 0.05; done' \
     _ "$wayland_tmp/session.env" "$sway_pid" || { echo "sway did not start"; cat "$wayland_tmp/sway.log"; return 1; }

@@ -13,7 +13,7 @@
 # drag in its window copies nothing), and the clipboard keeps what it held.
 #
 # Then the same at an output scale of 2: the capture holds the output's physical
-# pixels.
+# pixels; and with two outputs, the capture is of the primary one.
 #
 # sway refuses to run as root: as root the test runs as nobody, in a mount and
 # network namespace of its own with a private /tmp, so that Xwayland's display
@@ -147,16 +147,27 @@ xclip -selection clipboard -t image/png -o >"$e2e_tmp/kept.png" 2>/dev/null || f
   fail "after FRAMELET ended, the clipboard's picture differs"
 echo "x" | xclip -selection clipboard -i
 
-# --- an output at a scale of 2 ---------------------------------------------------------
-# X clients see the output at half its physical size; the portal's picture has its
-# physical pixels, and so has the capture.
-stop_wayland_session
-wayland_scale=2 start_wayland_session || fail "the model session at a scale of 2 did not start"
-/usr/bin/python3 "$here/portal_shot.py" "$e2e_tmp/portal2.png" || fail "the portal gave no screenshot at a scale of 2"
-[ "$(identify -format "%wx%h" "$e2e_tmp/portal2.png")" = 2560x2048 ] ||
-  fail "the portal's picture at a scale of 2 is $(identify -format "%wx%h" "$e2e_tmp/portal2.png")"
-start_framelet
-capture_rectangle "$e2e_tmp/portal2.png" 2
-kill "$pid"
-wait "$pid" 2>/dev/null
+# --- other outputs ---------------------------------------------------------------------
+# capture_in_session SIZE SCREEN SCALE: a new session with the outputs the
+# variables wayland_scale and wayland_outputs set up; the portal's picture of all
+# outputs ($e2e_tmp/outputs.png) has SIZE, and FRAMELET captures from SCREEN at
+# SCALE.
+capture_in_session() {
+  stop_wayland_session
+  start_wayland_session || fail "the model session for $1 did not start"
+  /usr/bin/python3 "$here/portal_shot.py" "$e2e_tmp/outputs.png" || fail "the portal gave no screenshot for $1"
+  [ "$(identify -format "%wx%h" "$e2e_tmp/outputs.png")" = "$1" ] ||
+    fail "the portal's picture is $(identify -format "%wx%h" "$e2e_tmp/outputs.png"), expected $1"
+  start_framelet
+  capture_rectangle "$2" "$3"
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+}
+
+# X clients see an output at a scale of 2 at half its physical size; the portal's
+# picture has its physical pixels, and so has the capture.
+wayland_scale=2 capture_in_session 2560x2048 "$e2e_tmp/outputs.png" 2
+# Of two outputs side by side the portal's picture holds both; the frozen screen
+# is the primary one's part.
+wayland_outputs=2 capture_in_session 2560x1024 "$wall" 1
 echo "e2e wayland: passed"
