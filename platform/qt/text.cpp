@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <functional>
@@ -119,10 +121,15 @@ class FontThread {
       job();
       return;
     }
-    std::unique_lock lock(mutex_);
-    job_ = &job;
+    {
+      std::lock_guard lock(mutex_);
+      job_.store(&job, std::memory_order_release);
+    }
     wake_.notify_one();
-    done_.wait(lock, [this] { return job_ == nullptr; });
+    if (!awakeUntil([this] { return job_.load(std::memory_order_acquire) == nullptr; })) {
+      std::unique_lock lock(mutex_);
+      done_.wait(lock, [this] { return job_.load(std::memory_order_acquire) == nullptr; });
+    }
   }
 
   FontThread() {
@@ -132,19 +139,38 @@ class FontThread {
   }
 
  private:
+  // Jobs come in bursts (every line of a paint asks for its font, its facts and
+  // its pixels) and most are short: each side looks again for a moment, giving
+  // the processor away between looks, before it sleeps, so a burst does not wait
+  // for a sleeping thread to be woken at every turn. False when the moment passed.
+  template <typename Ready>
+  static bool awakeUntil(Ready ready) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
+
   void loop() {
-    std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return job_ != nullptr; });
-      (*job_)();
-      job_ = nullptr;
+      if (!awakeUntil([this] { return job_.load(std::memory_order_acquire) != nullptr; })) {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return job_.load(std::memory_order_acquire) != nullptr; });
+      }
+      (*job_.load(std::memory_order_acquire))();
+      {
+        std::lock_guard lock(mutex_);
+        job_.store(nullptr, std::memory_order_release);
+      }
       done_.notify_one();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  const std::function<void()>* job_ = nullptr;
+  std::atomic<const std::function<void()>*> job_{nullptr};
   std::thread::id id_;
 };
 
