@@ -78,6 +78,7 @@ class HelpViewer : public QWidget {
     connect(page_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
       go(help::followLink(*help::shownTopic(), url.toString().toStdString()));
     });
+    for (QWidget* part : findChildren<QWidget*>()) part->installEventFilter(this);
   }
 
   // Shows the engine's page on show.
@@ -97,20 +98,31 @@ class HelpViewer : public QWidget {
   }
 
   void keyPressEvent(QKeyEvent* e) override {
-    if ((e->key() == Qt::Key_Left && (e->modifiers() & Qt::AltModifier)) || e->key() == Qt::Key_Back) {
-      help::goBack();
-      refresh();
-      return;
-    }
-    if ((e->key() == Qt::Key_Right && (e->modifiers() & Qt::AltModifier)) || e->key() == Qt::Key_Forward) {
-      help::goForward();
-      refresh();
-      return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!historyKey(e)) QWidget::keyPressEvent(e);
+  }
+
+  // The page and the buttons would take Alt+Left and Alt+Right for themselves (the
+  // page for a history of its own, which is empty): the viewer sees them first.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && historyKey(static_cast<QKeyEvent*>(e))) return true;
+    return QWidget::eventFilter(watched, e);
   }
 
  private:
+  // Back or Forward for the keys that mean them; false for any other key.
+  bool historyKey(QKeyEvent* e) {
+    bool alt = e->modifiers() & Qt::AltModifier;
+    if ((e->key() == Qt::Key_Left && alt) || e->key() == Qt::Key_Back) {
+      help::goBack();
+    } else if ((e->key() == Qt::Key_Right && alt) || e->key() == Qt::Key_Forward) {
+      help::goForward();
+    } else {
+      return false;
+    }
+    refresh();
+    return true;
+  }
+
   QPushButton* button(const char* text, const char* name) {
     auto* b = new QPushButton(QString::fromUtf8(text), this);
     b->setObjectName(name);

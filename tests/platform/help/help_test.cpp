@@ -558,6 +558,28 @@ TEST(HelpViewer, ForwardGoesAgainWhereBackCameFrom) {
   EXPECT_EQ(shownTitle(), "Open...");
 }
 
+// Alt+Left and Alt+Right go back and forward wherever the keyboard focus is in the
+// viewer: in the page a link was just clicked in, in the keyword box, on a button.
+TEST(HelpViewer, AltArrowsGoBackAndForwardFromEveryPartOfTheViewer) {
+  platform::testing::Session s;
+  EXPECT_TRUE(WinHelp(kMain, "VELLUMAT.hlp", HELP_INDEX, 0));
+  ASSERT_TRUE(viewer());
+  for (const char* part : {"page", "keyword", "contents"}) {
+    SCOPED_TRACE(part);
+    click("contents");
+    clickLink("#1100");
+    EXPECT_EQ(shownTitle(), "Open...");
+    auto* focus = viewer()->findChild<QWidget*>(part);
+    ASSERT_TRUE(focus);
+    QApplication::processEvents();
+    focus->setFocus();
+    s.key(VK_LEFT, platform::testing::Session::Alt);
+    EXPECT_EQ(shownTitle(), "Vellumate Help: Contents");
+    s.key(VK_RIGHT, platform::testing::Session::Alt);
+    EXPECT_EQ(shownTitle(), "Open...");
+  }
+}
+
 // A FIFO in the help file's place is unreadable at once.
 TEST(HelpFileFormat, AHelpFileThatIsAFifoIsUnreadableWithoutWaiting) {
   TempDir dir;
