@@ -6,6 +6,7 @@
 // process; WinHelp creates it on first use. Buttons: Contents (the file's contents
 // topic), Index (its keywords), Back and Forward (also Alt+Left and Alt+Right), and
 // a box with Search, which finds a keyword or else searches the text of every topic.
+// It carries the program's desktop entry and the icon of the window that asked.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -92,6 +93,12 @@ class HelpViewer : public QWidget {
   }
 
  protected:
+  // A dock shows the viewer beside the program's other windows, under its entry.
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WinIdChange) nameDesktopEntry(this);
+    return QWidget::event(e);
+  }
+
   void closeEvent(QCloseEvent* e) override {
     help::viewerClosedByUser();
     e->accept();
@@ -152,6 +159,9 @@ HelpViewer* viewer = nullptr;
 bool showHelpViewer() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
   if (viewer == nullptr) viewer = new HelpViewer;
+  // It wears the icon of the program's window that asked for help.
+  QWidget* asking = QApplication::activeWindow();
+  if (asking != nullptr && asking != viewer) viewer->setWindowIcon(asking->windowIcon());
   viewer->refresh();
   if (viewer->isMinimized()) viewer->showNormal();
   viewer->show();

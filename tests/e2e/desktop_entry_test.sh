@@ -9,7 +9,8 @@
 #   3. its icon is the program's own icon picture, the one the entry's desktop
 #      icon is drawn from: the class's icon for VELLUMAT's main window, the
 #      program's icon for a window of a class without one (the start-up chooser,
-#      FRAMELET's window).
+#      FRAMELET's window), and the icon of the window that asked for the help
+#      viewer.
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 src=$here/../..
@@ -53,6 +54,11 @@ press_keys "$chooser" Return
 main=$(wait_window "Vellumate - \(Untitled\)")
 [ -n "$main" ] || fail "VELLUMAT showed no main window"
 check_window "VELLUMAT's main window" "$main" "$pid" org.vellumate.Vellumat vellumat.xpm
+# Help > Help for help opens the help viewer, one of the program's windows too.
+press_keys "$main" alt+h Return
+viewer=$(wait_window "^WINHELP.HLP - Help$")
+[ -n "$viewer" ] || fail "Help for help showed no help viewer"
+check_window "VELLUMAT's help viewer" "$viewer" "$pid" org.vellumate.Vellumat vellumat.xpm
 stop "$pid"
 
 launch FRAMELET
