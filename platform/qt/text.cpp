@@ -229,6 +229,8 @@ bool sameRequest(const FontRequest& a, const FontRequest& b) {
          a.face == b.face;
 }
 
+void findFacts(CachedFont& cached, const FontRequest& request);
+
 // One line of text asks for its font several times over (metrics, width, glyphs):
 // the last request answers those without a search. Entries of the map stay where
 // they are, so the pointer stays good.
@@ -248,6 +250,8 @@ CachedFont& cachedEntry(const FontRequest& r) {
       page.setStretch(f.stretch());
       it = cache.emplace(std::piecewise_construct, std::forward_as_tuple(k), std::forward_as_tuple(f, page))
                .first;
+      // Its facts are asked for next; one trip to the font thread does both.
+      findFacts(it->second, r);
     });
   }
   lastRequest = r;
