@@ -10,7 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 
-run_packages="build-essential cmake pkg-config qt6-base-dev libcups2-dev libfontconfig-dev libxcb1-dev fonts-dejavu-core"
+run_packages="build-essential cmake pkg-config qt6-base-dev libcups2-dev libfontconfig-dev libxcb1-dev zlib1g-dev fonts-dejavu-core"
 # Making and checking the Debian package.
 package_packages="dpkg-dev lintian desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin"
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev xvfb openbox x11-xkb-utils xdotool xclip poppler-utils imagemagick x11-utils cups printer-driver-cups-pdf fonts-urw-base35 procps time python3-xlib dbus at-spi2-core python3-pyatspi"

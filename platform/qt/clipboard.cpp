@@ -16,6 +16,7 @@
 
 #include <poll.h>
 #include <xcb/xcb.h>
+#include <zlib.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -23,11 +24,14 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <thread>
+#include <vector>
 
 namespace platform::qt {
 
@@ -183,10 +187,58 @@ void appendChunk(QByteArray& out, const char* type, const QByteArray& data) {
   appendBigEndian(out, crc32Of(out.constData() + at, out.size() - at));
 }
 
+// One band of rows deflated at zlib's fastest level as raw deflate data that
+// another band may follow (or that ends the stream, for the last band), with the
+// Adler-32 of its bytes.
+struct Band {
+  QByteArray data;
+  uLong adler = 1;
+};
+Band deflateBand(const char* in, qsizetype n, bool last) {
+  Band b;
+  b.adler = adler32(1, reinterpret_cast<const Bytef*>(in), static_cast<uInt>(n));
+  z_stream z{};
+  if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return b;
+  b.data.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(n))) + 16);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
+  z.avail_in = static_cast<uInt>(n);
+  z.next_out = reinterpret_cast<Bytef*>(b.data.data());
+  z.avail_out = static_cast<uInt>(b.data.size());
+  deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
+  b.data.resize(static_cast<qsizetype>(z.total_out));
+  deflateEnd(&z);
+  return b;
+}
+
+// The rows as one zlib stream, deflated a band of rows to each processor at
+// once: the bands' data joined behind the zlib header, and their Adler-32 sums
+// combined into the stream's.
+QByteArray zlibOf(const QByteArray& rows, qsizetype rowBytes, int rowCount) {
+  int bands = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  if (rowCount < 64) bands = 1;
+  std::vector<std::future<Band>> later;
+  std::vector<qsizetype> from;
+  for (int i = 0; i <= bands; ++i) from.push_back(rowBytes * (rowCount * static_cast<qsizetype>(i) / bands));
+  for (int i = 1; i < bands; ++i)
+    later.push_back(std::async(std::launch::async, deflateBand, rows.constData() + from[i],
+                               from[i + 1] - from[i], i == bands - 1));
+  Band first = deflateBand(rows.constData(), from[1], bands == 1);
+  QByteArray out("\x78\x01", 2);  // deflate, 32 KB window, fastest
+  out.append(first.data);
+  uLong adler = first.adler;
+  for (int i = 1; i < bands; ++i) {
+    Band b = later[static_cast<size_t>(i - 1)].get();
+    out.append(b.data);
+    adler = adler32_combine(adler, b.adler, static_cast<z_off_t>(from[i + 1] - from[i]));
+  }
+  appendBigEndian(out, static_cast<uint32_t>(adler));
+  return out;
+}
+
 // The picture as PNG. Left alone, Qt encodes a picture again for every program
 // that asks, which for a whole screen takes longer than a user waits. Each row is
 // filtered by its left neighbour (PNG's Sub) and the rows are deflated at zlib's
-// fastest level.
+// fastest level, in bands at once (zlibOf).
 QByteArray pngOf(const QImage& img) {
   const int w = img.width(), h = img.height();
   const qsizetype rowBytes = qsizetype(w) * 3 + 1;
@@ -204,8 +256,7 @@ QByteArray pngOf(const QImage& img) {
       r = nr, g = ng, b = nb;
     }
   }
-  QByteArray deflated = qCompress(rows, 1);
-  deflated.remove(0, 4);  // qCompress puts the length first; a zlib stream follows
+  QByteArray deflated = zlibOf(rows, rowBytes, h);
   QByteArray header;
   appendBigEndian(header, static_cast<uint32_t>(w));
   appendBigEndian(header, static_cast<uint32_t>(h));

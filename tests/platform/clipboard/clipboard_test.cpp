@@ -105,7 +105,9 @@ QImage solidImage(int w, int h, QRgb c) {
 }  // namespace
 
 TEST_F(ClipboardFixture, BitmapIsOfferedToOtherProgramsAsAnImage) {
-  HBITMAP bm = patternBitmap(12, 7, 40);
+  // Tall enough that its PNG is deflated in several bands.
+  const int w = 37, h = 131;
+  HBITMAP bm = patternBitmap(w, h, 40);
   putBitmap(hwndA, bm);
 
   const QMimeData* m = QGuiApplication::clipboard()->mimeData();
@@ -117,9 +119,9 @@ TEST_F(ClipboardFixture, BitmapIsOfferedToOtherProgramsAsAnImage) {
   EXPECT_FALSE(png.isNull()) << "the PNG offered decodes";
   for (const QImage& offered : {QGuiApplication::clipboard()->image(), png}) {
     QImage img = offered.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(img.size(), QSize(12, 7));
-    for (int y = 0; y < 7; ++y)
-      for (int x = 0; x < 12; ++x)
+    ASSERT_EQ(img.size(), QSize(w, h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
         ASSERT_EQ(img.pixel(x, y) & 0xFFFFFFu, expectedPixel(x, y, 40)) << "pixel " << x << "," << y;
   }
 
