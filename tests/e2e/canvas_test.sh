@@ -27,25 +27,22 @@ top=$((HEIGHT - 168))  # the card lies under the menu bar
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 
 xdotool key --window "$main" shift+Insert
-for i in $(seq 1 50); do
+pasted() {
   shot pasted
-  m=$(mean "$e2e_tmp/pasted.png" 70 $((top + 100)) 30 40)
-  dark "$m" && break
-done
+  dark "$(mean "$e2e_tmp/pasted.png" 70 $((top + 100)) 30 40)"
+}
+retry 60 pasted
 dark "$(mean "$e2e_tmp/pasted.png" 70 $((top + 100)) 30 40)" || fail "the picture's black quarter is not on the card"
 dark "$(mean "$e2e_tmp/pasted.png" 10 $((top + 100)) 30 40)" && fail "the picture's white quarter shows dark"
 dark "$(mean "$e2e_tmp/pasted.png" 130 $((top + 100)) 100 40)" && fail "the picture reaches past its fitted width"
 
 
-# Shoots $1 until the card area $2..$5 holds dark pixels, at most 50 times; the box in $box.
-wait_ink() {
-  box=""
-  for i in $(seq 1 50); do
-    shot "$1"
-    box=$(ink "$e2e_tmp/$1.png" "$2" "$3" "$4" "$5")
-    [ -n "$box" ] && return 0
-  done
-  return 0
+# Shoots $1 and puts the box of the dark pixels in the card area $2..$5 in $box;
+# true when there are some.
+ink_in() {
+  shot "$1"
+  box=$(ink "$e2e_tmp/$1.png" "$2" "$3" "$4" "$5")
+  [ -n "$box" ]
 }
 near() { [ "$1" -ge $(($2 - 8)) ] && [ "$1" -le $(($2 + 8)) ]; }
 
@@ -58,23 +55,33 @@ xdotool key Return
 wait_no_window "Vellumate   Add Text" || fail "Return in the Add Text dialog's edit field did not close it"
 
 # Above the picture's black quarter the card is white but for the new line.
-wait_ink added 1 $((top + 2)) 308 78
-[ -n "$box" ] || fail "the added line is not painted on the card"
+retry 60 ink_in added 1 $((top + 2)) 308 78 || fail "the added line is not painted on the card"
 read -r w h x y <<<"$box"
 [ "$w" -ge 20 ] && [ "$h" -ge 6 ] && [ "$h" -le 40 ] || fail "the added line's ink is $w x $h pixels, not a line of text"
 [ "$x" -le 20 ] || fail "the added line starts $x pixels in, not at the card's left edge"
 
 cx=$((X + x + w / 2))
 cy=$((Y + y + h / 2))
-xdotool mousemove "$cx" "$cy" mousedown 1 mousemove $((cx + 50)) $((cy + 20)) mousemove $((cx + 150)) $((cy + 60)) mouseup 1
-# A click on the empty card right of the picture drops the selection and its outline.
-xdotool mousemove $((X + WIDTH - 20)) $((Y + HEIGHT - 12)) click 1
-for i in $(seq 1 50); do
+# The line's ink right of the picture in $moved, the ink left at its old place in
+# $old; true once the line is there alone, outlined (selected) or plain as $1 says.
+line_moved() {
+  local mh
   shot dragged
   moved=$(ink "$e2e_tmp/dragged.png" 120 $((top + 2)) $((WIDTH - 122)) 160)
   old=$(ink "$e2e_tmp/dragged.png" 1 $((top + 2)) 110 78)
-  [ -n "$moved" ] && [ -z "$old" ] && [ "${moved%% *}" -le $((w + 2)) ] && break
-done
+  [ -n "$moved" ] && [ -z "$old" ] || return 1
+  read -r _ mh _ _ <<<"$moved"
+  if [ "$1" = outlined ]; then [ "$mh" -gt $((h + 2)) ]; else [ "$mh" -le $((h + 2)) ]; fi
+}
+xdotool mousemove "$cx" "$cy" mousedown 1 mousemove $((cx + 50)) $((cy + 20)) mousemove $((cx + 150)) $((cy + 60)) mouseup 1
+# The pointer moves on once the program has taken the release, which outlines the
+# dropped line: while the window manager holds the pointer for its click-to-focus,
+# the X server may report the release where a later move of the pointer took it.
+retry 60 line_moved outlined ||
+  fail "the dragged line is not shown selected at a new place (ink there: ${moved:-none}, at its old place: ${old:-none})"
+# A click on the empty card right of the picture drops the selection and its outline.
+xdotool mousemove $((X + WIDTH - 20)) $((Y + HEIGHT - 12)) click 1
+retry 60 line_moved plain
 [ -n "$moved" ] || fail "the dragged line is not painted at its new place"
 [ -z "$old" ] || fail "the line's old place still shows ink ($old) after the drag"
 read -r w2 h2 x2 y2 <<<"$moved"
@@ -88,15 +95,13 @@ xdotool mousemove $((X + 50)) $((Y + top + 80)) mousedown 1
 xdotool mousemove $((X + 50 + 5)) $((Y + top + 80 + 5))
 xdotool mousemove $((X + 700)) $((Y + top + 600))
 # The move reaches the program first, which then pulls the pointer back: wait for
-# the pointer to be inside the card, for at most 10 seconds.
+# the pointer to be inside the card.
 pointer_inside() {
   eval "$(xdotool getmouselocation --shell | sed 's/^/ptr_/')"
   [ "$ptr_X" -lt $((X + 312)) ] && [ "$ptr_Y" -lt $((Y + top + 168)) ]
 }
-deadline=$((SECONDS + 10))
-until pointer_inside || [ "$SECONDS" -ge "$deadline" ]; do :; done
 held=0
-pointer_inside && held=1
+retry 60 pointer_inside && held=1
 xdotool mouseup 1
 [ "$held" = 1 ] || fail "the pointer left the card while the picture was held (at $ptr_X, $ptr_Y)"
 

@@ -17,18 +17,22 @@ work=$e2e_tmp/work
 mkdir -p "$work/sub"
 cd "$work/sub" || fail "no work folder"
 
-# The ink of the card's area under the menu bar, in screen pixels, once there is some
-# (at most 50 shots); the box in $box.
+# The ink of the card's area under the menu bar, in screen pixels, in $box; true
+# when there is some.
 card_ink() {
-  box=""
   local shot=$e2e_tmp/shot.png
-  for i in $(seq 1 50); do
-    import -window root "$shot"
-    box=$(ink "$shot" $((X + 1)) $((Y + HEIGHT - 168 + 2)) 300 140)
-    [ -n "$box" ] && [ "$1" = any ] && return 0
-    [ -n "$box" ] && [ "$box" != "$1" ] && return 0
-  done
+  import -window root "$shot"
+  box=$(ink "$shot" $((X + 1)) $((Y + HEIGHT - 168 + 2)) 300 140)
+  [ -n "$box" ]
 }
+# The line in $before is outlined (selected). True when the card's ink is as high
+# as that, and starts elsewhere: the line outlined at another place.
+moved_outlined() {
+  card_ink && [ "$(cut -d' ' -f2 <<<"$box")" = "$(cut -d' ' -f2 <<<"$before")" ] &&
+    [ "$(cut -d' ' -f3 <<<"$box")" != "$(cut -d' ' -f3 <<<"$before")" ]
+}
+# True when the card's ink is lower than $before: the line without its outline.
+plain() { card_ink && [ "$(cut -d' ' -f2 <<<"$box")" -lt "$(cut -d' ' -f2 <<<"$before")" ]; }
 # A double click as a mouse makes it: two presses 80 ms apart at one place.
 double_click() {
   xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
@@ -48,8 +52,7 @@ wait_no_window "Vellumate   Add Text" || fail "the Add Text dialog did not close
 
 # 1. A double click on the line.
 window_geometry "$main"
-card_ink any
-[ -n "$box" ] || fail "the added line is not painted"
+retry 60 card_ink || fail "the added line is not painted"
 read -r w h x y <<<"$box"
 double_click $((x + w / 2)) $((y + h / 2))
 edit=$(wait_window "Vellumate  Edit Text")
@@ -59,23 +62,24 @@ wait_no_window "Vellumate  Edit Text" || fail "Edit Text did not close"
 
 # 2. The window manager moves the window; a drag of the line after that.
 xdotool windowmove "$main" 150 120
-for i in $(seq 1 100); do
-  window_geometry "$main"
-  [ "$X" -eq 150 ] && break
-done
-[ "$X" -eq 150 ] || fail "the window did not move (it is at $X, $Y)"
-card_ink any
-[ -n "$box" ] || fail "the line is not painted after the move"
+moved_to() { window_geometry "$main" && [ "$X" -eq 150 ]; }
+retry 60 moved_to || fail "the window did not move (it is at $X, $Y)"
+retry 60 card_ink || fail "the line is not painted after the move"
 read -r w h x y <<<"$box"
 before=$box
 xdotool mousemove $((x + 5)) $((y + h / 2)) mousedown 1 mousemove $((x + 35)) $((y + h / 2 + 20)) \
   mousemove $((x + 65)) $((y + h / 2 + 40))
-eval "$(xdotool getmouselocation --shell | sed 's/^/held_/')"
 xdotool mouseup 1
+# The pointer moves on once the program has taken the release, which outlines the
+# dropped line: while the window manager holds the pointer for its click-to-focus,
+# the X server may report the release where a later move of the pointer took it,
+# and tells where the pointer was before the drag.
+retry 60 moved_outlined || fail "the dragged line is not shown selected at a new place (the card's ink: $box, before: $before)"
+eval "$(xdotool getmouselocation --shell | sed 's/^/held_/')"
 [ "$held_X" -eq $((x + 65)) ] && [ "$held_Y" -eq $((y + h / 2 + 40)) ] ||
   fail "the pointer jumped to $held_X, $held_Y while the line was dragged to $((x + 65)), $((y + h / 2 + 40))"
 xdotool mousemove $((X + 290)) $((Y + HEIGHT - 10)) click 1  # empty card: the outline goes
-card_ink "$before"
+retry 60 plain || fail "the dragged line kept its outline after a click on the empty card (the card's ink: $box)"
 read -r w2 h2 x2 y2 <<<"$box"
 [ "$x2" -ge $((x + 52)) ] && [ "$x2" -le $((x + 68)) ] && [ "$y2" -ge $((y + 32)) ] && [ "$y2" -le $((y + 48)) ] ||
   fail "the line dragged by 60, 40 from $x, $y is painted at $x2, $y2"
@@ -125,12 +129,11 @@ window_geometry "$open"
 # dialog's area, with rows of 14 pixels: the directories begin with [-/-] and
 # [..], the files with the only card there is.
 double_click $((X + 140 + 30)) $((Y + 94 + 9 + 14))
-for i in $(seq 1 50); do
+parent_listed() {
   import -window root "$e2e_tmp/open.png"
-  [ -n "$(ink "$e2e_tmp/open.png" $((X + 17)) $((Y + 97)) 90 14)" ] && break
-done
-[ -n "$(ink "$e2e_tmp/open.png" $((X + 17)) $((Y + 97)) 90 14)" ] ||
-  fail "a double click on [..] did not show the parent directory's card"
+  [ -n "$(ink "$e2e_tmp/open.png" $((X + 17)) $((Y + 97)) 90 14)" ]
+}
+retry 60 parent_listed || fail "a double click on [..] did not show the parent directory's card"
 double_click $((X + 14 + 30)) $((Y + 94 + 9))
 [ -n "$(wait_window "Vellumate - \(other\.vmd\)")" ] || fail "a double click on other.vmd did not open it"
 

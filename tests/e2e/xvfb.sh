@@ -13,6 +13,8 @@
 #   expect_capture WANT   waits until the clipboard offers a PNG (FRAMELET's capture,
 #                         $e2e_tmp/got.png) and fails unless it is the picture WANT,
 #                         pixel for pixel
+#   retry SECS CMD...     runs CMD in this shell until it succeeds, for at most SECS
+#                         seconds; fails on time-out (a loaded machine may need many tries)
 # Keys that close a window are pressed with press_keys, never `xdotool key --window`:
 # that form fakes a key through the X server only while the window has the focus, so
 # when the press closes it the release goes out as a plain event to the closed window,
@@ -129,6 +131,14 @@ expect_capture() {
   [ "$size" = "$want" ] || fail "captured $size, expected the $want pixels of the screen"
   diff=$(compare -metric AE "$got" "$1" null: 2>&1)
   [ "$diff" = "0" ] || fail "$diff pixels of the capture differ from the screen"
+}
+
+retry() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+  done
 }
 
 wait_exit() {
