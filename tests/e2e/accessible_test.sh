@@ -23,6 +23,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.sh"
 start_xvfb
 
+# The accessibility bus's socket is named after its launcher's runtime folder and
+# display: the launcher, which the session bus starts, gets this test's own, or its
+# bus would take the place of any other test's on the machine.
+dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR || fail "the session bus took no environment"
 # The accessibility bus is started by the session bus when first asked for, and
 # told that an assistive technology runs, as a screen reader tells it. It makes
 # its socket in the runtime folder it is given, this test's own.
