@@ -66,14 +66,13 @@ top=$((Y + HEIGHT - 168))
 xdotool key --window "$card" shift+Insert
 convert "$e2e_tmp/want.png" -crop "$((w - 1))x$((h - 1))+1+1" +repage \
   -fx "(0.299*r + 0.587*g + 0.114*b) >= 128/255 ? 1 : 0" -colorspace gray -depth 8 "PNG24:$e2e_tmp/bw.png"
-diff=""
-for _ in $(seq 1 50); do
+pasted_like_capture() {
   import -window root -crop "$((w - 1))x$((h - 1))+$((X + 1))+$((top + 1))" +repage -colorspace gray -depth 8 \
     "PNG24:$e2e_tmp/card.png"
   diff=$(compare -metric AE "$e2e_tmp/card.png" "$e2e_tmp/bw.png" null: 2>&1)
-  [ "${diff%%.*}" -le 10 ] 2>/dev/null && break
-done
-[ "${diff%%.*}" -le 10 ] 2>/dev/null || fail "the pasted card differs from the capture in black and white in $diff pixels"
+  [ "${diff%%.*}" -le 10 ] 2>/dev/null
+}
+retry 60 pasted_like_capture || fail "the pasted card differs from the capture in black and white in $diff pixels"
 kill "$vpid" 2>/dev/null
 wait "$vpid" 2>/dev/null
 

@@ -13,6 +13,10 @@ bin=$1
 . "$(dirname "$0")/xvfb.sh"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 start_xvfb
+# A German keyboard has keys of its own for ü, ß and ä, as a user who types such
+# names has. Without it xdotool types them by remapping a spare key for each one,
+# and a program slow to read the map may find the key's old meaning, or none.
+setxkbmap -layout de || fail "no German keyboard layout"
 
 work=$e2e_tmp/work
 mkdir -p "$work"
