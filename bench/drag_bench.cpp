@@ -32,7 +32,9 @@
 #include <string>
 
 #include "boot/boot.h"
+#include "files/save.h"
 #include "kernel/session.h"
+#include "print/print.h"
 #include "probe.h"
 #include "qt/frames.h"
 #include "shell/state.h"
@@ -46,10 +48,15 @@ constexpr int kGapMs = 2;                   // between a move's pixels and the n
 constexpr int kSettleMs = 20;               // after a press or a release
 constexpr int kLostMs = 1000;               // a step without new pixels by then is lost
 constexpr UINT WM_BENCH_FULL = WM_USER + 0x300;
+constexpr UINT WM_BENCH_CYCLES = WM_USER + 0x301;
+constexpr int kCycles = 30;  // paste, print and open, before memory is read
 
 // --- the child's side of the conversation -------------------------------------------------
 //
-// Commands arrive on stdin, one a line: "moves N", "full N", "check", "quit". Each
+// Commands arrive on stdin, one a line: "moves N", "full N", "cycles N", "check",
+// "quit". "cycles N" pastes a picture, prints a sample card and opens the card
+// file N times over (VELLUMAT; the plain Qt program does nothing) and is answered
+// "cycled RSS_KB". Each
 // measurement goes back on stdout as "m INSIDE_US TOTAL_US DELIVER_US" (a move) or
 // "f ..." (a full repaint): the handler's own time, input entry to pixels, input
 // entry to the handler. A batch ends with "done"; "check" is answered
@@ -85,6 +92,7 @@ class Driver {
   virtual void repaintAll() = 0;  // ask for a full repaint of the card
   virtual QImage expected() = 0;  // what the card should show now
   virtual void quit() = 0;
+  virtual void cycles(int n) = 0;  // answers "cycled RSS_KB" when done
 
   void press(int x) {
     probe::mouse(client, {x, kPressY}, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
@@ -140,6 +148,8 @@ class Driver {
       steps_ = count;
       cpuStart_ = cpuUs();
       step();
+    } else if (std::sscanf(line.c_str(), "cycles %d", &count) == 1) {
+      cycles(count);
     } else if (line == "check") {
       check();
     } else if (line == "quit") {
@@ -222,6 +232,10 @@ class VellumatDriver : public Driver {
   // Between the program's loop and its window procedure: the time each move and
   // each full repaint takes inside the program.
   static LONG FAR PASCAL timedProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_BENCH_CYCLES) {
+      self->runCycles(hWnd, wParam);
+      return 0;
+    }
     if (msg == WM_BENCH_FULL) {
       double t = probe::nowUs();
       InvalidateRect(hWnd, NULL, TRUE);
@@ -245,7 +259,38 @@ class VellumatDriver : public Driver {
     reply("ready %.0f\n", double(probe::residentKb()));
   }
 
+  bool cycling = false;  // the loops' prompts are answered while it is set
+
+  // What a user does again and again in a long session: paste a picture, print a
+  // sample card (its paper prompt answered), open the card file.
+  void runCycles(HWND hWnd, int n) {
+    static std::string card, pdf;
+    if (card.empty()) {
+      char dir[] = "/tmp/vellumate-cycles-XXXXXX";
+      if (!mkdtemp(dir)) return reply("cycled -1\n");
+      card = std::string(dir) + "/worst.vmd";
+      pdf = std::string(dir) + "/sample.pdf";
+      hFile = OpenFile(card.c_str(), &ofStruct, OF_CREATE);
+      if (SaveCardData() != FILE_OK) return reply("cycled -1\n");
+      WriteProfileString("windows", "device", ("Bench,PDF," + pdf).c_str());
+    }
+    cycling = true;
+    bool ok = true;
+    for (int i = 0; i < n && ok; ++i) {
+      PasteWorstPicture();
+      ok = PrintCard(hWnd, PRINT_SAMPLE) != 0;
+      hFile = OpenFile(card.c_str(), &ofStruct, OF_READ);
+      ok = ok && ReadCardData(hWnd) == FILE_OK;
+    }
+    cycling = false;
+    sys.cardChanged = 0;
+    InvalidateRect(hWnd, NULL, TRUE);
+    UpdateWindow(hWnd);
+    reply("cycled %.0f\n", ok ? double(probe::residentKb()) : -1.0);
+  }
+
  protected:
+  void cycles(int n) override { PostMessage(hWndMain, WM_BENCH_CYCLES, static_cast<WPARAM>(n), 0); }
   void repaintAll() override { PostMessage(hWndMain, WM_BENCH_FULL, 0, 0); }
   QImage expected() override {
     const platform::PixelBuffer& s = platform::findWindow(hWndMain)->surface;
@@ -266,6 +311,15 @@ int runVellumat(int argc, char** argv) {
   // The loops tell when they wait: the chooser gets Enter (a business card), the
   // main window's loop the card and the commands.
   platform::setIdleHandler([&](int what) {
+    if (what == MSGF_DIALOGBOX && driver.cycling) {
+      // A print's paper prompt: Enter, once it has the keyboard.
+      if (!QGuiApplication::focusWindow()) {
+        QTimer::singleShot(5, [] {});
+        return false;
+      }
+      probe::keyStroke(Qt::Key_Return, QStringLiteral("\r"));
+      return true;
+    }
     if (what == MSGF_DIALOGBOX && !chose) {
       // The keys go to the focus window, which the desktop gives a moment after
       // the chooser shows: until then the loop is woken to look again.
@@ -364,6 +418,7 @@ class PeerDriver : public Driver {
     return img;
   }
   void quit() override { QCoreApplication::quit(); }
+  void cycles(int) override { reply("cycled %.0f\n", double(probe::residentKb())); }
 };
 
 int runPeer(int argc, char** argv, int width, int height) {
@@ -485,6 +540,19 @@ int runParent(const char* self, int rounds, int moves) {
         return 2;
     }
   }
+  // Memory after the drags is read by the check; after a long session's paste,
+  // print and open here.
+  double cycled[2] = {-1, -1};
+  char cyclesCmd[32];
+  std::snprintf(cyclesCmd, sizeof cyclesCmd, "cycles %d", kCycles);
+  for (Child* c : {&ours, &peer}) {
+    c->send(cyclesCmd);
+    std::string l = c->line();
+    if (std::sscanf(l.c_str(), "cycled %lf", &cycled[c == &peer]) != 1 || cycled[c == &peer] < 0) {
+      std::fprintf(stderr, "%s did not finish its cycles: %s\n", c->name, l.c_str());
+      return 2;
+    }
+  }
   double bad[2], total[2], rss[2];
   for (Child* c : {&ours, &peer}) {
     int i = c == &peer;
@@ -532,6 +600,12 @@ int runParent(const char* self, int rounds, int moves) {
       rss[0] / 1024, rss[1] / 1024, rssStart[0] / 1024, rssStart[1] / 1024);
   std::printf("    VELLUMAT - plain Qt                                     %+6.1f MB    goal <= +10 MB: %s\n",
               extraMb, verdict(extraMb <= 10));
+  double cycledMb = (cycled[0] - cycled[1]) / 1024;
+  std::printf(
+      "  resident memory after %d pastes, sample prints and opens, VELLUMAT / plain Qt  %.1f / %.1f MB\n",
+      kCycles, cycled[0] / 1024, cycled[1] / 1024);
+  std::printf("    VELLUMAT - plain Qt                                     %+6.1f MB    goal <= +6 MB: %s\n",
+              cycledMb, verdict(cycledMb <= 6));
   int lost = oursMoves.lost + oursFull.lost + peerMoves.lost + peerFull.lost;
   if (lost)
     std::printf(

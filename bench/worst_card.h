@@ -11,8 +11,8 @@
 #include "text/text.h"
 #include "win16.h"
 
-inline void FillWorstCard() {
-  static const char* const kFaces[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
+// The worst card's picture, put on the clipboard and pasted as Edit > Paste does.
+inline void PasteWorstPicture() {
   HDC hScreen = GetDC(0);
   HDC hMem = CreateCompatibleDC(hScreen);
   HBITMAP hBits = CreateCompatibleBitmap(hScreen, 640, 400);
@@ -27,6 +27,11 @@ inline void FillWorstCard() {
   SetClipboardData(CF_BITMAP, hBits);
   CloseClipboard();
   PasteCardBitmap(hWndMain);
+}
+
+inline void FillWorstCard() {
+  static const char* const kFaces[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
+  PasteWorstPicture();
   SetRect(&imageRectLP, 0, 0, cardDimLP.x, cardDimLP.y);
 
   for (int i = 0; i < MAX_TEXT_OBJECTS; i++) {
