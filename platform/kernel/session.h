@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 
+#include "kernel/counters.h"
+
 namespace platform {
 
 // --- start-up -------------------------------------------------------------
@@ -85,21 +87,6 @@ bool manualClock();
 using IdleHandler = std::function<bool(int what)>;
 void setIdleHandler(IdleHandler h);
 bool callIdleHandler(int what);
-
-// --- counters -------------------------------------------------------------
-
-// Live objects of each kind; a test proves that nothing leaks by comparing them
-// before and after an operation. Stock objects are not counted.
-struct Counters {
-  int gdiObjects = 0;     // pens, brushes, fonts, bitmaps, regions, icons made by the program
-  int dcs = 0;            // device and information contexts not yet deleted or released
-  int memoryBlocks = 0;   // local and global blocks
-  int procInstances = 0;  // MakeProcInstance without FreeProcInstance
-  int timers = 0;         // timers set and not killed
-  int windows = 0;        // windows not destroyed
-  int hooks = 0;          // hooks installed
-};
-Counters& counters();
 
 // --- what a user notices ----------------------------------------------------
 

@@ -27,6 +27,7 @@
 #include <QTextDocumentFragment>
 
 #include "boot/boot.h"
+#include "kernel/session.h"
 #include "qt/frames.h"
 #include "qt/inject.h"
 #include "user/window.h"

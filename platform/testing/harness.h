@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "gdi/pixels.h"
+#include "kernel/counters.h"
 #include "kernel/records.h"
-#include "kernel/session.h"
 #include "win16.h"
 
 namespace platform::testing {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialog_fixture.h"
+#include "kernel/session.h"
 #include "qt/frames.h"
 
 using platform::testing::Session;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "dialog_fixture.h"
+#include "kernel/session.h"
 #include "qt/frames.h"
 
 using platform::testing::Session;

@@ -1,5 +1,6 @@
 // dialog_fixture.cpp - the owner window and the recording dialog procedure.
 #include "dialog_fixture.h"
+#include "kernel/session.h"
 
 DialogLog dlgLog;
 

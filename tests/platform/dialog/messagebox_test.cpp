@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "kernel/session.h"
 
 using platform::testing::Session;
 

@@ -1,5 +1,6 @@
 // lists_fixture.cpp - the recording dialog procedure and the helpers of lists_fixture.h.
 #include "lists_fixture.h"
+#include "kernel/session.h"
 
 #include <gtest/gtest.h>
 
