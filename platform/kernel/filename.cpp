@@ -11,12 +11,21 @@
 // its directory that list under that name. A name found nowhere is a new name and
 // is spelt in the locale's encoding. Names of ASCII alone are the same on both
 // sides and are never looked up. Start with systemPath.
+//
+// Two entries of one directory may list alike (Ła.vmd and Śa.vmd are both "?a.vmd"
+// in the programs' characters). A name that programSpelling gave out for an entry
+// leads back to that very entry, so a card opened by its system spelling (from a
+// command line, a drop) is saved over itself and never over its look-alike.
 #include "kernel/filename.h"
 
 #include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "backend/backend.h"
 
@@ -52,9 +61,25 @@ std::string listedAs(const std::string& dir, const std::string& name, bool& dirO
   return found;
 }
 
+// The directory dir (system spelling, "" for the current one) as the system names
+// it wherever the program is: its real path; dir itself when it has none.
+std::string realDirectory(const std::string& dir) {
+  char real[PATH_MAX];
+  return realpath(dir.empty() ? "." : dir.c_str(), real) != nullptr ? std::string(real) : dir;
+}
+
+// The entries whose program spelling spells back to some other name, by their
+// directory's real path and the name the program was given: the entry's own name.
+std::map<std::pair<std::string, std::string>, std::string>& namesGiven() {
+  static std::map<std::pair<std::string, std::string>, std::string> given;
+  return given;
+}
+
 // One part of a path inside dir (system spelling, "" for the current directory).
 // A part that is not there makes the rest of the path new names: found stays false.
 std::string resolvePart(const std::string& dir, const std::string& part, bool& found) {
+  auto given = namesGiven().find({realDirectory(dir), part});
+  if (given != namesGiven().end() && exists(dir, given->second)) return given->second;
   std::string spelt = backend::systemFileName(part);
   if (exists(dir, spelt)) return spelt;
   if (exists(dir, part)) return part;
@@ -95,8 +120,14 @@ std::string systemPath(const std::string& programPath) {
 
 std::string programSpelling(const std::string& systemPath) {
   if (isAscii(systemPath)) return systemPath;
-  return mapParts(systemPath,
-                  [](const std::string&, const std::string& part) { return backend::programFileName(part); });
+  std::string dir;  // the system spelling of the parts before this one
+  return mapParts(systemPath, [&dir](const std::string&, const std::string& part) {
+    std::string name = backend::programFileName(part);
+    if (!isAscii(part) && backend::systemFileName(name) != part)
+      namesGiven()[{realDirectory(dir), name}] = part;
+    dir = dir.empty() && part.empty() ? "/" : (dir.empty() || dir == "/" ? dir + part : dir + "/" + part);
+    return name;
+  });
 }
 
 }  // namespace platform

@@ -610,3 +610,38 @@ TEST(OpenFile, ASaveRemovesTheTemporariesOfKilledSaves) {
   EXPECT_EQ(_lclose(running), 0) << "the running save ends well";
   EXPECT_EQ(contentOf("other.vmd"), "other");
 }
+
+// Two names that the program's characters spell alike (Ł and Ś have no place there):
+// the card opened by its system spelling, from a command line, is the one its save
+// writes, from its folder or from where it was named, never its look-alike.
+TEST(OpenFile, ASaveWritesTheFileItsNameCameFromNotALookAlike) {
+  FileDir d;
+  const char* const lookAlike = "\305\201a.vmd";  // Ła.vmd, which sorts first
+  const char* const card = "\305\232a.vmd";       // Śa.vmd
+  struct Case {
+    std::string folder;  // where the card is, from the test's directory ("" itself)
+    std::string saveIn;  // where the program is when it saves
+  } cases[] = {{"", ""}, {"sub/", "sub/"}, {"sub/", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder + " saved from " + c.saveIn);
+    std::string folder = d.path() + "/" + c.folder;
+    FileDir::write((folder + lookAlike).c_str(), "look-alike");
+    FileDir::write((folder + card).c_str(), "card");
+    ASSERT_EQ(chdir(d.path().c_str()), 0);
+    OFSTRUCT ofs{};
+    int16_t h = OpenFile((c.folder + card).c_str(), &ofs, OF_READ);
+    ASSERT_NE(h, HFILE_ERROR) << ofs.nErrCode;
+    _lclose(h);
+    std::string listed = ofs.szPathName;
+    ASSERT_EQ(listed, folder + "\201a.vmd");
+    ASSERT_EQ(chdir((d.path() + "/" + c.saveIn).c_str()), 0);
+    std::string name = c.saveIn == c.folder ? "\201a.vmd" : listed;
+    ASSERT_EQ(createAndWrite(name.c_str(), "saved"), 0);
+    std::ifstream saved(folder + card), other(folder + lookAlike);
+    std::string savedText, otherText;
+    std::getline(saved, savedText);
+    std::getline(other, otherText);
+    EXPECT_EQ(savedText, "saved");
+    EXPECT_EQ(otherText, "look-alike");
+  }
+}
