@@ -32,6 +32,9 @@ static HACCEL hAccel = 0;  // the accelerator table VELLUMAT
 static const char szarMainCaption[] = "Vellumate";
 
 static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam);
+static BOOL ProcessFileCommand(HWND hWnd, WPARAM wParam);
+static BOOL ProcessEditCommand(HWND hWnd, WPARAM wParam);
+static BOOL ProcessOptionsCommand(HWND hWnd, WPARAM wParam);
 static void CloseMainWindow(HWND hWnd);
 static void PaintMainWindow(HWND hWnd);
 static int16_t nRunStartupChooser(void);
@@ -210,110 +213,125 @@ LONG FAR PASCAL WndProc(HWND hWnd, UINT Message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// A menu command, an accelerator, or a help request while help mode is on.
+// A menu command, an accelerator, or a help request while help mode is on; each
+// menu's commands are carried out by the handler of that menu.
 static LONG ProcessCommand(HWND hWnd, WPARAM wParam, LPARAM lParam) {
   if (bHelpFlag) {
     HelpModeCommand(hWnd, wParam);
     return 0;
   }
+  if (ProcessFileCommand(hWnd, wParam) || ProcessEditCommand(hWnd, wParam) ||
+      ProcessOptionsCommand(hWnd, wParam))
+    return 0;
+  return DefWindowProc(hWnd, WM_COMMAND, wParam, lParam);
+}
 
+// The File menu: TRUE when wParam is one of its commands.
+static BOOL ProcessFileCommand(HWND hWnd, WPARAM wParam) {
   switch (wParam) {
     case IDM_FILE_NEW:
       ExecuteNewCard(hWnd);
-      break;
+      return TRUE;
     case IDM_FILE_OPEN:
       ExecuteFileOpen(hWnd);
-      break;
+      return TRUE;
     case IDM_FILE_SAVE:
       SaveCard(hWnd);
-      break;
+      return TRUE;
     case IDM_FILE_SAVEAS:
       ExecuteSaveAs(hWnd);
-      break;
+      return TRUE;
     case IDM_FILE_PRINT:
       RunPrintDialog(hWnd);
-      break;
+      return TRUE;
     case IDM_FILE_PREVIEW:
       PreviewCard(hWnd);
-      break;
+      return TRUE;
     case IDM_FILE_PRINTSETUP:
       GetInitializationData(hWnd);
-      break;
+      return TRUE;
     case IDM_FILE_RECENT1:
     case IDM_FILE_RECENT2:
     case IDM_FILE_RECENT3:
     case IDM_FILE_RECENT4:
       OpenRecentCard(hWnd, (int16_t)((wParam - IDM_FILE_RECENT1) / (IDM_FILE_RECENT2 - IDM_FILE_RECENT1)));
-      break;
+      return TRUE;
     case IDM_FILE_EXIT:
       PostMessage(hWnd, WM_CLOSE, 0, 0);
-      break;
+      return TRUE;
+  }
+  return FALSE;
+}
 
+// The Edit menu: every change of the card is a step of Undo.
+static BOOL ProcessEditCommand(HWND hWnd, WPARAM wParam) {
+  switch (wParam) {
     case IDM_EDIT_UNDO:
       UndoCardChange(hWnd);
-      break;
+      return TRUE;
     case IDM_EDIT_REDO:
       RedoCardChange(hWnd);
-      break;
+      return TRUE;
     case IDM_EDIT_PASTE:
       PasteCardBitmap(hWnd);
       RecordUndoStep(UNDO_PASTE, UNDO_ALONE);
-      break;
+      return TRUE;
     case IDM_EDIT_DELETE:
       DeleteCardObject(hWnd);
       RecordUndoStep(UNDO_DELETE, UNDO_ALONE);
-      break;
+      return TRUE;
     case IDM_EDIT_ADDTEXT:
       AddTextMenu(hWnd);
       RecordUndoStep(UNDO_ADDTEXT, UNDO_ALONE);
-      break;
+      return TRUE;
     case IDM_EDIT_AUTONUMBER:
       AutoNumber(hWnd);
       RecordUndoStep(UNDO_AUTONUMBER, UNDO_ALONE);
-      break;
+      return TRUE;
     case IDM_EDIT_AUTOTEXT:
       AutoText(hWnd);
       RecordUndoStep(UNDO_AUTOTEXT, UNDO_ALONE);
-      break;
+      return TRUE;
     case IDM_EDIT_AUTOTEXTFILE:
       AutoTextFile(hWnd);
-      break;
+      return TRUE;
+  }
+  return FALSE;
+}
 
+// The Options, Font and Help menus.
+static BOOL ProcessOptionsCommand(HWND hWnd, WPARAM wParam) {
+  switch (wParam) {
     case IDM_OPTIONS_BUSINESS:
       CheckCardType(hWnd, CARD_BUSINESS);
       RecordUndoStep(UNDO_CARDTYPE, UNDO_ALONE);
-      break;
+      return TRUE;
     case IDM_OPTIONS_INDEX:
       CheckCardType(hWnd, CARD_INDEX);
       RecordUndoStep(UNDO_CARDTYPE, UNDO_ALONE);
-      break;
+      return TRUE;
     case IDM_OPTIONS_INVITATION:
       CheckCardType(hWnd, CARD_INVITATION);
       RecordUndoStep(UNDO_CARDTYPE, UNDO_ALONE);
-      break;
+      return TRUE;
     case IDM_OPTIONS_SNAP:
       ToggleSnap(hWnd);
-      break;
-
+      return TRUE;
     case IDM_FONT_SELECT:
       RunSelectFont(hWnd);
-      break;
-
+      return TRUE;
     case IDM_HELP:
     case IDM_HELP_HELPFORHELP:
     case IDM_HELP_EXTENDED:
     case IDM_HELP_KEYS:
     case IDM_HELP_INDEX:
       ExecuteHelpCommand(hWnd, wParam);
-      break;
+      return TRUE;
     case IDM_HELP_ABOUT:
       RunAboutBox(hWnd);
-      break;
-
-    default:
-      return DefWindowProc(hWnd, WM_COMMAND, wParam, lParam);
+      return TRUE;
   }
-  return 0;
+  return FALSE;
 }
 
 static void PaintMainWindow(HWND hWnd) {
