@@ -21,13 +21,12 @@ overlay=$(wait_window "win16 frozen screen")
 [ -n "$overlay" ] || fail "Start Capture did not freeze the screen"
 # The frozen screen covers the desktop, FRAMELET's window is minimised: the screen
 # shows the desktop, pixel for pixel, once the overlay has painted.
-diff=""
-for _ in $(seq 1 50); do
+frozen_like_desktop() {
   import -window root "PNG24:$e2e_tmp/frozen.png"
   diff=$(compare -metric AE "$e2e_tmp/frozen.png" "$e2e_tmp/desktop.png" null: 2>&1)
-  [ "$diff" = "0" ] && break
-done
-[ "$diff" = "0" ] || fail "the frozen screen differs from the screen in $diff pixels"
+  [ "$diff" = "0" ]
+}
+retry 60 frozen_like_desktop || fail "the frozen screen differs from the screen in $diff pixels"
 
 # The pointer moves in screen pixels; at a scale of 2 every second one is the edge
 # of a pixel the program sees.
@@ -59,14 +58,14 @@ card_window 2
 # left corner. Pixel-doubled text would come back unchanged from halving and
 # doubling its picture; text in the screen's own pixels does not.
 top=$((Y + HEIGHT - 336))
-inked="" finer=""
-for _ in $(seq 1 50); do
+text_shown() {
   import -window root -crop "400x60+$((X + 10))+$((top + 10))" +repage "PNG24:$e2e_tmp/text.png"
   inked=$(convert "$e2e_tmp/text.png" -threshold 50% -format "%[fx:int(w*h*(1-mean))]" info:)
   convert "$e2e_tmp/text.png" -sample 50% -sample 200% "PNG24:$e2e_tmp/doubled.png"
   finer=$(compare -metric AE "$e2e_tmp/text.png" "$e2e_tmp/doubled.png" null: 2>&1)
-  [ "${inked:-0}" -gt 200 ] 2>/dev/null && [ "${finer%%.*}" -gt 200 ] 2>/dev/null && break
-done
+  [ "${inked:-0}" -gt 200 ] 2>/dev/null && [ "${finer%%.*}" -gt 200 ] 2>/dev/null
+}
+retry 60 text_shown
 [ "${inked:-0}" -gt 200 ] 2>/dev/null || fail "no text where the card's first line is ($inked dark pixels)"
 [ "${finer%%.*}" -gt 200 ] 2>/dev/null || fail "the card's text is drawn pixel-doubled ($finer finer pixels)"
 kill "$vpid" 2>/dev/null

@@ -23,14 +23,14 @@ press_keys "$card" ctrl+v
 # outline of the card is left out (one pixel in).
 window_geometry "$card"
 top=$((Y + HEIGHT - 168))
-light="" dark=""
-for _ in $(seq 1 50); do
+pasted() {
   import -window root -crop "36x36+$((X + 2))+$((top + 2))" +repage -colorspace gray "PNG24:$e2e_tmp/left.png"
   import -window root -crop "36x36+$((X + 42))+$((top + 2))" +repage -colorspace gray "PNG24:$e2e_tmp/right.png"
   light=$(convert "$e2e_tmp/left.png" -format "%[fx:mean]" info:)
   dark=$(convert "$e2e_tmp/right.png" -format "%[fx:mean]" info:)
-  [ "$light" = "1" ] && [ "$dark" = "0" ] && break
-done
+  [ "$light" = "1" ] && [ "$dark" = "0" ]
+}
+retry 60 pasted
 [ "$dark" = "0" ] || fail "the logo's opaque half is not black on the card (mean $dark; log: $(cat "$e2e_tmp/run.log"))"
 [ "$light" = "1" ] || fail "the logo's transparent half is not paper on the card (mean $light)"
 kill "$pid" 2>/dev/null

@@ -45,13 +45,14 @@ for type in 0 1 2; do
   show_card "$e2e_tmp/type$type.vmd" 1
   window_geometry "$card"
   cardW=$WIDTH
-  for _ in $(seq 1 50); do
+  outline_at_bottom() {
     import -window "$card" "PNG24:$e2e_tmp/shot.png"
     runs=$(dark_runs "$e2e_tmp/shot.png" col $((cardW / 2)))
     last=${runs% }
     last=${last##* }
-    [ "${last#*-}" = $((HEIGHT - 1)) ] && break
-  done
+    [ "${last#*-}" = $((HEIGHT - 1)) ]
+  }
+  retry 60 outline_at_bottom
   bar=$(awk -v h="$HEIGHT" '{ for (i = NF; i > 0; --i) { split($i, r, "-"); if (r[2] < h - 1) { print r[1]; exit } } }' <<<"$runs")
   cardH=$((HEIGHT - bar))
   [ -n "$bar" ] && [ "$cardH" -gt 100 ] || fail "card type $type: no outline at a scale of 1 (runs $runs)"
@@ -66,13 +67,14 @@ $(edge $((cardW - 1)) "$scale")-$(($(edge "$cardW" "$scale") - 1)) "
     # A column through the middle of the card, below the menu bar, and a row
     # through its middle: the outline's two sides and nothing else.
     col=$(edge $((cardW / 2)) "$scale") row=$((top + $(edge $((cardH / 2)) "$scale")))
-    for _ in $(seq 1 50); do
+    outline_as_wanted() {
       import -window "$card" "PNG24:$e2e_tmp/shot.png"
       rows=$(dark_runs "$e2e_tmp/shot.png" col "$col" | awk -v top="$top" '{ for (i = 1; i <= NF; ++i) {
         split($i, r, "-"); if (r[1] >= top) printf "%s ", $i } }')
       cols=$(dark_runs "$e2e_tmp/shot.png" row "$row")
-      [ "$rows" = "$want_rows" ] && [ "$cols" = "$want_cols" ] && break
-    done
+      [ "$rows" = "$want_rows" ] && [ "$cols" = "$want_cols" ]
+    }
+    retry 15 outline_as_wanted
     window_geometry "$card"
     if [ "$rows" != "$want_rows" ] || [ "$cols" != "$want_cols" ]; then
       echo "FAIL: card type $type at a scale of $scale in a ${WIDTH}x$HEIGHT window: outline rows $rows" \
