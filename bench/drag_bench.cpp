@@ -266,10 +266,12 @@ class VellumatDriver : public Driver {
   void runCycles(HWND hWnd, int n) {
     static std::string card, pdf;
     if (card.empty()) {
-      char dir[] = "/tmp/vellumate-cycles-XXXXXX";
-      if (!mkdtemp(dir)) return reply("cycled -1\n");
-      card = std::string(dir) + "/worst.vmd";
-      pdf = std::string(dir) + "/sample.pdf";
+      // In the run's private folder, which bench/run.sh removes at the end.
+      const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+      std::string dir = std::string(runtime ? runtime : "/tmp") + "/vellumate-cycles-XXXXXX";
+      if (!mkdtemp(dir.data())) return reply("cycled -1\n");
+      card = dir + "/worst.vmd";
+      pdf = dir + "/sample.pdf";
       hFile = OpenFile(card.c_str(), &ofStruct, OF_CREATE);
       if (SaveCardData() != FILE_OK) return reply("cycled -1\n");
       WriteProfileString("windows", "device", ("Bench,PDF," + pdf).c_str());
