@@ -54,6 +54,7 @@ static HOOKPROC lpfnPreviewDefHook = NULL;  // the hook installed before it
 
 static BOOL ReadPreviewPaper(void);
 static DWORD FAR PASCAL PreviewHookProc(int16_t nCode, WPARAM wParam, LPARAM lParam);
+static void PreviewOnScreen(HWND hWndDlg);
 static void PreviewInit(HWND hWndDlg);
 static void PreviewShow(HWND hWndDlg);
 static void PreviewDrawSheet(void);
@@ -180,6 +181,24 @@ BOOL FAR PASCAL PREVIEWMsgProc(HWND hWndDlg, UINT Message, WPARAM wParam, LPARAM
   return FALSE;
 }
 
+// A screen lower than the dialog (a small one, or one at a large scale) gets the
+// dialog as high as the screen, and the sheet less resolution; the dialog stands
+// on the screen, however the main window lies.
+static void PreviewOnScreen(HWND hWndDlg) {
+  RECT rc;
+  int16_t cx, cy, cyScreen, y;
+
+  GetWindowRect(hWndDlg, &rc);
+  cx = rc.right - rc.left;
+  cy = rc.bottom - rc.top;
+  cyScreen = GetSystemMetrics(SM_CYSCREEN);
+  if (cy > cyScreen) cy = cyScreen;
+  y = rc.top;
+  if (y + cy > cyScreen) y = cyScreen - cy;
+  if (y < 0) y = 0;
+  if (y != rc.top || cy != rc.bottom - rc.top) MoveWindow(hWndDlg, rc.left, y, cx, cy, FALSE);
+}
+
 // The sheet's area lies below the buttons. The paper is shown whole in it, at half
 // the screen's resolution or less, centred.
 static void PreviewInit(HWND hWndDlg) {
@@ -190,6 +209,7 @@ static void PreviewInit(HWND hWndDlg) {
 
   hDlgPREVIEW = hWndDlg;
   CwCenter(hWndDlg, 0);
+  PreviewOnScreen(hWndDlg);
   GetClientRect(hWndDlg, &rcClient);
   GetWindowRect(GetDlgItem(hWndDlg, IDCANCEL), &rcButton);
   pt.x = rcButton.right;

@@ -4,6 +4,7 @@
 // auto numbers and auto text; paging, the Sample, Escape, help, and a card that
 // the preview leaves as it was.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,17 @@
 using platform::testing::Session;
 
 namespace {
+
+// The headless screen of the sessions that follow in this process: width x height
+// at 96 dpi, for a test that needs a screen of its own size.
+void useScreen(int width, int height) {
+  std::string config = "/tmp/vellumat-preview-screen-" + std::to_string(getpid()) + ".json";
+  std::ofstream(config) << "{\"windowFrameMargins\": false, \"screens\": [{\"name\": \"screen\", \"x\": 0,"
+                           " \"y\": 0, \"width\": "
+                        << width << ", \"height\": " << height
+                        << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}";
+  setenv("VELLUMATE_TEST_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+}
 
 // A picture in black and white, one line of each kind, and the auto-text file
 // "Name 1" to "Name 40": sheet 2 of a final differs from sheet 1 only in its
@@ -138,6 +150,7 @@ int strayInk(const Ink& a, const Ink& b) {
 // sheet 2 of a final lies where pdftoppm puts the PDF page's ink, with the
 // driver's calibration, numbers 11 to 20 and the names of sheet 2.
 TEST(PrintPreview, ShowsTheSheetThePdfDriverPrints) {
+  useScreen(1280, 1024);  // room for the sheet at half the screen's resolution
   struct Case {
     const char* name;
     int button;  // the Print dialog's
@@ -186,6 +199,7 @@ TEST(PrintPreview, ShowsTheSheetThePdfDriverPrints) {
       s.menuKeys("FX");
     });
     EXPECT_EQ(s.runProgram(WinMain), 0) << "case " << c.name;
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024) << "the large screen is in use";
 
     EXPECT_EQ(status, c.sample ? "Sample" : "Sheet 2 of 3") << "case " << c.name;
     EXPECT_EQ(dpi, 48) << "case " << c.name << ": half the screen's resolution";
@@ -349,4 +363,29 @@ TEST(PrintPreview, WithoutAPrinterTellsSo) {
   for (const auto& b : s.records().messageBoxes) texts.push_back(b.text);
   EXPECT_EQ(texts, std::vector<std::string>{"Cannot Access Printer"});
   EXPECT_EQ(s.records().beeps.size(), 1u);
+}
+
+// The preview is never taller than the screen (a small one, or one at a large
+// scale): it stands on the screen, and the whole sheet shows below its buttons.
+TEST(PrintPreview, StandsOnTheScreenWithTheWholeSheet) {
+  useScreen(1024, 480);
+  Session s;
+  RECT rcWindow{}, rcClient{};
+  RECT rcSheet{};
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { s.menuKeys("FV"); });
+  s.then([&] {
+    HWND hDlg = GetActiveWindow();
+    GetWindowRect(hDlg, &rcWindow);
+    GetClientRect(hDlg, &rcClient);
+    rcSheet = rcPreviewPaper;
+    s.key(VK_ESCAPE);
+  });
+  s.then([&] { s.menuKeys("FX"); });
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 480) << "the small screen is in use";
+  EXPECT_GE(rcWindow.top, 0);
+  EXPECT_LE(rcWindow.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_GT(rcSheet.bottom - rcSheet.top, 0);
+  EXPECT_LE(rcSheet.bottom, rcClient.bottom) << "the sheet's foot is cut off";
 }
