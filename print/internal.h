@@ -20,6 +20,10 @@ extern HLOCAL hInitData;                // the device-mode block of the setup di
 extern HDC hPrinterDC;                  // the printer's device context of a running job
 
 // What the print job and the print preview (preview.cpp) share of the job's steps.
+#define MSG_SHEET_TOO_BIG                                                                             \
+  "The sheet of cards does not fit the printable area of this printer. Choose portrait orientation, " \
+  "larger paper, or a smaller shift or scale in Printer setup."
+BOOL SheetFitsPrintableArea(HDC hDC);  // every place of the sheet on a new printer context
 void DrawSheetPlaces(HDC hDC, int16_t cardCount, WORD what, LINETEXTPROC lpfnLineText, int16_t FAR* lpStop);
 void DrawSampleOutline(HDC hDC);
 void RestartAutoNumbers(void);

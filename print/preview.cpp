@@ -6,7 +6,8 @@
 // page, then runs the dialog PREVIEW. The dialog opens on sheet 1 of what Print
 // Final would print with the Copies of the Print dialog (1 when there are none);
 // its buttons, Page Up and Page Down page through the sheets, and one switches
-// to the Sample and back.
+// to the Sample and back. A sheet whose places leave the printer's printable area
+// is not shown: the user is told so, in the words of Print.
 //
 // A sheet is drawn once into a bitmap of the paper, at half the screen's
 // resolution (less when the paper would not fit): the job's twips mapping, moved
@@ -40,6 +41,7 @@ typedef struct tagPREVIEWPAPER {
 } tPREVIEWPAPER;
 
 static tPREVIEWPAPER previewPaper;
+static BOOL bPreviewFits = TRUE;  // every place of the sheet lies in the printable area
 int16_t previewDPI = 0;
 RECT rcPreviewPaper = {0, 0, 0, 0};
 int16_t previewMode = PRINT_FINAL;
@@ -71,6 +73,11 @@ void PreviewCard(HWND hWnd) {
   if (!ReadPreviewPaper()) {
     MessageBeep(0);
     Alert(hWnd, "Cannot Access Printer");
+    return;
+  }
+  // A sheet the printer would refuse is told as Print tells it, not shown cut.
+  if (!bPreviewFits) {
+    Alert(hWnd, MSG_SHEET_TOO_BIG);
     return;
   }
   previewMode = PRINT_FINAL;
@@ -114,6 +121,8 @@ static BOOL ReadPreviewPaper(void) {
     previewPaper.cal.yShift = 0;
     previewPaper.cal.scale = PREVIEW_SCALE_ONE;
   }
+  SetMapping(hDC);
+  bPreviewFits = SheetFitsPrintableArea(hDC);
   DeleteDC(hDC);
   return previewPaper.dpiX > 0 && previewPaper.dpiY > 0 && previewPaper.paperDP.x > 0 &&
          previewPaper.paperDP.y > 0;

@@ -42,9 +42,6 @@
 #define AUTO_TEXT_BUFF_SIZE 256                      // the token buffer of the auto-text reader
 #define PAGE_TITLE_LEN (CARD_FILENAME_SIZE + 32)     // "%s, sheet %d of %d" with any card name
 #define PRINTER_LINE_GAP "..."  // stands for the middle of a printer line too long to show
-#define MSG_SHEET_TOO_BIG                                                                             \
-  "The sheet of cards does not fit the printable area of this printer. Choose portrait orientation, " \
-  "larger paper, or a smaller shift or scale in Printer setup."
 #define MSG_NO_COPIES "Print Final prints as many sheets as Copies says: type a number of at least 1."
 
 char printInfo[PRINT_INFO_LEN];
@@ -335,7 +332,6 @@ static void PrreqPrint(HWND hWndDlg, int16_t printMode) {
 static void PrintJobCleanUp(HBRUSH hOldBrush);
 static void PrintAlert(HWND hWnd, LPCSTR text);
 static void PrintFailure(HWND hWnd, LPCSTR lpDefault);
-static BOOL SheetFitsPrintableArea(void);
 
 // The job of one print mode, with or without the Print dialog before it: 1 when
 // the document was ended and handed to the printer, 0 when nothing was printed.
@@ -353,7 +349,7 @@ int16_t PrintCard(HWND hWnd, int16_t printMode) {
   }
   SetMapping(hPrinterDC);
   // Told before anything is asked for or used up: not an auto number, not a sheet.
-  if (!SheetFitsPrintableArea()) {
+  if (!SheetFitsPrintableArea(hPrinterDC)) {
     PrintAlert(hWnd, MSG_SHEET_TOO_BIG);
     DeleteDC(hPrinterDC);
     hPrinterDC = 0;
@@ -408,14 +404,14 @@ int16_t PrintCard(HWND hWnd, int16_t printMode) {
 
 // Every place of the sheet must lie inside the printable area, whatever the job
 // fills of it: a sheet that loses places on this paper, orientation and
-// calibration is not printed at all. The clip box of a new printer context is the
-// part of the page the printer can print, in sheet twips, with the printer's
-// shift and scale taken into account.
-static BOOL SheetFitsPrintableArea(void) {
+// calibration is not printed at all. The clip box of a new printer context with
+// the twips mapping is the part of the page the printer can print, in sheet
+// twips, with the printer's shift and scale taken into account.
+BOOL SheetFitsPrintableArea(HDC hDC) {
   RECT rcArea;
   int16_t c;
 
-  if (GetClipBox(hPrinterDC, &rcArea) == ERROR) return FALSE;
+  if (GetClipBox(hDC, &rcArea) == ERROR) return FALSE;
   for (c = 0; c < maxCards; c++) {
     if (cardRects[c].left < rcArea.left || cardRects[c].right > rcArea.right) return FALSE;
     if (cardRects[c].top > rcArea.top || cardRects[c].bottom < rcArea.bottom) return FALSE;

@@ -389,3 +389,50 @@ TEST(PrintPreview, StandsOnTheScreenWithTheWholeSheet) {
   EXPECT_GT(rcSheet.bottom - rcSheet.top, 0);
   EXPECT_LE(rcSheet.bottom, rcClient.bottom) << "the sheet's foot is cut off";
 }
+
+// A sheet that the printer would refuse (its places leave the printable area) is
+// not previewed as if it would print: the preview says what Print would say.
+TEST(PrintPreview, ASheetThatDoesNotFitThePaperIsToldAsPrintTellsIt) {
+  struct Case {
+    const char* name;
+    int paperWidth, paperHeight;  // at 144 dpi, a quarter inch in from every edge
+    bool fits;
+  } cases[] = {
+      {"portrait Letter", 1224, 1584, true},
+      {"landscape Letter", 1584, 1224, false},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    platform::testing::RecordingPrinter& rec = platform::testing::installRecordingDriver();
+    rec.resolution = 144;
+    rec.paperWidth = c.paperWidth;
+    rec.paperHeight = c.paperHeight;
+    rec.offsetX = rec.offsetY = 36;
+    rec.pageWidth = c.paperWidth - 72;
+    rec.pageHeight = c.paperHeight - 72;
+    WriteProfileString("windows", "device", "Proof,RECORD,LPT1:");
+    char shown[64] = {0};
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] { s.menuKeys("FV"); });
+    s.then([&] {
+      GetWindowText(GetActiveWindow(), shown, sizeof shown);
+      s.key(VK_ESCAPE);
+    });
+    s.then([&] { s.menuKeys("FX"); });
+    EXPECT_EQ(s.runProgram(WinMain), 0) << c.name;
+    std::vector<std::string> texts;
+    for (const auto& b : s.records().messageBoxes) texts.push_back(b.text);
+    if (c.fits) {
+      EXPECT_STREQ(shown, "Vellumate Print Preview") << c.name;
+      EXPECT_TRUE(texts.empty()) << c.name;
+    } else {
+      EXPECT_STRNE(shown, "Vellumate Print Preview") << c.name;
+      EXPECT_EQ(
+          texts,
+          std::vector<std::string>{"The sheet of cards does not fit the printable area of this printer. "
+                                   "Choose portrait orientation, larger paper, or a smaller shift or "
+                                   "scale in Printer setup."})
+          << c.name;
+    }
+  }
+}
