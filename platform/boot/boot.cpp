@@ -6,6 +6,7 @@
 #include "backend/backend.h"
 #include "drivers/driver.h"
 #include "kernel/session.h"
+#include "qt/desktop.h"
 #include "user/window.h"
 #include "win16.h"
 
@@ -29,8 +30,13 @@ std::string newPrinter() {
 
 }  // namespace
 
+void installDesktop() {
+  backend::install(qt::desktop());
+}
+
 uint16_t startSession(int* argc, char** argv) {
   if (openSession()) {
+    installDesktop();
     setDefaultPrinter(newPrinter);
     setMessageShower(showMessage);
     backend::startApplication(argc, argv);

@@ -15,5 +15,8 @@ namespace platform {
 // Starts the desktop and wires the layer (once per process) and returns the
 // instance handle of the program. argc/argv may be null.
 uint16_t startSession(int* argc, char** argv);
+// Installs the desktop backend, so the core may ask it things before the session
+// starts (whether an X server answers). startSession does it too.
+void installDesktop();
 
 }  // namespace platform

@@ -68,6 +68,7 @@ const char* programName(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::installDesktop();
   int helped = platform::runAsHelper();
   if (helped >= 0) return helped;
   std::string line;

@@ -7,7 +7,7 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
-#include "backend/backend.h"
+#include "qt/desktop.h"
 #include "qt/frames.h"
 #include "user/entry.h"
 

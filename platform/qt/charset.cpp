@@ -16,7 +16,7 @@
 #include <QStringDecoder>
 #include <string>
 
-#include "backend/backend.h"
+#include "qt/desktop.h"
 #include "qt/frames.h"
 
 namespace platform::qt {

@@ -12,7 +12,7 @@
 // is asked for its list of formats on a connection of our own, and given a second
 // to answer. An owner that stays silent makes the clipboard count as empty, and is
 // not asked again until another owner takes the clipboard.
-#include "backend/backend.h"
+#include "qt/desktop.h"
 
 #include <poll.h>
 #include <xcb/xcb.h>

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/backend.h"
+#include "qt/desktop.h"
 
 extern char** environ;
 

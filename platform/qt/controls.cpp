@@ -5,7 +5,7 @@
 // focus policy and no shortcuts, their input comes through the program's queue
 // (attachControlWidget), and USER gives them Qt's focus when the layer's focus
 // moves to their window. All controls use the layer's system font.
-#include "backend/backend.h"
+#include "qt/desktop.h"
 
 #include <QApplication>
 #include <QCheckBox>

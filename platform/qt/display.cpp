@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "backend/backend.h"
+#include "qt/desktop.h"
 
 namespace platform::qt {
 

@@ -29,7 +29,7 @@
 #include <deque>
 #include <unordered_map>
 
-#include "backend/backend.h"
+#include "qt/desktop.h"
 #include "qt/frames.h"
 #include "user/entry.h"
 

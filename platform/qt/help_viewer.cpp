@@ -21,8 +21,8 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "backend/backend.h"
 #include "help/help.h"
+#include "qt/desktop.h"
 #include "qt/frames.h"
 
 namespace platform::qt {

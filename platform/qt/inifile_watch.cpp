@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "backend/backend.h"
+#include "qt/desktop.h"
 #include "user/entry.h"
 #include "win16.h"
 

@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "backend/backend.h"
+#include "qt/desktop.h"
 #include "qt/frames.h"
 #include "user/entry.h"
 

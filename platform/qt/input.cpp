@@ -25,8 +25,8 @@
 #include <memory>
 #include <optional>
 
-#include "backend/backend.h"
 #include "gdi/objects.h"
+#include "qt/desktop.h"
 #include "qt/frames.h"
 #include "user/entry.h"
 

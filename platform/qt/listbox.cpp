@@ -6,7 +6,7 @@
 // messages; clicks on the scroll bar are handed back to the widget. A combo box is
 // a plain frame whose children (an EDIT and a LISTBOX window) bring their own
 // widgets. Start with createListWidget().
-#include "backend/backend.h"
+#include "qt/desktop.h"
 
 #include <QFrame>
 #include <QListWidget>

@@ -24,8 +24,8 @@
 #include <QStyleOptionMenuItem>
 #include <map>
 
-#include "backend/backend.h"
 #include "gdi/objects.h"
+#include "qt/desktop.h"
 #include "qt/frames.h"
 #include "user/entry.h"
 

@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QString>
 
-#include "backend/backend.h"
+#include "qt/desktop.h"
 
 namespace platform::qt {
 

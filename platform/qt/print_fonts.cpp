@@ -18,7 +18,7 @@
 #include <map>
 #include <set>
 
-#include "backend/backend.h"
+#include "qt/desktop.h"
 #include "qt/print.h"
 
 namespace platform::qt {

@@ -7,7 +7,7 @@
 // needs to agree), that paints the picture as it stands, so what the DISPLAY
 // context draws on it shows at once. It belongs to no window of the layer: its
 // mouse events are turned into messages for the capture window here.
-#include "backend/backend.h"
+#include "qt/desktop.h"
 
 #include <xcb/xcb.h>
 

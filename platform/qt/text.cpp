@@ -28,7 +28,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "backend/backend.h"
+#include "qt/desktop.h"
 #include "qt/frames.h"
 #include "qt/print.h"
 

@@ -15,7 +15,7 @@
 #
 # With the core's object files (their paths end in kernel/, gdi/, user/ or help/ and
 # the source's name), the calls are checked too: no object calls a function that a
-# folder above its own defines.
+# folder above its own defines, nor a function of the Qt backend by its name.
 set -euo pipefail
 platform=${1:-$(cd "$(dirname "$0")/../../platform" && pwd)}
 shift || true
@@ -61,7 +61,7 @@ for f in $(find kernel user gdi help rc backend -name '*.h' -o -name '*.cpp' | s
       rc) grep -qE '^(gdi/xpm\.h|\.\./include/win16\.h)$' <<<"$header" ||
             complain "the resource compiler includes a header of the layer: $f: $line"
           continue ;;
-      backend) grep -qE "^($plain)\$" <<<"$header" ||
+      backend) grep -qE "^($plain|backend/backend\.h)\$" <<<"$header" ||
             complain "the desktop interface includes more than plain types: $f: $line"
           continue ;;
     esac
@@ -90,6 +90,10 @@ if [ ${#objects[@]} -gt 0 ]; then
   for o in "${objects[@]}"; do
     d=$(folder_of "$o")
     [ -n "$d" ] || continue
+    # The desktop is reached through the installed backend object, never by name.
+    while IFS= read -r symbol; do
+      complain "core object calls the Qt backend by name instead of the installed desktop: ${o##*/}: $symbol"
+    done < <(nm -C --undefined-only "$o" | sed -E 's/^ *U //' | grep '^platform::qt::' || true)
     mine=$(level "$d")
     while IFS=$'\t' read -r theirs symbol; do
       [ "$(level "$theirs")" -gt "$mine" ] &&

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # layers_check_test.sh - layers_check.sh fails on each kind of back edge: a core
-# file that includes a folder above its own, one that includes the desktop, and an
-# object of a lower folder that calls a function of a higher one.
+# file that includes a folder above its own, one that includes the desktop, an
+# object of a lower folder that calls a function of a higher one, and an object that
+# calls the Qt backend by name.
 #
 #   tests/checks/layers_check_test.sh PLATFORM_DIR CORE_OBJECT...
 set -euo pipefail
@@ -53,5 +54,13 @@ echo 'short GetSystemMetrics(short); int screenWidthThroughUser() { return GetSy
 objects=("$@" "$tmp/objects/gdi/injected.cpp.o")
 expect_refused gdi-calls-user 'calls a folder above its own \(gdi < user\): injected.cpp.o: GetSystemMetrics\(short\)'
 
+# A USER object that calls the Qt backend by name, past the installed desktop.
+fresh_tree
+mkdir -p "$tmp/objects/user"
+echo 'namespace platform::qt { int screenWidth(); } int widthPastTheDesktop() { return platform::qt::screenWidth(); }' |
+  c++ -x c++ -c - -o "$tmp/objects/user/injected.cpp.o"
+objects=("$@" "$tmp/objects/user/injected.cpp.o")
+expect_refused user-calls-qt 'calls the Qt backend by name instead of the installed desktop: injected.cpp.o: platform::qt::screenWidth\(\)'
+
 [ "$failures" -eq 0 ] || exit 1
-echo "layers check: 4 passed, 0 failed"
+echo "layers check: 5 passed, 0 failed"

@@ -237,7 +237,7 @@ TEST(FontCatalogue, MachineFacesAreListedOncePerFamily) {
   asked.push_back({"C059 [urw]", "C059"});
   for (const Asked& a : asked) {
     for (bool italic : {false, true}) {
-      platform::qt::FontRequest r;
+      platform::FontRequest r;
       r.height = -40;
       r.face = a.face;
       r.italic = italic;
