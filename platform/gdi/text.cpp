@@ -178,10 +178,12 @@ void blendSpan(uint8_t* dst, const uint8_t* cov, int n, uint32_t text) {
 
 }  // namespace
 
-FontMetrics deviceMetrics(DC& dc) {
-  const Object* font = selectedFont(dc);
+namespace {
+
+// The metrics of font, whose request on the DC's device is r.
+FontMetrics metricsOf(const Object* font, const backend::FontRequest& r) {
   if (font->systemFont) return kSystemMetrics;
-  const backend::FontFacts& f = backend::matchFont(request(dc, *font));
+  const backend::FontFacts& f = backend::matchFont(r);
   FontMetrics m;
   m.ascent = f.ascent;
   m.descent = f.descent;
@@ -200,6 +202,13 @@ FontMetrics deviceMetrics(DC& dc) {
   return m;
 }
 
+}  // namespace
+
+FontMetrics deviceMetrics(DC& dc) {
+  const Object* font = selectedFont(dc);
+  return font->systemFont ? kSystemMetrics : metricsOf(font, request(dc, *font));
+}
+
 backend::FontRequest selectedFontRequest(DC& dc) {
   return request(dc, *selectedFont(dc));
 }
@@ -216,9 +225,11 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
   PixelBuffer* px = raster(dc);
   if (px == nullptr || n <= 0) return;
   bool monoDst = px->bitsPerPixel == 1;
-  FontMetrics m = deviceMetrics(dc);
-  backend::FontRequest req = request(dc, *selectedFont(dc));
-  int width = deviceTextWidth(dc, s, n);
+  // The font's request is made once for its metrics, its width and its glyphs.
+  const Object* font = selectedFont(dc);
+  backend::FontRequest req = request(dc, *font);
+  FontMetrics m = metricsOf(font, req);
+  int width = backend::textWidth(req, s, n);
   IRect cell{x, y, x + width, y + m.height};
   std::vector<IRect> rects = clip(dc);
   // A line wholly outside the clip (most lines of a small repaint) is never
