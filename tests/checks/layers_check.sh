@@ -11,11 +11,13 @@
 # the platform does. Prints every include or call that breaks this and fails when
 # there is one.
 #
-#   tests/checks/layers_check.sh [PLATFORM_DIR [CORE_OBJECT...]]
+#   tests/checks/layers_check.sh [PLATFORM_DIR [OBJECT...]]
 #
 # With the core's object files (their paths end in kernel/, gdi/, user/ or help/ and
 # the source's name), the calls are checked too: no object calls a function that a
-# folder above its own defines, nor a function of the Qt backend by its name.
+# folder above its own defines, nor a function of the Qt backend by its name; and
+# with the backend's objects (their paths end in qt/), the backend calls of the
+# core's public API only the few calls backend_api names.
 set -euo pipefail
 platform=${1:-$(cd "$(dirname "$0")/../../platform" && pwd)}
 shift || true
@@ -33,6 +35,10 @@ backend_allowed="backend/backend\.h|user/entry\.h|gdi/objects\.h|help/help\.h|$p
 driver_allowed="$backend_allowed|gdi/printer\.h|gdi/dc\.h|user/dialog\.h|kernel/module\.h|kernel/session\.h|kernel/filename\.h"
 # The core's folders, lowest first.
 stack=(kernel gdi user help)
+# The public API the backend may call besides the entry points: what it asks of
+# the state of windows, focus, keys, menus and colours to show them.
+backend_api='IsWindow|GetActiveWindow|GetFocus|GetKeyState|GetMenu|GetSysColor'
+
 
 failures=0
 complain() {
@@ -82,11 +88,24 @@ if [ ${#objects[@]} -gt 0 ]; then
     [ "$(level "$d")" -ge 0 ] && echo "$d"
     return 0
   }
+  backend_objects=()
+  for o in "${objects[@]}"; do
+    [ "$(basename "$(dirname "$o")")" = qt ] && backend_objects+=("$o")
+  done
   for o in "${objects[@]}"; do
     d=$(folder_of "$o")
     [ -n "$d" ] || continue
     nm -C --defined-only "$o" | awk -v d="$d" '$2 ~ /^[TW]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print d "\t" $0 }'
   done | sort -u >"$defs"
+  # The backend calls the core's entry points (in namespace platform) and of the
+  # public API only what backend_api names.
+  for o in "${backend_objects[@]}"; do
+    while IFS=$'\t' read -r theirs symbol; do
+      grep -qE "^($backend_api)\(" <<<"$symbol" ||
+        complain "backend object calls the public API past its entry points: ${o##*/}: $symbol"
+    done < <(nm -C --undefined-only "$o" | sed -E 's/^ *U //' | grep -v '^platform::' | sort -u |
+      awk -F'\t' 'NR == FNR { def[$2] = $1; next } ($0 in def) { print def[$0] "\t" $0 }' "$defs" -)
+  done
   for o in "${objects[@]}"; do
     d=$(folder_of "$o")
     [ -n "$d" ] || continue

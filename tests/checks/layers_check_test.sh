@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # layers_check_test.sh - layers_check.sh fails on each kind of back edge: a core
 # file that includes a folder above its own, one that includes the desktop, an
-# object of a lower folder that calls a function of a higher one, and an object that
-# calls the Qt backend by name.
+# object of a lower folder that calls a function of a higher one, an object that
+# calls the Qt backend by name, and a backend object that calls more of the public
+# API than it may.
 #
 #   tests/checks/layers_check_test.sh PLATFORM_DIR CORE_OBJECT...
 set -euo pipefail
@@ -62,5 +63,13 @@ echo 'namespace platform::qt { int screenWidth(); } int widthPastTheDesktop() { 
 objects=("$@" "$tmp/objects/user/injected.cpp.o")
 expect_refused user-calls-qt 'calls the Qt backend by name instead of the installed desktop: injected.cpp.o: platform::qt::screenWidth\(\)'
 
+# A backend object that moves a window itself through the public API.
+fresh_tree
+mkdir -p "$tmp/objects/qt"
+echo 'unsigned short SetFocus(unsigned short); void focusFromTheBackend() { SetFocus(1); }' |
+  c++ -x c++ -c - -o "$tmp/objects/qt/injected.cpp.o"
+objects=("$@" "$tmp/objects/qt/injected.cpp.o")
+expect_refused qt-calls-the-api 'backend object calls the public API past its entry points: injected.cpp.o: SetFocus\(unsigned short\)'
+
 [ "$failures" -eq 0 ] || exit 1
-echo "layers check: 5 passed, 0 failed"
+echo "layers check: 6 passed, 0 failed"
