@@ -292,3 +292,48 @@ TEST(Text, EachLineIsDrawnInItsOwnFontWhenFontsAlternate) {
     DeleteObject(b);
   }
 }
+
+// A line drawn again after its font's glyphs are kept takes the colours and the
+// target of this draw, never those of an earlier one. Each case draws its line in
+// one font as it is wanted, the first draw of that line in it, and in a second
+// font of the same face (its name has a space more, so it is kept apart) first in
+// other colours or on another target and then as wanted: both show the same.
+TEST(Text, ALineDrawnAgainTakesTheColoursAndTargetOfThisDraw) {
+  platform::testing::Session s;
+  struct Look {
+    COLORREF text, back;
+    int mode, bpp;
+  };
+  struct Case {
+    const char* line;
+    Look wanted, other;
+  } cases[] = {
+      {"Kept in black", {RGB(0, 0, 255), 0, TRANSPARENT, 32}, {RGB(0, 0, 0), 0, TRANSPARENT, 32}},
+      {"Kept on paper",
+       {RGB(200, 30, 0), RGB(0, 90, 0), OPAQUE, 32},
+       {RGB(200, 30, 0), RGB(255, 255, 0), OPAQUE, 32}},
+      {"Kept in mono", {RGB(0, 0, 0), 0, TRANSPARENT, 1}, {RGB(0, 0, 0), 0, TRANSPARENT, 32}},
+      {"Kept in grey", {RGB(0, 0, 0), 0, TRANSPARENT, 32}, {RGB(0, 0, 0), 0, TRANSPARENT, 1}},
+  };
+  HFONT fresh = makeFont("DejaVu Serif", -17, FW_NORMAL, true, false);
+  HFONT kept = makeFont(" DejaVu Serif", -17, FW_NORMAL, true, false);
+  auto draw = [](HFONT font, const char* line, const Look& look) {
+    Canvas c(160, 30, look.bpp);
+    if (look.bpp == 32) shade(c);
+    HGDIOBJ old = SelectObject(c.dc, font);
+    SetTextColor(c.dc, look.text);
+    SetBkColor(c.dc, look.back);
+    SetBkMode(c.dc, look.mode);
+    TextOut(c.dc, 3, 4, line, static_cast<int16_t>(std::strlen(line)));
+    SelectObject(c.dc, old);
+    return band(c, 0, 30);
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> first = draw(fresh, c.line, c.wanted);
+    std::vector<uint32_t> other = draw(kept, c.line, c.other);
+    if (c.wanted.bpp == c.other.bpp) EXPECT_NE(other, first) << c.line << ": the other look shows";
+    EXPECT_EQ(draw(kept, c.line, c.wanted), first) << c.line;
+  }
+  DeleteObject(fresh);
+  DeleteObject(kept);
+}
