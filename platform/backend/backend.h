@@ -350,8 +350,9 @@ class Backend {
   // --- the help viewer (qt/help_viewer.cpp) ---------------------------------------------
 
   // The viewer window (qt/help_viewer.cpp).
-  virtual bool
-  showHelpViewer() = 0;  // shows shownTopic(), raised and active; false before the desktop is started
+  // Shows shownTopic(), raised and active, with the icon of the window that asked;
+  // false before the desktop is started.
+  virtual bool showHelpViewer(HWND asking) = 0;
   virtual void hideHelpViewer() = 0;
   virtual std::string programDirectory() = 0;  // the folder of the running program, "" when unknown
 };
@@ -636,8 +637,8 @@ inline bool installedFace(const std::string& family, InstalledFace& face) {
 inline std::string generalFontFamily() {
   return desktop().generalFontFamily();
 }
-inline bool showHelpViewer() {
-  return desktop().showHelpViewer();
+inline bool showHelpViewer(HWND asking) {
+  return desktop().showHelpViewer(asking);
 }
 inline void hideHelpViewer() {
   desktop().hideHelpViewer();

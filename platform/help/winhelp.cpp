@@ -49,5 +49,5 @@ BOOL FAR PASCAL WinHelp(HWND hWndMain, LPCSTR lpszHelp, WORD wCommand, DWORD dwD
   }
   help::addRequester(hWndMain, isLiveWindow(hWndMain));
   help::present(view);
-  return platform::backend::showHelpViewer() ? TRUE : FALSE;
+  return platform::backend::showHelpViewer(hWndMain) ? TRUE : FALSE;
 }

@@ -132,7 +132,7 @@ class QtDesktop final : public backend::Backend {
     return qt::installedFace(family, face);
   }
   std::string generalFontFamily() override { return qt::generalFontFamily(); }
-  bool showHelpViewer() override { return qt::showHelpViewer(); }
+  bool showHelpViewer(HWND asking) override { return qt::showHelpViewer(asking); }
   void hideHelpViewer() override { qt::hideHelpViewer(); }
   std::string programDirectory() override { return qt::programDirectory(); }
 };

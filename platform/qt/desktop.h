@@ -239,7 +239,9 @@ std::string generalFontFamily();
 // --- the help viewer (qt/help_viewer.cpp) ---------------------------------------------
 
 // The viewer window (qt/help_viewer.cpp).
-bool showHelpViewer();  // shows shownTopic(), raised and active; false before the desktop is started
+// Shows shownTopic(), raised and active, with the icon of the window that asked;
+// false before the desktop is started.
+bool showHelpViewer(HWND asking);
 void hideHelpViewer();
 std::string programDirectory();  // the folder of the running program, "" when unknown
 

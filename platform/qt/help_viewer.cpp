@@ -24,6 +24,7 @@
 #include "help/help.h"
 #include "qt/desktop.h"
 #include "qt/frames.h"
+#include "user/entry.h"
 
 namespace platform::qt {
 
@@ -156,12 +157,14 @@ HelpViewer* viewer = nullptr;
 
 }  // namespace
 
-bool showHelpViewer() {
+bool showHelpViewer(HWND asking) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
   if (viewer == nullptr) viewer = new HelpViewer;
-  // It wears the icon of the program's window that asked for help.
-  QWidget* asking = QApplication::activeWindow();
-  if (asking != nullptr && asking != viewer) viewer->setWindowIcon(asking->windowIcon());
+  // It wears the icon of the program's window that asked for help, whichever
+  // window the desktop has made active by now.
+  QWidget* frame = findWindow(asking) ? frameOf(topLevelOf(asking)) : nullptr;
+  if (frame == nullptr) frame = QApplication::activeWindow();
+  if (frame != nullptr && frame != viewer) viewer->setWindowIcon(frame->windowIcon());
   viewer->refresh();
   if (viewer->isMinimized()) viewer->showNormal();
   viewer->show();
