@@ -62,8 +62,8 @@ class Session {
   void key(int vk, unsigned mods = None);  // press and release
   // Each character as its key: letters, digits, blank and - + . / * (the last four
   // from the keypad); any other character of the programs' set (Windows-1252) as
-  // typeCharacter() types it. Keys pressed in one step all go to the window that had the
-  // focus when the step began, so a step that moves the focus should end there.
+  // typeCharacter() types it. Keys pressed in one step are typed ahead: each goes to the
+  // window that has the focus when the program takes it.
   void type(const char* text);
   // One character as a keyboard layout types it (AltGr, a dead key or compose
   // included): a key press that brings the character, whatever it is.

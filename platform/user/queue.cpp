@@ -138,6 +138,15 @@ bool armedMenuTakes(const MSG& m) {
   return true;
 }
 
+// Keys typed ahead go to the window that has the focus when the program takes
+// them: a Tab before them may have moved it on, a dialog closed in between may
+// have handed it back to its owner.
+HWND keyboardTarget(HWND typedFor) {
+  if (HWND f = GetFocus()) return f;
+  if (HWND a = GetActiveWindow()) return a;
+  return typedFor;
+}
+
 // Takes the next message without waiting. Returns false when there is none.
 bool take(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
   for (auto it = posted.begin(); it != posted.end(); ++it) {
@@ -147,6 +156,7 @@ bool take(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
     return true;
   }
   for (auto it = input.begin(); it != input.end();) {
+    if (isKeyMessage(it->msg.message)) it->msg.hwnd = keyboardTarget(it->msg.hwnd);
     if (!IsWindow(it->msg.hwnd) || !acceptsInput(it->msg.hwnd)) {
       it = input.erase(it);
       continue;

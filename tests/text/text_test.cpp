@@ -312,6 +312,27 @@ TEST(AutoNumber, TheDialogChecksItsFieldsInOrder) {
   EXPECT_TRUE(required);
 }
 
+// Keys typed before the program has taken those ahead of them go where the focus
+// is by then: the Tab moves on to the increment and Return closes the dialog.
+TEST(AutoNumber, KeysTypedAheadFollowTheFocusFromFieldToField) {
+  Session s;
+  card::usePrinter(s);
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { s.menuKeys("EN"); });
+  s.then([&] {
+    s.type("7");
+    s.key(VK_TAB);
+    s.type("3");
+    s.key(VK_RETURN);
+  });
+  s.then([&] { card::closeProgram(s); });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  ASSERT_EQ(sys.textObjectCount, 1);
+  EXPECT_EQ(int(cardText[0].autoNumVal), 7);
+  EXPECT_EQ(int(cardText[0].autoNumInc), 3);
+}
+
 TEST(TextCommands, ManyDialogsAndPaintsLeaveNothingBehind) {
   Session s;
   card::usePrinter(s);
