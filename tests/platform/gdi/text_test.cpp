@@ -331,7 +331,9 @@ TEST(Text, ALineDrawnAgainTakesTheColoursAndTargetOfThisDraw) {
   for (const Case& c : cases) {
     std::vector<uint32_t> first = draw(fresh, c.line, c.wanted);
     std::vector<uint32_t> other = draw(kept, c.line, c.other);
-    if (c.wanted.bpp == c.other.bpp) EXPECT_NE(other, first) << c.line << ": the other look shows";
+    if (c.wanted.bpp == c.other.bpp) {
+      EXPECT_NE(other, first) << c.line << ": the other look shows";
+    }
     EXPECT_EQ(draw(kept, c.line, c.wanted), first) << c.line;
   }
   DeleteObject(fresh);
