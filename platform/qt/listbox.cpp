@@ -3,14 +3,18 @@
 // A list box is a QListWidget used as a view only: USER decides what is selected
 // and tells it here, so a selection the program makes and one the user makes look
 // the same and only the user's is announced. Clicks on the rows come to USER as
-// messages; clicks on the scroll bar are handed back to the widget. A combo box is
-// a plain frame whose children (an EDIT and a LISTBOX window) bring their own
-// widgets. Start with createListWidget().
+// messages; clicks on the scroll bar are handed back to the widget. A list with the
+// focus frames its caret row (the selected one, the first when none is), so the
+// user sees where typing goes. A combo box is a plain frame whose children (an EDIT
+// and a LISTBOX window) bring their own widgets. Start with createListWidget().
 #include "qt/desktop.h"
 
 #include <QFrame>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "qt/frames.h"
 #include "user/entry.h"
@@ -22,6 +26,29 @@ namespace {
 QListWidget* listOf(HWND hwnd) {
   return qobject_cast<QListWidget*>(controlWidget(hwnd));
 }
+
+// Draws the rows, with a dotted frame round the caret row while the list has the
+// focus; Qt's own focus mark follows only the current row and only after keyboard
+// navigation, so it is left out.
+class CaretRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem row(option);
+    row.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(p, row, index);
+    auto* list = qobject_cast<const QListWidget*>(option.widget);
+    if (list == nullptr || !list->hasFocus() || index.row() != std::max(0, list->currentRow())) return;
+    bool selected = (option.state & QStyle::State_Selected) != 0;
+    p->save();
+    p->setPen(QPen(selected ? option.palette.highlightedText().color() : option.palette.text().color(), 0,
+                   Qt::DotLine));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    p->restore();
+  }
+};
 
 }  // namespace
 
@@ -35,6 +62,7 @@ void createListWidget(HWND hwnd, bool border, bool vscroll) {
   list->setLineWidth(1);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setContextMenuPolicy(Qt::NoContextMenu);
+  list->setItemDelegate(new CaretRowDelegate(list));
   list->viewport()->setFocusPolicy(Qt::NoFocus);
   list->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
   attachControl(hwnd, list);

@@ -2,7 +2,12 @@
 // program makes and the one the user makes, and what the dialog hears of it.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include "lists_fixture.h"
+#include "qt/frames.h"
 
 using platform::testing::Session;
 
@@ -16,6 +21,11 @@ void add(HWND list, const char* text) {
 
 LONG curSel(HWND list) {
   return SendMessage(list, LB_GETCURSEL, 0, 0);
+}
+
+// The list as the desktop would show it now.
+QImage pictureOf(HWND list) {
+  return platform::qt::clientWidgetOf(list)->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -179,6 +189,51 @@ TEST(ListBox, UserClicksAndKeysMoveTheSelectionAndNotifyTheDialog) {
   for (WORD c : codesFrom(IDC_SORTED))
     if (c == LBN_SELCHANGE) changes.push_back(c);
   EXPECT_EQ(changes.size(), 10u) << "one LBN_SELCHANGE for each change the user made, none for the rest";
+}
+
+// A list with the focus frames its caret row: the selected one, or the first when
+// none is, as after a directory list has been filled anew under the user's hands.
+TEST(ListBox, FocusIsShownRoundTheCaretRowOnly) {
+  struct Case {
+    const char* name;
+    int selected;  // -1: the rows are filled anew instead
+    int framed;
+  } cases[] = {{"a row selected", 2, 2}, {"rows filled anew", -1, 0}};
+  Session s;
+  s.then([&] {
+    HWND list = item(IDC_SORTED), other = item(IDC_PLAIN);
+    auto fill = [&] {
+      for (const char* t : {"ant", "bee", "cat", "dog"}) add(list, t);
+    };
+    fill();
+    for (const Case& c : cases) {
+      SetFocus(list);
+      if (c.selected >= 0) {
+        SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
+      } else {
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        fill();
+      }
+      QImage focused = pictureOf(list);
+      SetFocus(other);
+      QImage away = pictureOf(list);
+      ASSERT_EQ(away.size(), focused.size());
+      RECT r{};
+      SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(c.framed), MAKEFARPTR(&r));
+      double scale = focused.devicePixelRatio();
+      QRect row(QPoint(r.left, r.top) * scale, QPoint(r.right, r.bottom) * scale - QPoint(1, 1));
+      int onRow = 0, elsewhere = 0;
+      for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+          if (focused.pixel(x, y) != away.pixel(x, y)) ++(row.contains(x, y) ? onRow : elsewhere);
+      EXPECT_GT(onRow, 0) << c.name << ": the focus shows on row " << c.framed;
+      EXPECT_EQ(elsewhere, 0) << c.name;
+      EXPECT_EQ(curSel(list), c.selected >= 0 ? c.selected : LB_ERR)
+          << c.name << ": the focus selects nothing";
+    }
+    EndDialog(listsLog.dlg, 0);
+  });
+  runDialog("LISTS");
 }
 
 TEST(ListBox, WithoutNotifyTheUserSelectsSilently) {
