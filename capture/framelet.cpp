@@ -21,7 +21,7 @@ static const char szIconName[] = "CLIPTOR";
 static const char szAboutText[] =
     "Screen Capture Program\n"
     " Version 1.00\n"
-    "(c) The Vellumate project";
+    "(c) The Vellumate Project";
 static const char szHelpText[] =
     "Click on Start Capture, move cross-hair to\n"
     "desired location, press and hold mouse button, drag select box to desired "

@@ -350,7 +350,7 @@ TEST_F(FrameletFixture, AboutAndHelpShowTheirTexts) {
     const char* text;
     const char* caption;
   } cases[] = {
-      {"A", "Screen Capture Program\n Version 1.00\n(c) The Vellumate project", "Cliptor"},
+      {"A", "Screen Capture Program\n Version 1.00\n(c) The Vellumate Project", "Cliptor"},
       {"H",
        "Click on Start Capture, move cross-hair to\ndesired location, press and hold mouse button, drag "
        "select box to desired location, then release ",
