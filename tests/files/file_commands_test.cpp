@@ -189,6 +189,43 @@ TEST(SaveAs, IntoAMissingFolderTellsOnceAndKeepsTheName) {
   }
 }
 
+// After a Save As that cannot write (a folder that even root cannot create files
+// in), the next Save writes the card's own file again, asking nothing.
+TEST(SaveAs, AfterAFailureSaveWritesTheOldFile) {
+  const char* places[] = {"nodir/x", "/proc/card"};
+  for (const char* typed : places) {
+    Session s;
+    EnterWorkDir(s);
+    std::string title;
+    int16_t changed = -1;
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] {
+      FreshCard();
+      ChangeCard();
+      lstrcpy(cardFilename, "card1.vmd");
+      untitled = 0;
+      ASSERT_EQ(SaveCard(hWndMain), IDYES);
+      ChangeCard();
+      Command(IDM_FILE_SAVEAS);
+    });
+    s.then([&] { s.type(typed); });
+    s.then([&] { s.key(VK_RETURN); });
+    s.then([&] { s.key(VK_RETURN); });  // the message
+    s.then([&] { s.key('S', Session::Ctrl); });
+    s.then([&] {
+      title = s.windowText(hWndMain);
+      changed = sys.cardChanged;
+      s.menuKeys("FX");
+    });
+    EXPECT_EQ(s.runProgram(WinMain), 0) << typed;
+    EXPECT_EQ(BoxTexts(s), (std::vector<std::string>{"Cannot write to " + std::string(typed) + ".vmd."}))
+        << typed;
+    EXPECT_EQ(title, "Vellumate - (card1.vmd)") << typed;
+    EXPECT_EQ(changed, 0) << typed;
+    EXPECT_EQ(std::filesystem::file_size("card1.vmd"), 35u + 2 * 153u) << typed;
+  }
+}
+
 TEST(NewCard, AsksOnlyWhenTheCardChanged) {
   struct Case {
     const char* name;
