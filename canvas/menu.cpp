@@ -36,6 +36,7 @@ void CheckCardType(HWND hWnd, int16_t cardType) {
   if (cardType == sys.cardType) return;
   if (QuerySaveFile(hWnd) == IDCANCEL) return;
 
+  KeepUndoName();
   SwitchCardType(hWnd, cardType);
   NewCard(hWnd);
 }

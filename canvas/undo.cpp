@@ -43,6 +43,8 @@ typedef struct tagUNDOSTATE {
   DWORD cbBits;                            // bytes of its bits
   HGLOBAL hBits;                           // its bits, 0 without a picture; maybe shared with the copy before
   tagCARDTEXT cardText[MAX_TEXT_OBJECTS];  // the lines in use, whole records
+  int16_t untitled;                        // the card's name: a switch of the type leaves it untitled
+  char cardFilename[CARD_FILENAME_SIZE];
 } tUNDOSTATE;
 
 static tUNDOSTATE undoStates[UNDO_STATES];
@@ -130,6 +132,14 @@ void MarkUndoSaved(void) {
   bMergeable = FALSE;
 }
 
+// The card's name as it is now belongs to the copy the card is, so undoing the
+// switch of the card type that follows gives the card its name back.
+void KeepUndoName(void) {
+  if (undoCount == 0) ClearUndo();
+  undoStates[undoPos].untitled = untitled;
+  lstrcpy(undoStates[undoPos].cardFilename, cardFilename);
+}
+
 void UndoCardChange(HWND hWnd) {
   if (undoPos <= 0 || mouseDown == 1) return;
   undoPos--;
@@ -184,6 +194,8 @@ static void TakeCopy(tUNDOSTATE* pState, const tUNDOSTATE* pPrev) {
   pState->textObjectCount = sys.textObjectCount;
   pState->autoNumLine = autoNumLine;
   pState->autoTextLine = autoTextLine;
+  pState->untitled = untitled;
+  lstrcpy(pState->cardFilename, cardFilename);
   pState->imageRectLP = imageRectLP;
   pState->actualImageLP = actualImageLP;
   pState->bmWidth = 0;
@@ -248,16 +260,16 @@ static void DropStates(int16_t first, int16_t count) {
 }
 
 // The card becomes the copy: its type first (the window follows the card's size,
-// the name stays), then the picture and the lines. The card is unchanged for the
-// save prompt only when the copy is the one on disk.
+// and the card takes the name it had as that copy), then the picture and the
+// lines. Steps of one type keep the name the card has. The card is unchanged for
+// the save prompt only when the copy is the one on disk.
 static void PutCopyBack(HWND hWnd, const tUNDOSTATE* pState) {
   char FAR* pBits;
-  int16_t oldUntitled;
 
   if (pState->cardType != sys.cardType) {
-    oldUntitled = untitled;
     SwitchCardType(hWnd, pState->cardType);
-    untitled = oldUntitled;
+    untitled = pState->untitled;
+    lstrcpy(cardFilename, pState->cardFilename);
     SetTitle(hWnd);
   }
 

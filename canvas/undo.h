@@ -33,6 +33,7 @@
 void ClearUndo(void);
 void RecordUndoStep(int16_t kind, int16_t run);
 void MarkUndoSaved(void);
+void KeepUndoName(void);
 void UndoCardChange(HWND hWnd);
 void RedoCardChange(HWND hWnd);
 void SetUndoMenu(HMENU hMenu);

@@ -341,3 +341,53 @@ TEST(Undo, UndoingBackToTheSavedCardLeavesItUnchangedForTheSavePrompt) {
   EXPECT_EQ(changed, (std::vector<int16_t>{0, 1, 0, 1, 0, 1, 0}));
   EXPECT_EQ(s.records().messageBoxes.size(), boxesBefore) << "Exit asks nothing of the saved card";
 }
+
+// Undoing the switch to another card type gives back the opened card with its
+// name, so Save writes its file again; redoing it leaves the new card untitled.
+TEST(Undo, UndoingACardTypeSwitchGivesBackTheCardsName) {
+  Session s;
+  card::usePrinter(s);
+  ASSERT_EQ(chdir(s.tempDir().c_str()), 0);
+  std::vector<std::string> titles;
+  int16_t changedAfterUndo = -1;
+  bool saveAsked = true;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] { card::openedCard(); });
+  s.then([&] {
+    lstrcpy(cardFilename, "kept.vmd");
+    untitled = 0;
+    s.key('S', Session::Ctrl);
+  });
+  s.then([&] { s.key('N', Session::Ctrl); });
+  s.then([&] { Command(IDM_FILE_OPEN); });
+  s.then([&] {
+    SetDlgItemText(s.activeWindow(), IDC_FILE_NAME, "kept.vmd");
+    s.key(VK_RETURN);
+  });
+  s.then([&] { Command(IDM_OPTIONS_INVITATION); });
+  s.then([&] {
+    titles.push_back(s.windowText(hWndMain));
+    s.key('Z', Session::Ctrl);
+  });
+  s.then([&] {
+    titles.push_back(s.windowText(hWndMain));
+    changedAfterUndo = sys.cardChanged;
+    s.key('Y', Session::Ctrl);
+  });
+  s.then([&] {
+    titles.push_back(s.windowText(hWndMain));
+    s.key('Z', Session::Ctrl);
+  });
+  s.then([&] { s.key('S', Session::Ctrl); });
+  s.then([&] {
+    saveAsked = s.activeWindow() != hWndMain;
+    card::closeProgram(s);
+  });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Vellumate - (Untitled)", "Vellumate - (kept.vmd)",
+                                              "Vellumate - (Untitled)"}));
+  EXPECT_EQ(changedAfterUndo, 0);
+  EXPECT_FALSE(saveAsked) << "Save after the undo writes kept.vmd without asking for a name";
+  EXPECT_TRUE(s.records().messageBoxes.empty());
+}
