@@ -77,49 +77,36 @@ for f in $(find kernel user gdi help rc backend -name '*.h' -o -name '*.cpp' | s
 done
 
 # Calls of the core, from the objects' symbols: which folder defines each function,
-# and whether an object of a lower folder calls it.
+# and whether an object of a lower folder calls it. One nm reads every object; awk
+# weighs each call: a core object calling a folder above its own or the Qt side by
+# name, and a backend object calling more of the public API than backend_api.
 if [ ${#objects[@]} -gt 0 ]; then
-  defs=$(mktemp)
-  trap 'rm -f "$defs"' EXIT
-  # The folder an object was compiled from: the last folder of its path.
-  folder_of() {
-    local d
-    d=$(basename "$(dirname "$1")")
-    [ "$(level "$d")" -ge 0 ] && echo "$d"
-    return 0
-  }
-  backend_objects=()
-  for o in "${objects[@]}"; do
-    [ "$(basename "$(dirname "$o")")" = qt ] && backend_objects+=("$o")
-  done
-  for o in "${objects[@]}"; do
-    d=$(folder_of "$o")
-    [ -n "$d" ] || continue
-    nm -C --defined-only "$o" | awk -v d="$d" '$2 ~ /^[TW]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print d "\t" $0 }'
-  done | sort -u >"$defs"
-  # The backend calls the core's entry points (in namespace platform) and of the
-  # public API only what backend_api names.
-  for o in "${backend_objects[@]}"; do
-    while IFS=$'\t' read -r theirs symbol; do
-      grep -qE "^($backend_api)\(" <<<"$symbol" ||
-        complain "backend object calls the public API past its entry points: ${o##*/}: $symbol"
-    done < <(nm -C --undefined-only "$o" | sed -E 's/^ *U //' | grep -v '^platform::' | sort -u |
-      awk -F'\t' 'NR == FNR { def[$2] = $1; next } ($0 in def) { print def[$0] "\t" $0 }' "$defs" -)
-  done
-  for o in "${objects[@]}"; do
-    d=$(folder_of "$o")
-    [ -n "$d" ] || continue
-    # The desktop is reached through the installed backend object, never by name.
-    while IFS= read -r symbol; do
-      complain "core object calls the Qt backend by name instead of the installed desktop: ${o##*/}: $symbol"
-    done < <(nm -C --undefined-only "$o" | sed -E 's/^ *U //' | grep '^platform::qt::' || true)
-    mine=$(level "$d")
-    while IFS=$'\t' read -r theirs symbol; do
-      [ "$(level "$theirs")" -gt "$mine" ] &&
-        complain "core object calls a folder above its own ($d < $theirs): ${o##*/}: $symbol"
-    done < <(nm -C --undefined-only "$o" | sed -E 's/^ *U //' | sort -u |
-      awk -F'\t' 'NR == FNR { def[$2] = $1; next } ($0 in def) { print def[$0] "\t" $0 }' "$defs" -)
-  done
+  while IFS= read -r line; do
+    complain "$line"
+  done < <(
+    {
+      nm -C -A --defined-only "${objects[@]}" | sed -E 's/^([^:]*):[0-9a-f]+ ([TW]) /D\t\1\t/; t; d'
+      nm -C -A --undefined-only "${objects[@]}" | sed -E 's/^([^:]*): +U /U\t\1\t/; t; d'
+    } | awk -F'\t' -v order="${stack[*]}" -v api="^($backend_api)\\(" '
+      BEGIN { n = split(order, names, " "); for (i = 1; i <= n; i++) level[names[i]] = i }
+      function folder(path, parts, k) { k = split(path, parts, "/"); return parts[k - 1] }
+      function base(path, parts, k) { k = split(path, parts, "/"); return parts[k] }
+      $1 == "D" { f = folder($2); if (f in level) def[$3] = f; next }
+      { calls[++c] = $2 "\t" $3 }
+      END {
+        for (i = 1; i <= c; i++) {
+          split(calls[i], x, "\t"); f = folder(x[1]); s = x[2]
+          if (f in level) {
+            if (s ~ /^platform::qt::/)
+              print "core object calls the Qt backend by name instead of the installed desktop: " base(x[1]) ": " s
+            else if ((s in def) && level[def[s]] > level[f])
+              print "core object calls a folder above its own (" f " < " def[s] "): " base(x[1]) ": " s
+          } else if (f == "qt" && (s in def) && s !~ /^platform::/ && s !~ api) {
+            print "backend object calls the public API past its entry points: " base(x[1]) ": " s
+          }
+        }
+      }' | sort -u
+  )
 fi
 
 # check_side FOLDER ALLOWED WHAT OWN: OWN are the folders of the side's own headers
@@ -138,7 +125,7 @@ check_side qt "$backend_allowed" "backend file" "qt"
 check_side drivers "$driver_allowed" "printer driver" "qt|drivers"
 
 if [ "$failures" -gt 0 ]; then
-  echo "$failures include(s) cross the layers the wrong way"
+  echo "$failures include(s) or call(s) cross the layers the wrong way"
   exit 1
 fi
 echo "layers: every include${objects:+ and every call} points the one way"

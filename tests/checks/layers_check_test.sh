@@ -47,28 +47,26 @@ fresh_tree
 sed -i '0,/^#include "/s//#include "drivers\/driver.h"\n#include "/' "$tmp/platform/user/window.cpp"
 expect_refused user-includes-a-driver 'core file includes the desktop: user/window.cpp'
 
+# with_object FOLDER SOURCE: the real tree, and the real objects plus one compiled
+# from SOURCE as if it were a file of FOLDER.
+with_object() {
+  fresh_tree
+  mkdir -p "$tmp/objects/$1"
+  echo "$2" | c++ -x c++ -c - -o "$tmp/objects/$1/injected.cpp.o"
+  objects=("${real_objects[@]}" "$tmp/objects/$1/injected.cpp.o")
+}
+real_objects=("$@")
+
 # A GDI object that calls USER's GetSystemMetrics.
-fresh_tree
-mkdir -p "$tmp/objects/gdi"
-echo 'short GetSystemMetrics(short); int screenWidthThroughUser() { return GetSystemMetrics(0); }' |
-  c++ -x c++ -c - -o "$tmp/objects/gdi/injected.cpp.o"
-objects=("$@" "$tmp/objects/gdi/injected.cpp.o")
+with_object gdi 'short GetSystemMetrics(short); int screenWidthThroughUser() { return GetSystemMetrics(0); }'
 expect_refused gdi-calls-user 'calls a folder above its own \(gdi < user\): injected.cpp.o: GetSystemMetrics\(short\)'
 
 # A USER object that calls the Qt backend by name, past the installed desktop.
-fresh_tree
-mkdir -p "$tmp/objects/user"
-echo 'namespace platform::qt { int screenWidth(); } int widthPastTheDesktop() { return platform::qt::screenWidth(); }' |
-  c++ -x c++ -c - -o "$tmp/objects/user/injected.cpp.o"
-objects=("$@" "$tmp/objects/user/injected.cpp.o")
+with_object user 'namespace platform::qt { int screenWidth(); } int widthPastTheDesktop() { return platform::qt::screenWidth(); }'
 expect_refused user-calls-qt 'calls the Qt backend by name instead of the installed desktop: injected.cpp.o: platform::qt::screenWidth\(\)'
 
 # A backend object that moves a window itself through the public API.
-fresh_tree
-mkdir -p "$tmp/objects/qt"
-echo 'unsigned short SetFocus(unsigned short); void focusFromTheBackend() { SetFocus(1); }' |
-  c++ -x c++ -c - -o "$tmp/objects/qt/injected.cpp.o"
-objects=("$@" "$tmp/objects/qt/injected.cpp.o")
+with_object qt 'unsigned short SetFocus(unsigned short); void focusFromTheBackend() { SetFocus(1); }'
 expect_refused qt-calls-the-api 'backend object calls the public API past its entry points: injected.cpp.o: SetFocus\(unsigned short\)'
 
 [ "$failures" -eq 0 ] || exit 1
