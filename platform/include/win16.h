@@ -1536,6 +1536,13 @@ int16_t FAR PASCAL _lcreat(LPCSTR lpPathName, int16_t iAttribute);
 int16_t FAR PASCAL _lopen(LPCSTR lpPathName, int16_t iReadWrite);
 // The same as _lclose, under the C library's name the programs use for it.
 int16_t FAR PASCAL close(int16_t hFile);
+// The layer's own: a path in the program's characters as the file system spells
+// it (the very file a name this layer gave out came from), and back. With
+// bRemember, the name given back leads OpenFile to that very file, even where
+// another file's name shows alike. Both answer the length copied, 0 when the
+// result does not fit into cb bytes with its zero.
+WORD FAR PASCAL GetSystemFileName(LPCSTR lpszProgramPath, LPSTR lpszSystemPath, WORD cb);
+WORD FAR PASCAL GetProgramFileName(LPCSTR lpszSystemPath, LPSTR lpszProgramPath, WORD cb, BOOL bRemember);
 
 // Modules
 HINSTANCE FAR PASCAL LoadLibrary(LPCSTR lpLibFileName);

@@ -23,11 +23,13 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "backend/backend.h"
+#include "win16.h"
 
 namespace platform {
 
@@ -118,12 +120,12 @@ std::string systemPath(const std::string& programPath) {
   });
 }
 
-std::string programSpelling(const std::string& systemPath) {
+std::string programSpelling(const std::string& systemPath, bool remember) {
   if (isAscii(systemPath)) return systemPath;
   std::string dir;  // the system spelling of the parts before this one
-  return mapParts(systemPath, [&dir](const std::string&, const std::string& part) {
+  return mapParts(systemPath, [&dir, remember](const std::string&, const std::string& part) {
     std::string name = backend::programFileName(part);
-    if (!isAscii(part) && backend::systemFileName(name) != part)
+    if (remember && !isAscii(part) && backend::systemFileName(name) != part)
       namesGiven()[{realDirectory(dir), name}] = part;
     dir = dir.empty() && part.empty() ? "/" : (dir.empty() || dir == "/" ? dir + part : dir + "/" + part);
     return name;
@@ -131,3 +133,22 @@ std::string programSpelling(const std::string& systemPath) {
 }
 
 }  // namespace platform
+
+namespace {
+
+WORD copyOut(const std::string& s, LPSTR lpszOut, WORD cb) {
+  if (lpszOut == nullptr || s.size() + 1 > cb) return 0;
+  std::memcpy(lpszOut, s.c_str(), s.size() + 1);
+  return static_cast<WORD>(s.size());
+}
+
+}  // namespace
+
+WORD FAR PASCAL GetSystemFileName(LPCSTR lpszProgramPath, LPSTR lpszSystemPath, WORD cb) {
+  return lpszProgramPath == nullptr ? 0 : copyOut(platform::systemPath(lpszProgramPath), lpszSystemPath, cb);
+}
+
+WORD FAR PASCAL GetProgramFileName(LPCSTR lpszSystemPath, LPSTR lpszProgramPath, WORD cb, BOOL bRemember) {
+  if (lpszSystemPath == nullptr) return 0;
+  return copyOut(platform::programSpelling(lpszSystemPath, bRemember != 0), lpszProgramPath, cb);
+}

@@ -13,7 +13,8 @@ namespace platform {
 // the locale's encoding.
 std::string systemPath(const std::string& programPath);
 
-// A path as the file system spells it, in the programs' characters, part by part.
-std::string programSpelling(const std::string& systemPath);
+// A path as the file system spells it, in the programs' characters, part by part;
+// with remember, a part that spells back to another name leads systemPath to it.
+std::string programSpelling(const std::string& systemPath, bool remember = true);
 
 }  // namespace platform

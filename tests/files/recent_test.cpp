@@ -196,3 +196,56 @@ TEST(RecentCards, ACardNoLongerThereIsTakenOffTheListWithAMessage) {
   EXPECT_EQ(Profile(), (std::vector<std::string>{dir + "/kept.vmd", "", "", ""}));
   EXPECT_EQ(title, "Vellumate - (Untitled)") << "the card stays as it was";
 }
+
+// Cards whose names show alike (letters the program's characters lack) are two
+// entries, each kept as the file system spells it and opening its own file; an
+// entry an older version wrote in the program's characters opens its card too.
+TEST(RecentCards, EachKeepsItsFileAsTheSystemSpellsIt) {
+  Session s;
+  std::string dir = s.tempDir() + "/M\xc3\xbcller";  // Müller, as the file system holds it
+  std::string lodz = dir + "/\xc5\x81\xc3\xb3\x64\xc5\xba.vmd",
+              sodz = dir + "/\xc5\x9a\xc3\xb3\x64\xc5\xba.vmd";
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  std::vector<std::string> profile, tail, lines;
+  s.then([&] { s.key(VK_RETURN); });
+  s.then([&] {
+    SaveAs("l.vmd", "L");
+    SaveAs("s.vmd", "S");
+    SaveAs("old.vmd", "Old");
+    std::filesystem::rename("l.vmd", lodz);
+    std::filesystem::rename("s.vmd", sodz);
+    for (int i = 1; i <= RECENT_COUNT; i++)
+      WriteProfileString(RECENT_SECTION, ("Recent" + std::to_string(i)).c_str(), NULL);
+    for (const std::string& path : {lodz, sodz}) {  // as a command line or a drop names them
+      char name[RECENT_PATH_SIZE];
+      ASSERT_NE(GetProgramFileName(path.c_str(), name, sizeof name, TRUE), 0);
+      ASSERT_TRUE(OpenCardFile(hWndMain, name));
+    }
+    WriteProfileString(RECENT_SECTION, "Recent3", (s.tempDir() + "/M\xfcller/old.vmd").c_str());
+    profile = Profile();
+    tail = FileTail();
+    s.menuKeys("F2");  // Łódź
+  });
+  s.then([&] {
+    lines.push_back(cardText[0].text);
+    s.menuKeys("F2");  // Śódź
+  });
+  s.then([&] {
+    lines.push_back(cardText[0].text);
+    s.menuKeys("F3");  // the older version's entry
+  });
+  s.then([&] {
+    lines.push_back(cardText[0].text);
+    s.menuKeys("FX");
+  });
+
+  EXPECT_EQ(s.runProgram(WinMain), 0);
+  EXPECT_EQ(profile, (std::vector<std::string>{sodz, lodz, s.tempDir() + "/M\xfcller/old.vmd", ""}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"-", "&1 \x81\xf3\x64\x81.vmd", "&2 \x81\xf3\x64\x81.vmd",
+                                            "&3 old.vmd", "-", "E&xit"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"L", "S", "Old"}));
+  EXPECT_EQ(Profile(), (std::vector<std::string>{dir + "/old.vmd", sodz, lodz, ""}))
+      << "the older entry is written again as the system spells it";
+  EXPECT_TRUE(s.records().messageBoxes.empty());
+}
