@@ -324,9 +324,13 @@ static void FreeBitBuffer(void) {
 
 // Everything from the name's first dot on gives way to ext.
 void AddExt(LPSTR name, LPCSTR ext) {
-  int16_t i;
+  int16_t i, start = 0;
 
-  for (i = 0; name[i] != '\0' && name[i] != '.'; i++) {
+  // Only the file's own name loses what follows its first dot: a folder of the path
+  // may have dots of its own ("my.cards/x", "../x"), and the card belongs in it.
+  for (i = 0; name[i] != '\0'; i++)
+    if (name[i] == '/') start = (int16_t)(i + 1);
+  for (i = start; name[i] != '\0' && name[i] != '.'; i++) {
   }
   name[i] = '\0';
   lstrcat(name, ext);

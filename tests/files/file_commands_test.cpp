@@ -570,3 +570,27 @@ TEST(FileOpen, ACardWithAnUnusualFontOpensAndSaysSo) {
   EXPECT_EQ(text, "World");
   EXPECT_EQ(title, "Vellumate - (odd.vmd)");
 }
+
+// A typed name loses what follows the first dot of its own name, but a folder of the
+// path keeps its dots: the card is saved where the user said.
+TEST(SaveAs, TheExtensionReplacesOnlyWhatFollowsTheFileNamesFirstDot) {
+  struct Case {
+    const char* typed;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"card1", "card1.vmd"},
+      {"card1.txt.bak", "card1.vmd"},
+      {"my.cards/x", "my.cards/x.vmd"},
+      {"my.cards/x.v2", "my.cards/x.vmd"},
+      {"../cards/x", "../cards/x.vmd"},
+      {"./x.txt", "./x.vmd"},
+      {"/home/u/.hidden/card", "/home/u/.hidden/card.vmd"},
+  };
+  for (const Case& c : cases) {
+    char name[128];
+    lstrcpy(name, c.typed);
+    AddExt(name, ".vmd");
+    EXPECT_STREQ(name, c.saved) << "case " << c.typed;
+  }
+}
