@@ -13,6 +13,7 @@
 // to answer. An owner that stays silent makes the clipboard count as empty, and is
 // not asked again until another owner takes the clipboard.
 #include "qt/desktop.h"
+#include "qt/x11.h"
 
 #include <poll.h>
 #include <xcb/xcb.h>
@@ -54,14 +55,6 @@ Probe probe;
 xcb_window_t silentOwner = XCB_NONE;  // the owner that did not answer, until another owner comes
 uint32_t silences = 0;
 
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  std::free(r);
-  return a;
-}
-
 bool openProbe() {
   if (probe.c != nullptr) return true;
   if (probe.unavailable) return false;
@@ -78,9 +71,9 @@ bool openProbe() {
   probe.window = xcb_generate_id(c);
   xcb_create_window(c, XCB_COPY_FROM_PARENT, probe.window, it.data->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-  probe.clipboard = internAtom(c, "CLIPBOARD");
-  probe.targets = internAtom(c, "TARGETS");
-  probe.property = internAtom(c, "WIN16_CLIPBOARD_PROBE");
+  probe.clipboard = atomNamed(c, "CLIPBOARD");
+  probe.targets = atomNamed(c, "TARGETS");
+  probe.property = atomNamed(c, "WIN16_CLIPBOARD_PROBE");
   probe.c = c;
   probe.unavailable = false;
   return true;

@@ -26,6 +26,7 @@
 #include <cstring>
 
 #include "qt/frames.h"
+#include "qt/x11.h"
 
 namespace platform::qt {
 
@@ -54,6 +55,8 @@ uint32_t physical(int logical, double scale) {
   return static_cast<uint32_t>(std::lround(logical * scale));
 }
 
+}  // namespace
+
 xcb_atom_t atomNamed(xcb_connection_t* c, const char* name) {
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
       c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
@@ -61,8 +64,6 @@ xcb_atom_t atomNamed(xcb_connection_t* c, const char* name) {
   free(reply);
   return atom;
 }
-
-}  // namespace
 
 void nameDesktopEntry(QWidget* frame) {
   QByteArray entry = QGuiApplication::desktopFileName().toUtf8();
