@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +17,12 @@ std::string systemPath(const std::string& programPath);
 
 // A path as the file system spells it, in the programs' characters, part by part;
 // with remember, a part that spells back to another name leads systemPath to it.
+// Entries of one directory that would spell alike are told apart ("?a~2.vmd").
 std::string programSpelling(const std::string& systemPath, bool remember = true);
+
+// Every entry of the directory dir (system spelling, "" for the current one) but
+// "." and "..", each with the name it lists under in the programs' characters,
+// which leads systemPath back to it. False when dir cannot be read.
+bool listDirectory(const std::string& dir, std::vector<std::pair<std::string, std::string>>& out);
 
 }  // namespace platform

@@ -11,10 +11,10 @@
 //
 // Only regular files are listed (a pipe or a device is never offered for opening),
 // names starting with '.' only with DDL_HIDDEN, and names too long for an OFSTRUCT
-// not at all. Names are listed in the programs' characters (kernel/filename.cpp),
-// and the pattern, '*' and '?' its only wildcards, matches them as listed, without
-// regard to case; "*.*" matches every name as it always has. Start with DlgDirList.
-#include <dirent.h>
+// not at all. Names are listed in the programs' characters, look-alikes told apart
+// (kernel/filename.cpp), and the pattern, '*' and '?' its only wildcards, matches
+// them as listed, without regard to case; "*.*" matches every name as it always
+// has. Start with DlgDirList.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,17 +120,14 @@ bool isRoot(const std::string& dir) {
 // The entries of a listing in the order a sorted list box shows them.
 bool listEntries(const PathSpec& pathSpec, WORD fileType, std::vector<std::string>& out) {
   std::string dir = pathSpec.dir.empty() ? "." : systemPath(pathSpec.dir);
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return false;
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!listDirectory(dir, entries)) return false;
   bool wantFiles = !(fileType & DDL_EXCLUSIVE) || (fileType & DDL_READONLY);
   bool onlyReadOnly = (fileType & DDL_EXCLUSIVE) && (fileType & DDL_READONLY);
   bool wantDirs = (fileType & DDL_DIRECTORY) != 0;
   bool wantHidden = (fileType & DDL_HIDDEN) != 0;
-  while (dirent* e = readdir(d)) {
-    std::string onDisk = e->d_name;
-    if (onDisk == "." || onDisk == "..") continue;
+  for (const auto& [onDisk, name] : entries) {
     if (onDisk[0] == '.' && !wantHidden) continue;
-    std::string name = backend::programFileName(onDisk);
     if (name.size() > kMaxListedName) continue;
     std::string path = dir + "/" + onDisk;
     struct stat st;
@@ -143,7 +140,6 @@ bool listEntries(const PathSpec& pathSpec, WORD fileType, std::vector<std::strin
       out.push_back(name);
     }
   }
-  closedir(d);
   if (wantDirs && !isRoot(dir)) out.push_back("[..]");
   if (fileType & DDL_DRIVES) out.push_back("[-/-]");
   std::sort(out.begin(), out.end(),

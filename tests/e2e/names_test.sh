@@ -6,7 +6,9 @@
 #   2. Grüße.vmd opens by typing its name and by a double click on its row (the
 #      first of the file list), and the title reads it right.
 #   3. Łódź.vmd, whose Ł and ź the program's characters lack, is picked in the list
-#      and opens (it is no wildcard), and Save writes over it, not beside it.
+#      and opens (it is no wildcard), and Save writes over it, not beside it. Śódź.vmd
+#      beside it, which would list alike, lists as "�ód�~2.vmd" and opens and saves
+#      its own file.
 #   4. Käse.vmd named in old Latin-1 bytes opens when its name is typed.
 #   5. Grüße.vmd named on the command line opens with its name in the title.
 bin=$1
@@ -25,6 +27,7 @@ cd "$work" || fail "no work folder"
 mueller=$(printf 'M\303\274ller.vmd')
 gruesse=$(printf 'Gr\303\274\303\237e.vmd')
 lodz=$(printf '\305\201\303\263d\305\272.vmd')
+sodz=$(printf '\305\232\303\263d\305\272.vmd')
 kaese=$(printf 'K\344se.vmd')
 
 # Waits until the main window's title is exactly $1, as the desktop reads it.
@@ -69,7 +72,7 @@ expect_title "Vellumate - ($mueller)"
 [ -f "$mueller" ] || fail "Save As made no file named in UTF-8: $(ls | od -An -c)"
 ls | grep -a ller | od -An -tx1 | grep -q '4d c3 bc 6c 6c 65 72' || fail "the name's bytes: $(ls | od -An -tx1)"
 [ ! -e "$(printf 'M\374ller.vmd')" ] || fail "Save As wrote the Latin-1 name"
-for name in "$gruesse" "$lodz" "$kaese"; do cp "$mueller" "$name"; done
+for name in "$gruesse" "$lodz" "$sodz" "$kaese"; do cp "$mueller" "$name"; done
 
 new_card
 open_dialog
@@ -83,19 +86,27 @@ open_dialog
 xdotool mousemove --window "$dlg" 40 104 click --repeat 2 --delay 80 1
 expect_title "Vellumate - ($gruesse)"
 
-# Łódź.vmd sorts last: picked with End in the list, it fills in the name field.
-new_card
-open_dialog
-xdotool mousemove --window "$dlg" 40 104 click 1
-press_keys "$dlg" End Return
-expect_title "Vellumate - (�ód�.vmd)"
+# Łódź.vmd and Śódź.vmd sort last, in that order: picked with the keys in the list,
+# each fills in the name field with its own name.
 # Extra bytes on disk show whether Save writes this very file.
-echo "not a card" >>"$lodz"
-before=$(ls -a | wc -l)
-menu s
-timeout 20 bash -c 'until [ "$(stat -c %s "$1")" = 35 ]; do :; done' _ "$lodz" ||
-  fail "Save did not write over $lodz ($(stat -c %s "$lodz") bytes): $(ls | od -An -c)"
-[ "$(ls -a | wc -l)" = "$before" ] || fail "Save made a new file beside $lodz: $(ls | od -An -c)"
+pick_and_save() {  # pick_and_save KEYS TITLE FILE OTHER
+  new_card
+  open_dialog
+  xdotool mousemove --window "$dlg" 40 104 click 1
+  press_keys "$dlg" $1 Return
+  expect_title "Vellumate - ($2)"
+  echo "not a card" >>"$3"
+  local before other_size
+  before=$(ls -a | wc -l)
+  other_size=$(stat -c %s "$4")
+  menu s
+  timeout 20 bash -c 'until [ "$(stat -c %s "$1")" = 35 ]; do :; done' _ "$3" ||
+    fail "Save did not write over $3 ($(stat -c %s "$3") bytes): $(ls | od -An -c)"
+  [ "$(ls -a | wc -l)" = "$before" ] || fail "Save made a new file beside $3: $(ls | od -An -c)"
+  [ "$(stat -c %s "$4")" = "$other_size" ] || fail "Save of $3 wrote its look-alike $4"
+}
+pick_and_save "End Up" "�ód�.vmd" "$lodz" "$sodz"
+pick_and_save "End" "�ód�~2.vmd" "$sodz" "$lodz"
 
 new_card
 open_dialog

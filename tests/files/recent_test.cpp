@@ -197,8 +197,8 @@ TEST(RecentCards, ACardNoLongerThereIsTakenOffTheListWithAMessage) {
   EXPECT_EQ(title, "Vellumate - (Untitled)") << "the card stays as it was";
 }
 
-// Cards whose names show alike (letters the program's characters lack) are two
-// entries, each kept as the file system spells it and opening its own file; an
+// Cards whose names would show alike (letters the program's characters lack) are two
+// entries told apart, each kept as the file system spells it and opening its own file; an
 // entry an older version wrote in the program's characters opens its card too.
 TEST(RecentCards, EachKeepsItsFileAsTheSystemSpellsIt) {
   Session s;
@@ -242,7 +242,7 @@ TEST(RecentCards, EachKeepsItsFileAsTheSystemSpellsIt) {
 
   EXPECT_EQ(s.runProgram(WinMain), 0);
   EXPECT_EQ(profile, (std::vector<std::string>{sodz, lodz, s.tempDir() + "/M\xfcller/old.vmd", ""}));
-  EXPECT_EQ(tail, (std::vector<std::string>{"-", "&1 \x81\xf3\x64\x81.vmd", "&2 \x81\xf3\x64\x81.vmd",
+  EXPECT_EQ(tail, (std::vector<std::string>{"-", "&1 \x81\xf3\x64\x81~2.vmd", "&2 \x81\xf3\x64\x81.vmd",
                                             "&3 old.vmd", "-", "E&xit"}));
   EXPECT_EQ(lines, (std::vector<std::string>{"L", "S", "Old"}));
   EXPECT_EQ(Profile(), (std::vector<std::string>{dir + "/old.vmd", sodz, lodz, ""}))

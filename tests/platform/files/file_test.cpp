@@ -611,9 +611,10 @@ TEST(OpenFile, ASaveRemovesTheTemporariesOfKilledSaves) {
   EXPECT_EQ(contentOf("other.vmd"), "other");
 }
 
-// Two names that the program's characters spell alike (Ł and Ś have no place there):
-// the card opened by its system spelling, from a command line, is the one its save
-// writes, from its folder or from where it was named, never its look-alike.
+// Two names that the program's characters would spell alike (Ł and Ś have no place
+// there): the card opened by its system spelling, from a command line, is named
+// apart from its look-alike and is the one its save writes, from its folder or from
+// where it was named, never its look-alike.
 TEST(OpenFile, ASaveWritesTheFileItsNameCameFromNotALookAlike) {
   FileDir d;
   const char* const lookAlike = "\305\201a.vmd";  // Ła.vmd, which sorts first
@@ -633,9 +634,9 @@ TEST(OpenFile, ASaveWritesTheFileItsNameCameFromNotALookAlike) {
     ASSERT_NE(h, HFILE_ERROR) << ofs.nErrCode;
     _lclose(h);
     std::string listed = ofs.szPathName;
-    ASSERT_EQ(listed, folder + "\201a.vmd");
+    ASSERT_EQ(listed, folder + "\201a~2.vmd");
     ASSERT_EQ(chdir((d.path() + "/" + c.saveIn).c_str()), 0);
-    std::string name = c.saveIn == c.folder ? "\201a.vmd" : listed;
+    std::string name = c.saveIn == c.folder ? "\201a~2.vmd" : listed;
     ASSERT_EQ(createAndWrite(name.c_str(), "saved"), 0);
     std::ifstream saved(folder + card), other(folder + lookAlike);
     std::string savedText, otherText;

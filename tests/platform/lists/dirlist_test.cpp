@@ -265,6 +265,70 @@ TEST(DlgDirList, NewNamesAndFoldersAreTheSystemsUtf8) {
   runDialog("FILES");
 }
 
+// Names that would list alike in the programs' characters (Ł and Ś both become the
+// substitute) are told apart with ~2, ~3 before the extension, and each row opens
+// and saves over its own file: before any listing, from a listing, and after a new
+// look-alike has come, which leaves the names already given as they were.
+TEST(DlgDirList, NamesThatWouldListAlikeAreToldApartAndEachOpensItsOwnFile) {
+  const std::string lodz = "\305\201\303\263d\305\272", sodz = "\305\232\303\263d\305\272",
+                    aodz = "\304\204\303\263d\305\272", alike = "\201\363d\201";
+  struct Case {
+    const char* name;
+    std::string onDisk;  // the bytes of the name in the directory
+    std::string listed;  // in Windows-1252, as the program gets it
+  } cases[] = {
+      {"the first of two in byte order", lodz + ".vmd", alike + ".vmd"},
+      {"a name that lists as a told-apart one", lodz + "~2.vmd", alike + "~2.vmd"},
+      {"the second of two", sodz + ".vmd", alike + "~3.vmd"},
+      {"UTF-8 spelt as typed", "K\303\244se.vmd", "K\344se.vmd"},
+      {"old Latin-1 bytes beside it", "K\344se.vmd", "K\344se~2.vmd"},
+  };
+  Session s;
+  Tree t(s.tempDir());
+  for (const Case& c : cases) std::ofstream(t.root + "/" + c.onDisk) << c.name;
+  auto opensItsOwnFile = [&](const Case& c) {
+    OFSTRUCT ofs{};
+    int16_t h = OpenFile(c.listed.c_str(), &ofs, OF_READ);
+    ASSERT_NE(h, HFILE_ERROR) << "case " << c.name << ": error " << ofs.nErrCode;
+    EXPECT_EQ(readAll(h), c.name) << "case " << c.name;
+    _lclose(h);
+    EXPECT_EQ(std::string(ofs.szPathName), t.root + "/" + c.listed) << "case " << c.name;
+  };
+  s.then([&] {
+    opensItsOwnFile(cases[2]);  // before anything was listed
+    char pathSpec[128] = "*.vmd";
+    ASSERT_TRUE(DlgDirList(listsLog.dlg, pathSpec, IDC_FILES, 0, 0));
+    EXPECT_EQ(listed(IDC_FILES), (Rows{"c.vmd", "K\344se.vmd", "K\344se~2.vmd", alike + ".vmd",
+                                       alike + "~2.vmd", alike + "~3.vmd"}));
+    EXPECT_EQ(shownRow(item(IDC_FILES), alike + "~3.vmd"), QString::fromUtf8("\uFFFDód\uFFFD~3.vmd"));
+    for (const Case& c : cases) {
+      opensItsOwnFile(c);
+      int16_t h = OpenFile(c.listed.c_str(), nullptr, OF_CREATE | OF_WRITE);
+      ASSERT_NE(h, HFILE_ERROR) << "case " << c.name;
+      _lwrite(h, c.listed.c_str(), static_cast<WORD>(c.listed.size()));
+      _lclose(h);
+      EXPECT_EQ(bytesOf(t.root + "/" + c.onDisk), c.listed)
+          << "case " << c.name << " saved over its own file";
+      std::ofstream(t.root + "/" + c.onDisk) << c.name;
+    }
+    // A card named by its path as the system spells it (a command line, a drop)
+    // gets the name its row has.
+    char name[128] = {};
+    ASSERT_NE(GetProgramFileName((t.root + "/" + sodz + ".vmd").c_str(), name, sizeof name, TRUE), 0);
+    EXPECT_EQ(std::string(name), t.root + "/" + alike + "~3.vmd");
+
+    // Ą sorts before Ł on disk, yet the names given stay with their files.
+    std::ofstream(t.root + "/" + aodz + ".vmd") << "newcomer";
+    std::strcpy(pathSpec, "*.vmd");
+    ASSERT_TRUE(DlgDirList(listsLog.dlg, pathSpec, IDC_FILES, 0, 0));
+    EXPECT_EQ(listed(IDC_FILES), (Rows{"c.vmd", "K\344se.vmd", "K\344se~2.vmd", alike + ".vmd",
+                                       alike + "~2.vmd", alike + "~3.vmd", alike + "~4.vmd"}));
+    for (const Case& c : cases) opensItsOwnFile(c);
+    EndDialog(listsLog.dlg, 0);
+  });
+  runDialog("FILES");
+}
+
 TEST(DlgDirSelect, GivesADirectoryWithASlashAndAFileByName) {
   struct Case {
     const char* row;
