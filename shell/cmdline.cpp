@@ -330,7 +330,7 @@ static LPCSTR BaseName(LPCSTR lpszPath) {
 //   0   the file could not be opened and nothing is set up: the chooser comes next;
 //  -1   the file could not be read and the chooser was cancelled: the program ends.
 int16_t OpenCommandLineCard(HWND hWnd) {
-  char szFolder[CMDLINE_PATH_SIZE];
+  char szFolder[CMDLINE_PATH_SIZE], szShown[CMDLINE_PATH_SIZE];
   LPCSTR lpszBase = BaseName(Cmdline.cardFile);
   LPCSTR lpszName;
   DLGPROC lpProc;
@@ -338,8 +338,12 @@ int16_t OpenCommandLineCard(HWND hWnd) {
 
   hFile = OpenFile(Cmdline.cardFile, &ofStruct, OF_READ);
   if (hFile == HFILE_ERROR) {
-    // A name from the command line may be longer than the scratch buffer.
-    FormatBounded(str, sizeof(str), "Error %d opening %s.", ofStruct.nErrCode, Cmdline.cardFile);
+    // The command line spells the name as the system does; the box shows the
+    // program's characters. A name from the command line may be longer than the
+    // scratch buffer.
+    if (GetProgramFileName(Cmdline.cardFile, szShown, sizeof(szShown), FALSE) == 0)
+      lstrcpy(szShown, Cmdline.cardFile);
+    FormatBounded(str, sizeof(str), "Error %d opening %s.", ofStruct.nErrCode, szShown);
     Alert(hWnd, str);
     hFile = 0;
     return 0;

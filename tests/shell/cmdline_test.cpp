@@ -254,13 +254,17 @@ TEST(OpenAtStart, TheCardOpensInItsFolderWithItsTypeAndName) {
 
 // A card that cannot be opened or read shows File > Open's message, then the
 // chooser. One run of WinMain per process: each case is its own test.
-void expectReportThenChooser(const char* content, const char* message, bool escape) {
+// The message names the card in the program's characters: shownName in place of
+// fileName, whose bytes are the file system's.
+void expectReportThenChooser(const char* content, const char* message, bool escape,
+                             const char* fileName = "cut.vmd", const char* shownName = "cut.vmd") {
   Session s;
   useRecorder();
-  fs::path card = fs::path(s.tempDir()) / "cut.vmd";
+  fs::path card = fs::path(s.tempDir()) / fileName;
   if (content != nullptr) std::ofstream(card) << content;
   std::string expected = message;
-  if (expected.find("%s") != std::string::npos) expected.replace(expected.find("%s"), 2, card.string());
+  if (expected.find("%s") != std::string::npos)
+    expected.replace(expected.find("%s"), 2, (fs::path(s.tempDir()) / shownName).string());
   std::string shown, title;
   bool chooserUp = false;
   s.then([&] { s.key(VK_RETURN); });  // the message box
@@ -288,6 +292,11 @@ void expectReportThenChooser(const char* content, const char* message, bool esca
 
 TEST(OpenAtStart, AMissingFileIsReportedAndTheChooserFollows) {
   expectReportThenChooser(nullptr, "Error 2 opening %s.", false);
+}
+
+TEST(OpenAtStart, AMissingFileIsNamedInItsOwnLettersAndTheChooserFollows) {
+  expectReportThenChooser(nullptr, "Error 2 opening %s.", false, "Gr\303\274\303\237e.vmd",
+                          "Gr\374\337e.vmd");
 }
 
 TEST(OpenAtStart, AFileCutShortIsReportedAndTheChooserFollows) {
