@@ -3,9 +3,10 @@
 // registration of the built-in drivers.
 //
 // The setup dialog is built in memory and run by the layer's own dialog manager,
-// as message boxes are. What the user confirms there (paper, shift and scale)
-// becomes the device's default in win.ini, in the section "DEVICE,PORT", as a
-// printer driver keeps its settings. Start reading at extDeviceMode.
+// as message boxes are. What the user confirms there (paper, orientation, shift
+// and scale) becomes the device's default in win.ini, in the section
+// "DEVICE,PORT", as a printer driver keeps its settings. Start reading at
+// extDeviceMode.
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -80,6 +81,10 @@ void readSetup(const char* device, const char* port, DriverMode& m) {
   GetProfileString(section.c_str(), "paper", "", paper, sizeof paper);
   if (strcasecmp(paper, "A4") == 0) m.paper = kPaperA4;
   if (strcasecmp(paper, "Letter") == 0) m.paper = kPaperLetter;
+  char orientation[16] = {};
+  GetProfileString(section.c_str(), "orientation", "", orientation, sizeof orientation);
+  if (strcasecmp(orientation, "Portrait") == 0) m.orientation = kPortrait;
+  if (strcasecmp(orientation, "Landscape") == 0) m.orientation = kLandscape;
   storedNumber(section, "shift right", -kMaxShift, kMaxShift, m.shiftX);
   storedNumber(section, "shift down", -kMaxShift, kMaxShift, m.shiftY);
   storedNumber(section, "scale", kMinScale, kMaxScale, m.scale);
@@ -280,6 +285,7 @@ void storeSetup(const char* device, const char* port, const DriverMode& m) {
   std::string section = setupSection(device, port);
   if (section.empty()) return;
   WriteProfileString(section.c_str(), "paper", m.paper == kPaperA4 ? "A4" : "Letter");
+  WriteProfileString(section.c_str(), "orientation", m.orientation == kLandscape ? "Landscape" : "Portrait");
   WriteProfileString(section.c_str(), "shift right", std::to_string(m.shiftX).c_str());
   WriteProfileString(section.c_str(), "shift down", std::to_string(m.shiftY).c_str());
   WriteProfileString(section.c_str(), "scale", std::to_string(m.scale).c_str());

@@ -82,15 +82,16 @@ struct DriverInfo {
   const char* areaNote;
 };
 
-// The defaults of a device for this driver: its own, then the paper, shift and
-// scale last confirmed in its setup dialog, kept in win.ini in the section
-// "DEVICE,PORT" (keys "paper", "shift right", "shift down", "scale"). A stored
-// value that is damaged or out of range is left at the default.
+// The defaults of a device for this driver: its own, then the paper, orientation,
+// shift and scale last confirmed in its setup dialog, kept in win.ini in the
+// section "DEVICE,PORT" (keys "paper", "orientation", "shift right", "shift down",
+// "scale"). A stored value that is damaged or out of range is left at the default.
 DriverMode defaultMode(const DriverInfo& info, const char* device, const char* port);
 // The settings a context starts from: the block a program passed when it is one
 // of this driver's for this device (values held to the limits), else the defaults.
 DriverMode modeFor(const DriverInfo& info, const char* device, const char* port, const void* initData);
-// Keeps the paper, shift and scale of m as the device's defaults in win.ini.
+// Keeps the paper, orientation, shift and scale of m as the device's defaults in
+// win.ini.
 void storeSetup(const char* device, const char* port, const DriverMode& m);
 
 // The EXTDEVICEMODE logic shared by the drivers (see win16.h, LPFNDEVMODE).

@@ -3,6 +3,7 @@
 // logical units, the driver modules and the setup dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -311,13 +312,16 @@ TEST(SetupDialog, ConfirmedSettingsAreKeptInWinIniForTheNextRun) {
   EXPECT_EQ(stored("paper"), "<none>") << "a cancelled dialog keeps nothing";
 
   s.then([&] { s.key('4', platform::testing::Session::Alt); });  // A4
+  s.then([&] { s.key('N', platform::testing::Session::Alt); });  // Landscape
   s.then([&] { s.key('D', platform::testing::Session::Alt); });  // Shift down
   s.then([&] { SetWindowText(s.focus(), "-12"); });
   s.then([&] { s.key('S', platform::testing::Session::Alt); });  // Scale
   s.then([&] { SetWindowText(s.focus(), "990"); });
   s.then([&] { s.key(VK_RETURN); });
   ASSERT_EQ(setupEntry(DM_PROMPT | DM_COPY, &out, nullptr), IDOK);
+  EXPECT_EQ(out.orientation, platform::drivers::kLandscape);
   EXPECT_EQ(stored("paper"), "A4");
+  EXPECT_EQ(stored("orientation"), "Landscape");
   EXPECT_EQ(stored("shift right"), "0");
   EXPECT_EQ(stored("shift down"), "-12");
   EXPECT_EQ(stored("scale"), "990");
@@ -326,6 +330,7 @@ TEST(SetupDialog, ConfirmedSettingsAreKeptInWinIniForTheNextRun) {
   DriverMode next{};
   ASSERT_EQ(setupEntry(DM_COPY, &next, nullptr), IDOK);
   EXPECT_EQ(next.paper, platform::drivers::kPaperA4);
+  EXPECT_EQ(next.orientation, platform::drivers::kLandscape);
   EXPECT_EQ(next.shiftY, -12);
   EXPECT_EQ(next.scale, 990);
 }
@@ -334,21 +339,27 @@ TEST(SetupDialog, ConfirmedSettingsAreKeptInWinIniForTheNextRun) {
 // range (and a paper the driver knows) are taken, every other one is left at the
 // driver's default. The PDF driver's contexts start from them as its dialog does.
 TEST(SetupDialog, DamagedOrOutOfRangeStoredValuesFallBackToTheDefaults) {
+  using platform::drivers::kLandscape;
+  using platform::drivers::kPortrait;
   struct Case {
     const char* name;
-    const char *paper, *shiftRight, *shiftDown, *scale;
-    int16_t wantPaper, wantShiftX, wantShiftY, wantScale;
+    const char *paper, *orientation, *shiftRight, *shiftDown, *scale;
+    int16_t wantPaper, wantOrientation, wantShiftX, wantShiftY, wantScale;
   } cases[] = {
-      {"good", "a4", "25", "-30", "1200", platform::drivers::kPaperA4, 25, -30, 1200},
-      {"damaged", "A5", "12abc", "", "x", platform::drivers::kPaperLetter, 0, 0, 1000},
-      {"out of range", "Letter", "101", "-101", "5000", platform::drivers::kPaperLetter, 0, 0, 1000},
-      {"past 16 bits", "A4", "65537", "-99999999999", "+01000", platform::drivers::kPaperA4, 0, 0, 1000},
+      {"good", "a4", "landscape", "25", "-30", "1200", platform::drivers::kPaperA4, kLandscape, 25, -30,
+       1200},
+      {"damaged", "A5", "sideways", "12abc", "", "x", platform::drivers::kPaperLetter, kPortrait, 0, 0, 1000},
+      {"out of range", "Letter", "Landscape2", "101", "-101", "5000", platform::drivers::kPaperLetter,
+       kPortrait, 0, 0, 1000},
+      {"past 16 bits", "A4", "Portrait", "65537", "-99999999999", "+01000", platform::drivers::kPaperA4,
+       kPortrait, 0, 0, 1000},
   };
   for (const Case& c : cases) {
     platform::testing::Session s;
     platform::testing::installRecordingDriver();
     for (const char* section : {"Proof,LPT1:", "Proof,FILE:"}) {
       WriteProfileString(section, "paper", c.paper);
+      WriteProfileString(section, "orientation", c.orientation);
       WriteProfileString(section, "shift right", c.shiftRight);
       WriteProfileString(section, "shift down", c.shiftDown);
       WriteProfileString(section, "scale", c.scale);
@@ -356,13 +367,17 @@ TEST(SetupDialog, DamagedOrOutOfRangeStoredValuesFallBackToTheDefaults) {
     DriverMode m{};
     ASSERT_EQ(setupEntry(DM_COPY, &m, nullptr), IDOK) << c.name;
     EXPECT_EQ(m.paper, c.wantPaper) << c.name;
+    EXPECT_EQ(m.orientation, c.wantOrientation) << c.name;
     EXPECT_EQ(m.shiftX, c.wantShiftX) << c.name;
     EXPECT_EQ(m.shiftY, c.wantShiftY) << c.name;
     EXPECT_EQ(m.scale, c.wantScale) << c.name;
     HDC ic = CreateIC("PDF", "Proof", "FILE:", nullptr);
     ASSERT_NE(ic, 0) << c.name;
-    // The printable width at 300 dpi: A4 is the narrower paper.
-    EXPECT_EQ(GetDeviceCaps(ic, HORZRES) < 2450, c.wantPaper == platform::drivers::kPaperA4) << c.name;
+    // The printable area at 300 dpi: wider than high on its side, and across the
+    // short side A4 is the narrower paper.
+    int wide = GetDeviceCaps(ic, HORZRES), high = GetDeviceCaps(ic, VERTRES);
+    EXPECT_EQ(wide > high, c.wantOrientation == kLandscape) << c.name;
+    EXPECT_EQ(std::min(wide, high) < 2450, c.wantPaper == platform::drivers::kPaperA4) << c.name;
     DeleteDC(ic);
   }
 }
