@@ -1,9 +1,10 @@
 // profile.cpp - the layer's win.ini: GetProfileString, GetProfileInt, WriteProfileString.
 //
 // The file is ${XDG_CONFIG_HOME:-~/.config}/vellumate/win.ini. The first time any
-// call finds it missing it is made a copy of the file that earlier versions kept in
-// win16/ beside it (which is left as it is), or, without one, created with the
-// defaults below. It is read afresh on every call, so an edit made on disk while a
+// call finds it missing, with no vellumate/ folder yet, it is made a copy of the
+// file that earlier versions kept in win16/ beside it (which is left as it is);
+// without one, or when only the file was deleted, it is created with the defaults
+// below. It is read afresh on every call, so an edit made on disk while a
 // program runs is seen at once. A file that
 // cannot be read, or that holds a line which is no section, key=value, comment or
 // blank, counts as empty: reads give the caller's default, and writes refuse to
@@ -130,8 +131,11 @@ std::optional<Loaded> load() {
   if (path.empty()) return std::nullopt;
   std::error_code ec;
   if (!fs::exists(path, ec)) {
+    // The earlier file is taken over only with the new folder, at the first use:
+    // a user who deletes win.ini to start afresh gets the defaults, not it again.
+    bool firstUse = !fs::exists(fs::path(path).parent_path(), ec);
     fs::create_directories(fs::path(path).parent_path(), ec);
-    if (!platform::replaceFile(path, firstContent())) {
+    if (!platform::replaceFile(path, firstUse ? firstContent() : defaults())) {
       tellProblem(path, "it is missing and could not be made");
       return std::nullopt;
     }

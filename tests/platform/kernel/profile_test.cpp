@@ -70,7 +70,8 @@ TEST_F(Profile, FirstUseCreatesTheDefaults) {
 }
 
 // Earlier versions kept win.ini in win16/: the first use copies it over, and from
-// then on the new file alone counts; the old one is never touched.
+// then on the new file alone counts; the old one is never touched. A user who
+// deletes the new file to start afresh gets the defaults, not the old file again.
 TEST_F(Profile, FirstUseTakesOverTheEarlierFileOnce) {
   fs::path earlier = dir_ / "win16" / "win.ini";
   fs::create_directories(earlier.parent_path());
@@ -88,6 +89,10 @@ TEST_F(Profile, FirstUseTakesOverTheEarlierFileOnce) {
   std::ofstream(earlier, std::ios::binary | std::ios::app) << "[later]\nx=1\n";
   EXPECT_EQ(get("windows", "device"), "Proof,PDF,FILE:");
   EXPECT_EQ(get("later", "x"), "dflt") << "the earlier file is not read again";
+
+  fs::remove(ini_);
+  EXPECT_EQ(get("windows", "device"), "PDF Printer,PDF,FILE:");
+  EXPECT_EQ(get("later", "x"), "dflt") << "a deleted win.ini is made anew with the defaults";
 }
 
 TEST_F(Profile, ReadsFreshNamesWithoutCaseValuesTrimmed) {
