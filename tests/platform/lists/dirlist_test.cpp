@@ -56,6 +56,18 @@ std::string readAll(int16_t h) {
   return n == 0xFFFF ? "(read failed)" : std::string(buf, n);
 }
 
+// The name as listed opens the file that holds want, and the open record names
+// the file as listed.
+void expectOpensAsListed(const std::string& root, const std::string& listed, const std::string& want,
+                         const char* name) {
+  OFSTRUCT ofs{};
+  int16_t h = OpenFile(listed.c_str(), &ofs, OF_READ);
+  ASSERT_NE(h, HFILE_ERROR) << "case " << name << ": error " << ofs.nErrCode;
+  EXPECT_EQ(readAll(h), want) << "case " << name;
+  _lclose(h);
+  EXPECT_EQ(std::string(ofs.szPathName), root + "/" + listed) << "case " << name;
+}
+
 // A directory with files of two kinds, a hidden file, two subdirectories and a pipe;
 // the test starts inside it.
 struct Tree {
@@ -202,14 +214,9 @@ TEST(DlgDirList, NamesOnDiskListInTheProgramsCharactersAndOpenAsListed) {
       EXPECT_NE(std::find(rows.begin(), rows.end(), c.listed), rows.end()) << "case " << c.name;
       EXPECT_EQ(shownRow(item(IDC_FILES), c.listed), QString::fromUtf8(c.shown)) << "case " << c.name;
 
+      expectOpensAsListed(t.root, c.listed, c.name, c.name);
       OFSTRUCT ofs{};
-      int16_t h = OpenFile(c.listed.c_str(), &ofs, OF_READ);
-      ASSERT_NE(h, HFILE_ERROR) << "case " << c.name << ": error " << ofs.nErrCode;
-      EXPECT_EQ(readAll(h), c.name) << "case " << c.name;
-      _lclose(h);
-      EXPECT_EQ(std::string(ofs.szPathName), t.root + "/" + c.listed) << "case " << c.name;
-
-      h = OpenFile(c.listed.c_str(), &ofs, OF_CREATE | OF_WRITE);
+      int16_t h = OpenFile(c.listed.c_str(), &ofs, OF_CREATE | OF_WRITE);
       ASSERT_NE(h, HFILE_ERROR) << "case " << c.name;
       _lwrite(h, "saved", 5);
       EXPECT_EQ(_lclose(h), 0);
@@ -286,14 +293,7 @@ TEST(DlgDirList, NamesThatWouldListAlikeAreToldApartAndEachOpensItsOwnFile) {
   Session s;
   Tree t(s.tempDir());
   for (const Case& c : cases) std::ofstream(t.root + "/" + c.onDisk) << c.name;
-  auto opensItsOwnFile = [&](const Case& c) {
-    OFSTRUCT ofs{};
-    int16_t h = OpenFile(c.listed.c_str(), &ofs, OF_READ);
-    ASSERT_NE(h, HFILE_ERROR) << "case " << c.name << ": error " << ofs.nErrCode;
-    EXPECT_EQ(readAll(h), c.name) << "case " << c.name;
-    _lclose(h);
-    EXPECT_EQ(std::string(ofs.szPathName), t.root + "/" + c.listed) << "case " << c.name;
-  };
+  auto opensItsOwnFile = [&](const Case& c) { expectOpensAsListed(t.root, c.listed, c.name, c.name); };
   s.then([&] {
     opensItsOwnFile(cases[2]);  // before anything was listed
     char pathSpec[128] = "*.vmd";
