@@ -295,18 +295,19 @@ static void SetPrinterLine(HWND hWndDlg, LPSTR lpLine) {
 }
 
 // A printer without a name of its own is still named, and an absent port is left out.
+// win.ini spells the names as the system does; the line shows the program's characters.
 static void PrreqInit(HWND hWndDlg) {
-  char szPrinter[PRINTER_LINE_LEN];
+  char szPrinter[PRINTER_LINE_LEN], szDevice[PRINTER_LINE_LEN], szPort[PRINTER_LINE_LEN];
   int16_t copies = (int16_t)LOWORD(Prreq.copyCount);
 
   CwCenter(hWndDlg, 0);
   if (copies > 0) SetDlgItemInt(hWndDlg, IDC_PRREQ_COPIES, copies, TRUE);
-  if (lpPrintDevice == NULL || lpPrintDevice[0] == '\0')
+  if (lpPrintDevice == NULL || GetProgramText(lpPrintDevice, szDevice, sizeof(szDevice)) == 0)
     lstrcpy(szPrinter, "Default printer");
-  else if (lpPrintPort == NULL || lpPrintPort[0] == '\0')
-    lstrcpy(szPrinter, lpPrintDevice);
+  else if (lpPrintPort == NULL || GetProgramText(lpPrintPort, szPort, sizeof(szPort)) == 0)
+    lstrcpy(szPrinter, szDevice);
   else
-    wsprintf(szPrinter, "%s on %s", lpPrintDevice, lpPrintPort);
+    wsprintf(szPrinter, "%s on %s", (LPSTR)szDevice, (LPSTR)szPort);
   SetPrinterLine(hWndDlg, szPrinter);
 }
 

@@ -40,6 +40,7 @@
 #define CMDLINE_BUFFER_SIZE 4096  // the split arguments, each with its zero
 #define MAX_COPIES 32767
 #define PDF_DRIVER "PDF"
+#define CMDLINE_TEXT_SIZE 768  // a message of up to 255 characters as the system spells it
 
 CMDLINEStruct Cmdline;
 
@@ -78,11 +79,11 @@ static const char szHelp[] =
     "$XDG_CONFIG_HOME/vellumate/win.ini (~/.config/vellumate/win.ini); the help file\n"
     "VELLUMAT.hlp lies beside the program or in ../share/vellumate.\n";
 
-static int16_t bCmdLineQuiet;   // parse without a word, for WinCmdLineNeedsDesktop
-static int16_t bCmdLinePrint;   // a print from the command line is running
-static int16_t bPrintFailed;    // it reported an error
-static int16_t bProgressShown;  // a progress line on a terminal waits for its line end
-static char szFirstError[256];  // the first error the job reported
+static int16_t bCmdLineQuiet;                 // parse without a word, for WinCmdLineNeedsDesktop
+static int16_t bCmdLinePrint;                 // a print from the command line is running
+static int16_t bPrintFailed;                  // it reported an error
+static int16_t bProgressShown;                // a progress line on a terminal waits for its line end
+static char szFirstError[CMDLINE_TEXT_SIZE];  // the first error the job reported, as stderr has it
 static char szPrintDevice[CMDLINE_DEVICE_SIZE];
 
 static int16_t nParseArgs(LPCSTR lpszCmdLine);
@@ -572,28 +573,33 @@ static void FollowLinks(LPSTR lpszPath, size_t cbPath) {
 }
 
 // The job's messages: errors are kept (the first is the one line of the end),
-// warnings are told at once, progress goes on one line on a terminal.
+// warnings are told at once, progress goes on one line on a terminal. They come in
+// the program's characters and go to stderr as the system spells text; the
+// printer's name is the system's already.
 static void CmdLinePrintReport(int16_t kind, LPCSTR text) {
+  char szText[sizeof(szFirstError)];
+
+  if (GetSystemText(text, szText, sizeof(szText)) == 0) CopyName(szText, text, sizeof(szText));
   switch (kind) {
     case PRINT_REPORT_ERROR:
       if (!bPrintFailed) {
         if (lstrcmp(text, "Cannot Access Printer") == 0)
           wsprintf(szFirstError, "Cannot Access Printer \"%s\"", (LPSTR)szPrintDevice);
         else
-          CopyName(szFirstError, text, sizeof(szFirstError));
+          CopyName(szFirstError, szText, sizeof(szFirstError));
       }
       bPrintFailed = 1;
       break;
     case PRINT_REPORT_WARNING:
       EndProgressLine();
-      fprintf(stderr, "VELLUMAT: warning: %s The cards without one print the line empty.\n", text);
+      fprintf(stderr, "VELLUMAT: warning: %s The cards without one print the line empty.\n", szText);
       break;
     case PRINT_REPORT_PROGRESS:
       if (isatty(2)) {
-        fprintf(stderr, "\r%s", text);
+        fprintf(stderr, "\r%s", szText);
         bProgressShown = 1;
       } else {
-        fprintf(stderr, "%s\n", text);
+        fprintf(stderr, "%s\n", szText);
       }
       break;
   }
@@ -607,10 +613,10 @@ static void EndProgressLine(void) {
 }
 
 // A box some part of the program shows during a print from the command line would
-// wait for an answer nobody gives: its text goes to stderr, the job counts as
-// failed, and the box is closed as with Esc.
+// wait for an answer nobody gives: its text goes to stderr (as the system spells
+// text), the job counts as failed, and the box is closed as with Esc.
 void CmdLineEnterIdle(WPARAM wParam, LPARAM lParam) {
-  char szText[256];
+  char szText[256], szShown[CMDLINE_TEXT_SIZE];
   char szClass[16];
   HWND hDlg, hChild;
 
@@ -621,7 +627,9 @@ void CmdLineEnterIdle(WPARAM wParam, LPARAM lParam) {
   for (hChild = GetWindow(hDlg, GW_CHILD); hChild != 0; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
     GetClassName(hChild, szClass, sizeof(szClass));
     if (lstrcmpi(szClass, "STATIC") != 0) continue;
-    if (GetWindowText(hChild, szText, sizeof(szText)) > 0) fprintf(stderr, "VELLUMAT: %s\n", szText);
+    if (GetWindowText(hChild, szText, sizeof(szText)) == 0) continue;
+    if (GetSystemText(szText, szShown, sizeof(szShown)) == 0) lstrcpy(szShown, szText);
+    fprintf(stderr, "VELLUMAT: %s\n", szShown);
   }
   if (!bPrintFailed) lstrcpy(szFirstError, "the print was stopped by a message");
   bPrintFailed = 1;

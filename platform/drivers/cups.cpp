@@ -11,7 +11,9 @@
 // PDF into a private temporary file and handed to the queue as a job of its own
 // when NEWFRAME ends it, so the printer has the sheet before the next one is
 // asked for (CUPS holds a job of several documents until its last one arrives).
-// The jobs are named after the page titles the program gives (SETPAGETITLE). A
+// The jobs are named after the page titles the program gives (SETPAGETITLE),
+// spelt as CUPS spells its texts (the system's encoding), and the words for the
+// user spell the queue's name and CUPS's own texts in the program's characters. A
 // page abandoned at any point never reaches the queue, and abandoning the
 // document cancels the jobs of its pages that the queue has not begun to print.
 //
@@ -40,6 +42,7 @@
 #include <vector>
 
 #include "drivers/painter.h"
+#include "kernel/filename.h"
 
 namespace platform::drivers {
 
@@ -155,7 +158,7 @@ bool serverAnswers() {
 // What keeps the queue from printing, in words that name it, or "" when it takes
 // jobs and prints them.
 std::string queueTrouble(const std::string& device) {
-  std::string name = "The printer " + device;
+  std::string name = "The printer " + programText(device);
   if (cupsCalls() == nullptr) return name + " cannot be reached: the CUPS library (libcups) is missing.";
   if (!serverAnswers()) return name + " cannot be reached: the CUPS server does not answer.";
   Dest dest(device);
@@ -168,11 +171,11 @@ std::string queueTrouble(const std::string& device) {
   if (accepting != nullptr && strcasecmp(accepting, "false") == 0) return name + " does not accept jobs.";
   const char* hold = dest.option("job-hold-until");
   if (hold != nullptr && *hold && std::strcmp(hold, "no-hold") != 0)
-    return name + " holds the jobs it gets (until " + hold + ") instead of printing them.";
+    return name + " holds the jobs it gets (until " + programText(hold) + ") instead of printing them.";
   const char* state = dest.option("printer-state");
   if (state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED) {
     const char* why = dest.option("printer-state-message");
-    return name + " is paused" + (why != nullptr && *why ? std::string(" (") + why + ")" : std::string()) +
+    return name + " is paused" + (why != nullptr && *why ? " (" + programText(why) + ")" : std::string()) +
            ".";
   }
   return "";
@@ -244,7 +247,7 @@ class CupsDevice : public PainterDevice {
       }
     }
     if (!spool_.create(QDir::tempPath().toLocal8Bit().toStdString(), "vellumate-job")) {
-      error_ = "No page of " + docName + " can be spooled for " + queue_ +
+      error_ = "No page of " + docName + " can be spooled for " + programText(queue_) +
                ": the temporary folder cannot be written.";
       err = SP_ERROR;
       return nullptr;
@@ -266,7 +269,7 @@ class CupsDevice : public PainterDevice {
                         "; what the printer has not printed of this job is cancelled.";
     if (!spool_.finish()) {
       spool_.discard();
-      error_ = "Page " + std::to_string(page) + " for " + queue_ +
+      error_ = "Page " + std::to_string(page) + " for " + programText(queue_) +
                " could not be spooled: the disk is full or failing." + stops;
       return false;
     }
@@ -274,15 +277,17 @@ class CupsDevice : public PainterDevice {
     spool_.discard();
     if (job <= 0) {
       std::string trouble = queueTrouble(queue_);
-      error_ = !trouble.empty() ? trouble + stops
-                                : "The printer " + queue_ + " refused page " + std::to_string(page) + ": " +
-                                      cupsCalls()->lastErrorString() + "." + stops;
+      error_ = !trouble.empty()
+                   ? trouble + stops
+                   : "The printer " + programText(queue_) + " refused page " + std::to_string(page) + ": " +
+                         programText(cupsCalls()->lastErrorString()) + "." + stops;
       return false;
     }
     jobs_.push_back(job);
     error_ = queueTrouble(queue_);
     if (error_.empty() && jobState(job) == IPP_JSTATE_HELD)
-      error_ = "The printer " + queue_ + " holds page " + std::to_string(page) + " instead of printing it.";
+      error_ = "The printer " + programText(queue_) + " holds page " + std::to_string(page) +
+               " instead of printing it.";
     if (!error_.empty()) {
       error_ += stops;
       return false;
@@ -313,7 +318,8 @@ class CupsDevice : public PainterDevice {
           count = cups->addOption(dest.get()->options[i].name, dest.get()->options[i].value, count, &options);
     }
     count = cups->addOption("media", mode_.paper == kPaperA4 ? "A4" : "Letter", count, &options);
-    int job = cups->printFile(n.queue.c_str(), spool_.path().c_str(), title.c_str(), count, options);
+    int job =
+        cups->printFile(n.queue.c_str(), spool_.path().c_str(), systemText(title).c_str(), count, options);
     cups->freeOptions(count, options);
     return job;
   }

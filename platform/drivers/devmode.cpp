@@ -343,8 +343,9 @@ int16_t extDeviceMode(const DriverInfo& info, HWND hWnd, void* out, LPCSTR devic
 
 int16_t runSetupDialog(const DriverInfo& info, HWND owner, LPCSTR device, LPCSTR port, DriverMode& m) {
   // A device without a name is the driver's default printer (the CUPS default queue).
-  std::string caption = device != nullptr && *device ? device : "Default printer";
-  if (port != nullptr && *port) caption += std::string(" on ") + port;
+  // The names are the system's, as win.ini holds them.
+  std::string caption = device != nullptr && *device ? programText(device) : "Default printer";
+  if (port != nullptr && *port) caption += " on " + programText(port);
   HWND top = (owner != 0 && IsWindow(owner)) ? owner : 0;
   SetupState state{&info, &m};
   SetupState* outer = setup;

@@ -1543,6 +1543,13 @@ int16_t FAR PASCAL close(int16_t hFile);
 // result does not fit into cb bytes with its zero.
 WORD FAR PASCAL GetSystemFileName(LPCSTR lpszProgramPath, LPSTR lpszSystemPath, WORD cb);
 WORD FAR PASCAL GetProgramFileName(LPCSTR lpszSystemPath, LPSTR lpszProgramPath, WORD cb, BOOL bRemember);
+// The layer's own: a text that is no file name between the program's characters
+// and the system's encoding (the locale's, as a terminal shows it and win.ini holds
+// a printer's name): a letter the program's characters lack becomes the substitute
+// character. Both answer the length copied, 0 when the result does not fit into cb
+// bytes with its zero.
+WORD FAR PASCAL GetSystemText(LPCSTR lpszProgramText, LPSTR lpszSystemText, WORD cb);
+WORD FAR PASCAL GetProgramText(LPCSTR lpszSystemText, LPSTR lpszProgramText, WORD cb);
 
 // Modules
 HINSTANCE FAR PASCAL LoadLibrary(LPCSTR lpLibFileName);

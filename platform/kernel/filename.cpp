@@ -222,6 +222,14 @@ std::string programSpelling(const std::string& systemPath, bool remember) {
   });
 }
 
+std::string programText(const std::string& systemText) {
+  return isAscii(systemText) ? systemText : backend::programFileName(systemText);
+}
+
+std::string systemText(const std::string& programText) {
+  return isAscii(programText) ? programText : backend::systemFileName(programText);
+}
+
 bool listDirectory(const std::string& dir, std::vector<std::pair<std::string, std::string>>& out) {
   std::vector<std::string> entries;
   if (!readEntries(dir, entries)) return false;
@@ -249,4 +257,12 @@ WORD FAR PASCAL GetSystemFileName(LPCSTR lpszProgramPath, LPSTR lpszSystemPath, 
 WORD FAR PASCAL GetProgramFileName(LPCSTR lpszSystemPath, LPSTR lpszProgramPath, WORD cb, BOOL bRemember) {
   if (lpszSystemPath == nullptr) return 0;
   return copyOut(platform::programSpelling(lpszSystemPath, bRemember != 0), lpszProgramPath, cb);
+}
+
+WORD FAR PASCAL GetSystemText(LPCSTR lpszProgramText, LPSTR lpszSystemText, WORD cb) {
+  return lpszProgramText == nullptr ? 0 : copyOut(platform::systemText(lpszProgramText), lpszSystemText, cb);
+}
+
+WORD FAR PASCAL GetProgramText(LPCSTR lpszSystemText, LPSTR lpszProgramText, WORD cb) {
+  return lpszSystemText == nullptr ? 0 : copyOut(platform::programText(lpszSystemText), lpszProgramText, cb);
 }

@@ -20,6 +20,11 @@ std::string systemPath(const std::string& programPath);
 // Entries of one directory that would spell alike are told apart ("?a~2.vmd").
 std::string programSpelling(const std::string& systemPath, bool remember = true);
 
+// A text that is no path (a printer's name, a message of a service) as the system
+// spells it, in the programs' characters, and back; nothing is looked up.
+std::string programText(const std::string& systemText);
+std::string systemText(const std::string& programText);
+
 // Every entry of the directory dir (system spelling, "" for the current one) but
 // "." and "..", each with the name it lists under in the programs' characters,
 // which leads systemPath back to it. False when dir cannot be read.

@@ -2,9 +2,9 @@
 # End to end: printing through real CUPS queues.
 # Starts its own cupsd with a configuration in a temporary folder, listening on a
 # socket there, adds cups-pdf queues with lpadmin (one without margins, one whose
-# PPD gives A4 margins, one with a 60-character name, a paused one, one that
-# refuses jobs, one that holds its jobs, and one that a test removes), and runs the CUPS tests of
-# platform_printer_test against them. Those tests read the queues themselves
+# PPD gives A4 margins, one with a 60-character name, a paused one named beyond
+# ASCII, one that refuses jobs, one that holds its jobs, and one that a test
+# removes), and runs the CUPS tests of platform_printer_test against them. Those tests read the queues themselves
 # (every sheet a job of its own, there before the next paper prompt; a cancel
 # keeping what was printed; trouble told before any paper is asked for; Print back
 # once a stopped cupsd answers again, which they stop and start through
@@ -113,8 +113,10 @@ margins_queue=VellumateMargins
 sed 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "12 36 583.28 817.89"|' "$ppd" >"$tmp/margins.ppd"
 grep -q '^\*ImageableArea A4/A4: "12 36' "$tmp/margins.ppd" || fail "the margins PPD has no A4 margins"
 add_queue "$margins_queue" "$tmp/margins.ppd"
-add_queue VellumatePaused "$ppd"
-cupsdisable VellumatePaused || fail "cupsdisable VellumatePaused"
+# The paused queue's name goes beyond ASCII, as CUPS allows (UTF-8).
+paused_queue=$(printf 'VellumatePaus\303\251')
+add_queue "$paused_queue" "$ppd"
+cupsdisable "$paused_queue" || fail "cupsdisable $paused_queue"
 add_queue VellumateRejecting "$ppd"
 cupsreject VellumateRejecting || fail "cupsreject VellumateRejecting"
 add_queue VellumateGone "$ppd"
@@ -125,7 +127,7 @@ lpadmin -p VellumateHolding -o job-hold-until-default=indefinite || fail "lpadmi
 # output; every job it names must have come out of cups-pdf (pdf_for finds it).
 run_test() {  # run_test GTEST-FILTER QUEUE
   out=$tmp/log/$1.out
-  VELLUMATE_CUPS_QUEUE=$2 VELLUMATE_CUPS_LONG_QUEUE=$long_queue VELLUMATE_CUPS_PAUSED=VellumatePaused \
+  VELLUMATE_CUPS_QUEUE=$2 VELLUMATE_CUPS_LONG_QUEUE=$long_queue VELLUMATE_CUPS_PAUSED=$paused_queue \
     VELLUMATE_CUPS_REJECTING=VellumateRejecting VELLUMATE_CUPS_GONE=VellumateGone VELLUMATE_CUPS_MARGINS=$margins_queue \
     VELLUMATE_CUPS_HOLDING=VellumateHolding \
     VELLUMATE_CUPSD_CTL=$tmp/cupsd-ctl "$bin/platform_printer_test" --gtest_filter="$1" >"$out" 2>&1 ||

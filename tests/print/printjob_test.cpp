@@ -545,20 +545,22 @@ TEST(PrintDialog, ShowsThePrinterAndTheCopiesAndIsAnsweredByKeys) {
 }
 
 // A printer line too long for the dialog keeps its start and its end, and shows
-// whole; one that fits is not touched.
+// whole; one that fits is not touched. Names beyond ASCII, which win.ini holds as
+// the system spells them, show in their letters.
 TEST(PrintDialog, ALongPrinterLineIsShortenedInTheMiddle) {
   std::string longPort = "/home/ann/" + std::string(120, 'd') + "/cards.pdf";
   struct Case {
-    std::string port, whole;
+    std::string device, port, whole;
     bool shortened;
   } cases[] = {
-      {"LPT1:", "Proof on LPT1:", false},
-      {longPort, "Proof on " + longPort, true},
+      {"Proof", "LPT1:", "Proof on LPT1:", false},
+      {"Proof", longPort, "Proof on " + longPort, true},
+      {"B\303\274ro", "/home/ann/Gr\303\274\303\237e.pdf", "B\374ro on /home/ann/Gr\374\337e.pdf", false},
   };
   for (const Case& c : cases) {
     Session s;
     useRecorder();
-    WriteProfileString("windows", "device", ("Proof,RECORD," + c.port).c_str());
+    WriteProfileString("windows", "device", (c.device + ",RECORD," + c.port).c_str());
     std::string line;
     std::vector<std::string> cut;
     s.then([&] { s.key(VK_RETURN); });

@@ -372,11 +372,12 @@ TEST(PrintFromCommandLine, MissingAutoTextElementsPrintEmptyAndAreReported) {
 // Every failure is one line on stderr and exit code 1; nothing is asked.
 struct Failure {
   const char* name;
-  const char* args;     // after "--print CARD"
-  const char* said;     // the line on stderr, after "VELLUMAT: "
-  bool refuseContexts;  // the printer gives no context
-  int startDocResult;   // of the recorder
-  int failNewFrameAt;   // of the recorder
+  const char* args;              // after "--print CARD"
+  const char* said;              // the line on stderr, after "VELLUMAT: "
+  bool refuseContexts;           // the printer gives no context
+  int startDocResult;            // of the recorder
+  int failNewFrameAt;            // of the recorder
+  const char* failureText = "";  // the recorder's words for a failure, in the program's characters
 };
 
 void expectFailure(const Failure& f, int16_t version = FILE_VERSION) {
@@ -385,6 +386,7 @@ void expectFailure(const Failure& f, int16_t version = FILE_VERSION) {
   rec.refuseContexts = f.refuseContexts;
   rec.startDocResult = f.startDocResult;
   rec.failNewFrameAt = f.failNewFrameAt;
+  rec.failureText = f.failureText;
   fs::path card = fs::path(s.tempDir()) / "c.vmd";
   writeCard(card, CARD_BUSINESS, {cardLine(TEXT_AUTO_TEXT, "x")}, version);
   fs::path names = fs::path(s.tempDir()) / "names.txt";
@@ -430,6 +432,12 @@ TEST(PrintFromCommandLine, AMissingAutoTextFileFails) {
 
 TEST(PrintFromCommandLine, ADocumentThatCannotStartFails) {
   expectFailure({"startdoc", "--autotext NAMES", "Print failed!!", false, -1, 0});
+}
+
+// The driver's words name a printer beyond ASCII; stderr spells them as the system does.
+TEST(PrintFromCommandLine, TheDriversWordsAreToldInTheSystemsLetters) {
+  expectFailure({"words", "--autotext NAMES", "The printer B\303\274ro is paused.", false, -1, 0,
+                 "The printer B\374ro is paused."});
 }
 
 TEST(PrintFromCommandLine, APageThatCannotBeEndedFails) {

@@ -15,6 +15,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -351,11 +352,14 @@ TEST(CupsPrintJob, QueueTroubleIsToldBeforeAnyPaperPrompt) {
   NEEDS(rejecting, "VELLUMATE_CUPS_REJECTING");
   NEEDS(gone, "VELLUMATE_CUPS_GONE");
   NEEDS(holding, "VELLUMATE_CUPS_HOLDING");
+  // The script names the paused queue beyond ASCII: the message shows it in the
+  // program's characters.
+  std::string pausedShown = QString::fromUtf8(paused).toLatin1().toStdString();
   struct Case {
     std::string queue, message;
     bool removed;
   } cases[] = {
-      {paused, "The printer " + std::string(paused) + " is paused.", false},
+      {paused, "The printer " + pausedShown + " is paused.", false},
       {rejecting, "The printer " + std::string(rejecting) + " does not accept jobs.", false},
       {gone, "The printer " + std::string(gone) + " is missing: CUPS has no queue of that name.", true},
       {holding,
@@ -431,16 +435,19 @@ TEST(CupsPrintJob, AStoppedServerIsToldAndPrintComesBackWhenItAnswers) {
 // is told at once, nothing of it waits in the queue, and no third prompt comes.
 TEST(CupsPrintJob, TroubleMidwayIsToldAtThatSheet) {
   NEEDS(queue, "VELLUMATE_CUPS_QUEUE");
+  // The first card is named beyond ASCII: its jobs are named as CUPS spells text.
   struct Case {
-    const char *card, *stop, *resume, *told;
+    const char *card, *title, *stop, *resume, *told;
     std::vector<std::string> jobs;
   } cases[] = {
-      {"paused.vmd",
+      {"paus\351.vmd",
+       "paus\303\251.vmd",
        "cupsdisable",
        "cupsenable",
        " is paused",
-       {"paused.vmd, sheet 1 of 3: printed", "paused.vmd, sheet 2 of 3: cancelled"}},
+       {"paus\303\251.vmd, sheet 1 of 3: printed", "paus\303\251.vmd, sheet 2 of 3: cancelled"}},
       {"rejected.vmd",
+       "rejected.vmd",
        "cupsreject",
        "cupsaccept",
        " does not accept jobs.",
@@ -450,14 +457,14 @@ TEST(CupsPrintJob, TroubleMidwayIsToldAtThatSheet) {
     Session s;
     useQueue(queue);
     std::vector<std::string> seen;
-    std::string first = std::string(c.card) + ", sheet 1 of 3";
+    std::string first = std::string(c.title) + ", sheet 1 of 3";
     s.then([&] { s.key(VK_RETURN); });
     s.then([&] { makeCard(c.card); });
     printFinal(s, "3");
     s.then([&] { s.key(VK_RETURN); });
     s.then([&] {
       EXPECT_TRUE(sheetBegun(stateOnceBegun(queue, first))) << c.card;
-      settledJobs(queue, c.card);
+      settledJobs(queue, c.title);
       lp(std::string(c.stop) + " " + queue);
       s.key(VK_RETURN);
     });
@@ -470,7 +477,7 @@ TEST(CupsPrintJob, TroubleMidwayIsToldAtThatSheet) {
     EXPECT_EQ(told.rfind("The printer " + std::string(queue) + c.told, 0), 0u) << told;
     EXPECT_NE(told.find("Printing stops at page 2"), std::string::npos) << told;
     EXPECT_EQ(seen, (std::vector<std::string>{"other", "main window"})) << c.card << ": no third prompt";
-    EXPECT_EQ(settledJobs(queue, c.card), c.jobs) << c.card;
+    EXPECT_EQ(settledJobs(queue, c.title), c.jobs) << c.card;
   }
 }
 

@@ -225,11 +225,12 @@ TEST(DriverModules, OnlyBuiltInDriversLoad) {
 
 using platform::drivers::DriverMode;
 
-int16_t setupEntry(WORD flags, DriverMode* out, const DriverMode* in) {
+int16_t setupEntry(WORD flags, DriverMode* out, const DriverMode* in, const char* device = "Proof",
+                   const char* port = "LPT1:") {
   HINSTANCE drv = LoadLibrary("RECORD.drv");
   auto entry =
       reinterpret_cast<LPFNDEVMODE>(reinterpret_cast<void (*)()>(GetProcAddress(drv, "EXTDEVICEMODE")));
-  int16_t r = entry(0, drv, out, const_cast<LPSTR>("Proof"), const_cast<LPSTR>("LPT1:"),
+  int16_t r = entry(0, drv, out, const_cast<LPSTR>(device), const_cast<LPSTR>(port),
                     const_cast<DriverMode*>(in), nullptr, flags);
   FreeLibrary(drv);
   return r;
@@ -293,6 +294,22 @@ TEST(SetupDialog, ConfirmedSettingsGoIntoABlockThatStartsWithTheDevice) {
     EXPECT_EQ(s.records().messageBoxes.back().caption, "Proof on LPT1:");
     EXPECT_EQ(focused, c.typed) << "the refused field has the focus again";
   }
+}
+
+// The names win.ini holds as the system spells them show in their letters.
+TEST(SetupDialog, ItsCaptionNamesThePrinterInItsLetters) {
+  platform::testing::Session s;
+  platform::testing::installRecordingDriver();
+  std::string caption;
+  s.then([&] {
+    caption = s.windowText(GetActiveWindow());
+    s.key(VK_ESCAPE);
+  });
+  DriverMode out{};
+  EXPECT_EQ(
+      setupEntry(DM_PROMPT | DM_COPY, &out, nullptr, "B\303\274ro", "/home/ann/Gr\303\274\303\237e.pdf"),
+      IDCANCEL);
+  EXPECT_EQ(caption, "B\374ro on /home/ann/Gr\374\337e.pdf");
 }
 
 std::string stored(const char* key) {
