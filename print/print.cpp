@@ -338,6 +338,7 @@ static void PrintFailure(HWND hWnd, LPCSTR lpDefault);
 // the document was ended and handed to the printer, 0 when nothing was printed.
 int16_t PrintCard(HWND hWnd, int16_t printMode) {
   HBRUSH hOldBrush;
+  LPCSTR lpszRefusal;
   int16_t cardCount;
 
   // A final print of no sheets starts no job at all.
@@ -349,9 +350,15 @@ int16_t PrintCard(HWND hWnd, int16_t printMode) {
     return 0;
   }
   SetMapping(hPrinterDC);
-  // Told before anything is asked for or used up: not an auto number, not a sheet.
-  if (!SheetFitsPrintableArea(hPrinterDC)) {
-    PrintAlert(hWnd, MSG_SHEET_TOO_BIG);
+  // Told before anything is asked for or used up: not an auto number, not a sheet,
+  // not whether to go on without enough auto text for a printer that cannot print.
+  lpszRefusal = NULL;
+  if (!SheetFitsPrintableArea(hPrinterDC))
+    lpszRefusal = MSG_SHEET_TOO_BIG;
+  else if (Escape(hPrinterDC, GETPRINTERTROUBLE, sizeof(str), NULL, str) > 0)
+    lpszRefusal = str;
+  if (lpszRefusal != NULL) {
+    PrintAlert(hWnd, lpszRefusal);
     DeleteDC(hPrinterDC);
     hPrinterDC = 0;
     return 0;

@@ -232,6 +232,8 @@ class CupsDevice : public PainterDevice {
   }
   ~CupsDevice() override { dropDocument(); }
 
+  std::string trouble() override { return queueTrouble(queue_); }
+
  protected:
   bool jobPerPage() const override { return true; }
 

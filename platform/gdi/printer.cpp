@@ -1,6 +1,7 @@
 // printer.cpp - printer contexts: Escape (SETABORTPROC, STARTDOC, NEWFRAME, ENDDOC,
 // ABORTDOC, QUERYESCSUPPORT, GETPHYSPAGESIZE, GETPRINTINGOFFSET, and the layer's
-// SETPAGETITLE, GETERRORTEXT and GETCALIBRATION) and the printer's default font.
+// SETPAGETITLE, GETERRORTEXT, GETPRINTERTROUBLE and GETCALIBRATION) and the
+// printer's default font.
 //
 // The contexts themselves are made by CreateDC and CreateIC (dc.cpp) from the
 // factory a driver registered; the device is a PrinterDevice (printer.h). Start
@@ -43,6 +44,7 @@ bool supported(DC& dc, PrinterDevice& dev, int16_t escape) {
     case QUERYESCSUPPORT:
     case SETPAGETITLE:
     case GETERRORTEXT:
+    case GETPRINTERTROUBLE:
     case SETABORTPROC:
     case STARTDOC:
     case ENDDOC:
@@ -50,6 +52,16 @@ bool supported(DC& dc, PrinterDevice& dev, int16_t escape) {
     default:
       return false;
   }
+}
+
+// A driver's words into the caller's nCount bytes, cut short to fit with the zero;
+// the length copied, 0 for no words.
+int16_t copyText(const std::string& text, int16_t nCount, LPVOID lpOutData) {
+  if (lpOutData == nullptr || nCount <= 0 || text.empty()) return 0;
+  size_t n = std::min(text.size(), static_cast<size_t>(nCount - 1));
+  std::memcpy(lpOutData, text.data(), n);
+  static_cast<char*>(lpOutData)[n] = '\0';
+  return static_cast<int16_t>(n);
 }
 
 }  // namespace
@@ -134,14 +146,10 @@ int16_t FAR PASCAL Escape(HDC hDC, int16_t nEscape, int16_t nCount, LPCSTR lpInD
         title.assign(lpInData, strnlen(lpInData, static_cast<size_t>(nCount)));
       return dev->setPageTitle(title) ? 1 : 0;
     }
-    case GETERRORTEXT: {
-      std::string text = dev->errorText();
-      if (lpOutData == nullptr || nCount <= 0 || text.empty()) return 0;
-      size_t n = std::min(text.size(), static_cast<size_t>(nCount - 1));
-      std::memcpy(lpOutData, text.data(), n);
-      static_cast<char*>(lpOutData)[n] = '\0';
-      return static_cast<int16_t>(n);
-    }
+    case GETERRORTEXT:
+      return copyText(dev->errorText(), nCount, lpOutData);
+    case GETPRINTERTROUBLE:
+      return copyText(dev->trouble(), nCount, lpOutData);
     case GETCALIBRATION: {
       int x = 0, y = 0, scale = 1000;
       if (lpOutData == nullptr || !dev->calibration(*dc, x, y, scale)) return 0;

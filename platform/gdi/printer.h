@@ -50,6 +50,9 @@ class PrinterDevice : public Device {
   // GETERRORTEXT: what made the last STARTDOC, NEWFRAME or ENDDOC fail, in words a
   // user can act on; "" when the device has nothing to say.
   virtual std::string errorText() const { return {}; }
+  // GETPRINTERTROUBLE: what keeps the printer from printing a document now, in
+  // words a user can act on; "" when nothing does or the device cannot tell.
+  virtual std::string trouble() { return {}; }
   // GETCALIBRATION: the shift (device pixels, right and down) and the scale (per
   // mille) the device applies to every page; false for a device that applies none.
   virtual bool calibration(DC&, int& shiftX, int& shiftY, int& scale) {

@@ -1401,6 +1401,12 @@ inline int16_t EnumFonts(HDC hDC, LPCSTR lpFacename, FONTENUMPROC lpFontFunc, LP
 // the zero into lpOutData; answers the length, 0 when the driver has nothing to say.
 #define SETPAGETITLE 0x7F01
 #define GETERRORTEXT 0x7F02
+// The layer's own: before a document is started, what keeps the printer from
+// printing now (a queue that is paused, refuses jobs or cannot be reached), in
+// the driver's words, at most nCount bytes with the zero into lpOutData; answers
+// the length, 0 when nothing does or the driver cannot tell. STARTDOC still fails
+// on it.
+#define GETPRINTERTROUBLE 0x7F04
 // The layer's own: the calibration the driver applies to every page, as a
 // CALIBRATION. A page's point p (device pixels from the printable area's corner)
 // lands at shift + scale * p.

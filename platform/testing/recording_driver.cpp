@@ -152,6 +152,7 @@ class RecordingDevice : public gdi::PrinterDevice {
     return false;  // its pages go out as one document
   }
   std::string errorText() const override { return r_.failureText; }
+  std::string trouble() override { return r_.troubleText; }
 
  private:
   void newPage() {

@@ -40,6 +40,7 @@ struct RecordingPrinter {
   int startDocResult = 1;       // STARTDOC answers this when negative
   int failNewFrameAt = 0;       // the NEWFRAME of this page (from 1) answers SP_ERROR
   std::string failureText;      // what GETERRORTEXT says after a failure ("" nothing)
+  std::string troubleText;      // what GETPRINTERTROUBLE says ("" nothing)
 
   // --- recorded -----------------------------------------------------------------------
   struct Context {

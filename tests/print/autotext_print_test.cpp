@@ -67,6 +67,13 @@ void chooseAutoTextFile(Session& s, const char* name) {
   s.then([&s] { s.key(VK_RETURN); });
 }
 
+// A card with one auto-text line and names.txt of `elements` chosen for it.
+void makeCardWithElements(Session& s, int elements) {
+  makeCard(s, 1);
+  writeElements(s, "names.txt", elements);
+  chooseAutoTextFile(s, "names");
+}
+
 // The job as a user drives it: the Print dialog with a Copies text and a button,
 // then the answers to the boxes and paper prompts, each recorded by what it met.
 struct Job {
@@ -218,15 +225,32 @@ TEST(AutoTextPrint, AutoTextThatCannotBeHadAbandonsTheJobBeforeTheDocument) {
   }
 }
 
+// A printer that cannot print (its queue paused) is told before the question about
+// too few elements, which could only lead to that message; nothing is started.
+TEST(AutoTextPrint, APrinterThatCannotPrintIsToldBeforeTheQuestion) {
+  Session s;
+  RecordingPrinter& rec = useRecorder();
+  rec.troubleText = "The printer Proof is paused.";
+  Job job(s);
+  makeCardWithElements(s, 25);
+  job.print("3", IDC_PRREQ_FINAL);
+  job.answerBox(VK_RETURN);
+  job.exit();
+  EXPECT_EQ(run(s), 0);
+
+  EXPECT_EQ(boxTexts(s), std::vector<std::string>{"The printer Proof is paused."});
+  EXPECT_EQ(escapes(rec), "") << "no document is started";
+  EXPECT_EQ(job.seen, (std::vector<std::string>{"print dialog", "main window"}));
+  expectNothingLeft(job, "the refused job");
+}
+
 // 25 elements for 30 cards: after Yes the cards take them in printing order, place
 // by place and sheet after sheet, and the last five print their auto-text line empty.
 TEST(AutoTextPrint, TooFewElementsAndYesPrintsTheRestOfTheCardsWithTheLineEmpty) {
   Session s;
   RecordingPrinter& rec = useRecorder();
   Job job(s);
-  makeCard(s, 1);
-  writeElements(s, "names.txt", 25);
-  chooseAutoTextFile(s, "names");
+  makeCardWithElements(s, 25);
   job.print("3", IDC_PRREQ_FINAL);
   job.answerBox('Y');
   for (int sheet = 0; sheet < 3; sheet++) job.paper();
@@ -310,9 +334,7 @@ TEST(AutoTextPrint, ExactlyEnoughElementsPast32767AskNothing) {
   Session s;
   RecordingPrinter& rec = useRecorder();
   Job job(s);
-  makeCard(s, 1);
-  writeElements(s, "names.txt", 33000);
-  chooseAutoTextFile(s, "names");
+  makeCardWithElements(s, 33000);
   job.print("3300", IDC_PRREQ_FINAL);
   job.paper(VK_ESCAPE);
   job.exit();
