@@ -766,6 +766,22 @@ static void copyMonoRows(const PixelBuffer& src, int sx, int sy, PixelBuffer& ds
   }
 }
 
+// Copies the colour pixels of rectangle a of dst from src, as copyMonoRows does.
+static void copyColourRows(const PixelBuffer& src, int sx, int sy, PixelBuffer& dst, const IRect& a) {
+  const size_t n = static_cast<size_t>(a.right - a.left);
+  for (int y = a.top; y < a.bottom; ++y) {
+    const uint8_t* from =
+        &src.bits[static_cast<size_t>(sy + (y - a.top)) * src.stride + static_cast<size_t>(sx) * 4];
+    uint8_t* to = &dst.bits[static_cast<size_t>(y) * dst.stride + static_cast<size_t>(a.left) * 4];
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t v;
+      std::memcpy(&v, from + i * 4, 4);
+      v |= 0xFF000000u;
+      std::memcpy(to + i * 4, &v, 4);
+    }
+  }
+}
+
 // Rectangle a of the destination from a kept stretch of the source to dr: plain
 // copies row by row, other raster operations pixel by pixel as fastStretchRows does.
 static void copyStretched(const StretchEntry& kept, const IRect& dr, PixelBuffer& dst, const IRect& a,
@@ -984,16 +1000,16 @@ void Device::stretchBlt(DC& dc, const IRect& deviceDr, bool mirrorX, bool mirror
     sourceSpans(scratch().rows, dh, sh, sr.top, mirrorY, merge);
   }
 
-  // A one-bit picture copied at its own size onto one bit (a card file read into the
-  // card bitmap): whole bytes where both sides are byte-aligned, bit by bit elsewhere.
-  bool sameSizeMonoCopy = fastPaths && rop == SRCCOPY && ask.monoSrc && monoDst && !mirrorX && !mirrorY &&
-                          sw == dw && sh == dh && sr.left >= 0 && sr.top >= 0 && sr.right <= sp->width &&
-                          sr.bottom <= sp->height;
+  // A picture copied at its own size onto its own depth, row by row: one bit (a card
+  // file read into the card bitmap) or colour (a piece of the screen captured).
+  bool sameSizeCopy = fastPaths && rop == SRCCOPY && sp != nullptr && ask.monoSrc == monoDst && !mirrorX &&
+                      !mirrorY && sw == dw && sh == dh && sr.left >= 0 && sr.top >= 0 &&
+                      sr.right <= sp->width && sr.bottom <= sp->height;
   // The source stretched once to the destination's size, then copied; a copy at the
   // source's own size has nothing to keep.
   bool stretches = sw != dw || sh != dh || mirrorX || mirrorY;
   const StretchEntry* kept = nullptr;
-  if (fastPaths && usesSource && stretches && !sameSizeMonoCopy && !monoDst && sp != px &&
+  if (fastPaths && usesSource && stretches && !sameSizeCopy && !monoDst && sp != px &&
       static_cast<long long>(dw) * dh <= kMaxCachedPixels && sp->bits.size() <= kMaxCachedSourceBytes)
     kept = keptStretch(dc, ask);
 
@@ -1003,8 +1019,9 @@ void Device::stretchBlt(DC& dc, const IRect& deviceDr, bool mirrorX, bool mirror
     if (a.empty()) continue;
     if (kept)
       copyStretched(*kept, dr, *px, a, rop, brush, usesPattern);
-    else if (sameSizeMonoCopy)
-      copyMonoRows(*sp, sr.left + (a.left - dr.left), sr.top + (a.top - dr.top), *px, a);
+    else if (sameSizeCopy)
+      (monoDst ? copyMonoRows : copyColourRows)(*sp, sr.left + (a.left - dr.left), sr.top + (a.top - dr.top),
+                                                *px, a);
     else if (fastPaths)
       fastStretchRows(
           {px, sp, dr, rop, &brush, usesSource, usesPattern, mode == WHITEONBLACK, ask.srcZero, ask.srcOne},

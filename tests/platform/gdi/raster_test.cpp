@@ -83,6 +83,8 @@ TEST(RasterFastPaths, DrawTheSamePixelsAsTheGeneralPath) {
        BLACKONWHITE, SRCCOPY, 0, none},
       {"one-to-one copy, mono onto mono, unaligned and clipped", 1, 61, 23, 1, 80, 30, 5, 3, 61, 23, 3, 0, 61,
        23, COLORONCOLOR, SRCCOPY, 0, RECT{9, 4, 50, 20}},
+      {"one-to-one copy, colour onto colour, clipped", 32, 50, 26, 32, 60, 30, 4, 2, 45, 21, 3, 1, 45, 21,
+       COLORONCOLOR, SRCCOPY, 0, RECT{9, 4, 50, 20}},
       {"one-to-one copy, mono onto colour", 1, 33, 7, 32, 40, 9, 3, 1, 33, 7, 0, 0, 33, 7, BLACKONWHITE,
        NOTSRCCOPY, 0, none},
       {"colour brush with source, MERGECOPY", 32, 11, 11, 32, 19, 19, 0, 0, 19, 19, 0, 0, 11, 11,
