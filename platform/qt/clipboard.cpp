@@ -16,6 +16,7 @@
 #include "qt/x11.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <xcb/xcb.h>
 #include <zlib.h>
 
@@ -26,7 +27,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -142,29 +142,17 @@ QImage toImage(const PixelBuffer& p) {
     auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
     if (p.bitsPerPixel == 32) {
       // The same bytes a pixel (blue, green, red), with the fourth made opaque.
-      std::memcpy(row, p.bits.data() + static_cast<size_t>(y) * p.stride, static_cast<size_t>(p.width) * 4);
-      for (int x = 0; x < p.width; ++x) row[x] |= 0xFF000000u;
+      const uint8_t* in = p.bits.data() + static_cast<size_t>(y) * p.stride;
+      for (int x = 0; x < p.width; ++x) {
+        uint32_t v;
+        std::memcpy(&v, in + static_cast<size_t>(x) * 4, 4);
+        row[x] = v | 0xFF000000u;
+      }
       continue;
     }
     for (int x = 0; x < p.width; ++x) row[x] = 0xFF000000u | p.get(x, y);
   }
   return img;
-}
-
-// The CRC-32 of PNG chunks (the one of zlib and PNG, reflected 0xEDB88320).
-uint32_t crc32Of(const char* p, qsizetype n, uint32_t crc = 0) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (qsizetype i = 0; i < n; ++i) crc = table[(crc ^ static_cast<uint8_t>(p[i])) & 0xFF] ^ (crc >> 8);
-  return ~crc;
 }
 
 void appendBigEndian(QByteArray& out, uint32_t v) {
@@ -177,68 +165,41 @@ void appendChunk(QByteArray& out, const char* type, const QByteArray& data) {
   qsizetype at = out.size();
   out.append(type, 4);
   out.append(data);
-  appendBigEndian(out, crc32Of(out.constData() + at, out.size() - at));
+  appendBigEndian(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.constData() + at),
+                                                   static_cast<uInt>(out.size() - at))));
 }
 
-// One band of rows deflated at zlib's fastest level as raw deflate data that
-// another band may follow (or that ends the stream, for the last band), with the
-// Adler-32 of its bytes.
+// At most this many bands of a picture's rows are encoded at once.
+constexpr int kMaxBands = 8;
+
+// One band for each processor the program may run on (which a desktop or a
+// container may hold to fewer than the machine has), and one for a small picture.
+int bandsFor(int rowCount) {
+  if (rowCount < 64) return 1;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int cpus = sched_getaffinity(0, sizeof set, &set) == 0
+                 ? CPU_COUNT(&set)
+                 : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cpus, 1, kMaxBands);
+}
+
+// Rows [top, bottom) of the picture, each filtered by its left neighbour (PNG's
+// Sub) and deflated at zlib's fastest level as raw deflate data that another band
+// may follow (or that ends the stream, for the last band), with the Adler-32 of
+// the filtered bytes.
 struct Band {
   QByteArray data;
   uLong adler = 1;
+  qsizetype length = 0;  // filtered bytes
 };
-Band deflateBand(const char* in, qsizetype n, bool last) {
-  Band b;
-  b.adler = adler32(1, reinterpret_cast<const Bytef*>(in), static_cast<uInt>(n));
-  z_stream z{};
-  if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return b;
-  b.data.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(n))) + 16);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
-  z.avail_in = static_cast<uInt>(n);
-  z.next_out = reinterpret_cast<Bytef*>(b.data.data());
-  z.avail_out = static_cast<uInt>(b.data.size());
-  deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
-  b.data.resize(static_cast<qsizetype>(z.total_out));
-  deflateEnd(&z);
-  return b;
-}
-
-// The rows as one zlib stream, deflated a band of rows to each processor at
-// once: the bands' data joined behind the zlib header, and their Adler-32 sums
-// combined into the stream's.
-QByteArray zlibOf(const QByteArray& rows, qsizetype rowBytes, int rowCount) {
-  int bands = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-  if (rowCount < 64) bands = 1;
-  std::vector<std::future<Band>> later;
-  std::vector<qsizetype> from;
-  for (int i = 0; i <= bands; ++i) from.push_back(rowBytes * (rowCount * static_cast<qsizetype>(i) / bands));
-  for (int i = 1; i < bands; ++i)
-    later.push_back(std::async(std::launch::async, deflateBand, rows.constData() + from[i],
-                               from[i + 1] - from[i], i == bands - 1));
-  Band first = deflateBand(rows.constData(), from[1], bands == 1);
-  QByteArray out("\x78\x01", 2);  // deflate, 32 KB window, fastest
-  out.append(first.data);
-  uLong adler = first.adler;
-  for (int i = 1; i < bands; ++i) {
-    Band b = later[static_cast<size_t>(i - 1)].get();
-    out.append(b.data);
-    adler = adler32_combine(adler, b.adler, static_cast<z_off_t>(from[i + 1] - from[i]));
-  }
-  appendBigEndian(out, static_cast<uint32_t>(adler));
-  return out;
-}
-
-// The picture as PNG. Left alone, Qt encodes a picture again for every program
-// that asks, which for a whole screen takes longer than a user waits. Each row is
-// filtered by its left neighbour (PNG's Sub) and the rows are deflated at zlib's
-// fastest level, in bands at once (zlibOf).
-QByteArray pngOf(const QImage& img) {
-  const int w = img.width(), h = img.height();
+Band encodeBand(const QImage& img, int top, int bottom, bool last) {
+  const int w = img.width();
   const qsizetype rowBytes = qsizetype(w) * 3 + 1;
-  QByteArray rows(rowBytes * h, Qt::Uninitialized);
-  for (int y = 0; y < h; ++y) {
+  QByteArray rows(rowBytes * (bottom - top), Qt::Uninitialized);
+  for (int y = top; y < bottom; ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    auto* out = reinterpret_cast<uint8_t*>(rows.data() + rowBytes * y);
+    auto* out = reinterpret_cast<uint8_t*>(rows.data() + rowBytes * (y - top));
     *out++ = 1;
     uint8_t r = 0, g = 0, b = 0;
     for (int x = 0; x < w; ++x) {
@@ -249,14 +210,57 @@ QByteArray pngOf(const QImage& img) {
       r = nr, g = ng, b = nb;
     }
   }
-  QByteArray deflated = zlibOf(rows, rowBytes, h);
+  Band band;
+  band.length = rows.size();
+  band.adler = adler32(1, reinterpret_cast<const Bytef*>(rows.constData()), static_cast<uInt>(rows.size()));
+  z_stream z{};
+  // A hash table half zlib's usual size deflates a screen a tenth faster, hardly larger.
+  if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 7, Z_DEFAULT_STRATEGY) != Z_OK) return band;
+  band.data.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(rows.size()))) + 16);
+  z.next_in = reinterpret_cast<Bytef*>(rows.data());
+  z.avail_in = static_cast<uInt>(rows.size());
+  z.next_out = reinterpret_cast<Bytef*>(band.data.data());
+  z.avail_out = static_cast<uInt>(band.data.size());
+  deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
+  band.data.resize(static_cast<qsizetype>(z.total_out));
+  deflateEnd(&z);
+  return band;
+}
+
+// The filtered rows as one zlib stream, a band of rows to each processor at
+// once: the bands' data joined behind the zlib header, and their Adler-32 sums
+// combined into the stream's.
+QByteArray zlibOf(const QImage& img) {
+  const int h = img.height(), bands = bandsFor(h);
+  auto top = [&](int i) { return static_cast<int>(qsizetype(h) * i / bands); };
+  std::vector<std::future<Band>> later;
+  for (int i = 1; i < bands; ++i)
+    later.push_back(
+        std::async(std::launch::async, encodeBand, std::cref(img), top(i), top(i + 1), i == bands - 1));
+  Band first = encodeBand(img, 0, top(1), bands == 1);
+  QByteArray out("\x78\x01", 2);  // deflate, 32 KB window, fastest
+  out.append(first.data);
+  uLong adler = first.adler;
+  for (std::future<Band>& f : later) {
+    Band b = f.get();
+    out.append(b.data);
+    adler = adler32_combine(adler, b.adler, static_cast<z_off_t>(b.length));
+  }
+  appendBigEndian(out, static_cast<uint32_t>(adler));
+  return out;
+}
+
+// The picture as PNG, 8 bits a channel. Left alone, Qt encodes a picture again for
+// every program that asks, which for a whole screen takes longer than a user
+// waits; zlibOf makes it in bands at once.
+QByteArray pngOf(const QImage& img) {
   QByteArray header;
-  appendBigEndian(header, static_cast<uint32_t>(w));
-  appendBigEndian(header, static_cast<uint32_t>(h));
+  appendBigEndian(header, static_cast<uint32_t>(img.width()));
+  appendBigEndian(header, static_cast<uint32_t>(img.height()));
   header.append("\x08\x02\x00\x00\x00", 5);  // 8 bits a channel, RGB, deflate, no interlace
   QByteArray png("\x89PNG\r\n\x1a\n", 8);
   appendChunk(png, "IHDR", header);
-  appendChunk(png, "IDAT", deflated);
+  appendChunk(png, "IDAT", zlibOf(img));
   appendChunk(png, "IEND", QByteArray());
   return png;
 }
