@@ -35,9 +35,9 @@
 #include "text/autotext.h"
 #include "text/text.h"
 
-#define SAMPLE_OFFSET_BUS 180                        // twips between a business or index card and its outline
-#define SAMPLE_OFFSET_INV 360                        // twips between an invitation and its outline
-#define PRINTER_LINE_LEN 160                         // "%s on %s": device and port from printInfo
+#define SAMPLE_OFFSET_BUS 180                  // twips between a business or index card and its outline
+#define SAMPLE_OFFSET_INV 360                  // twips between an invitation and its outline
+#define PRINTER_LINE_LEN (PRINT_INFO_LEN + 4)  // "%s on %s": device and port from printInfo, two commas fewer
 #define PROGRESS_LINE_LEN (CARD_FILENAME_SIZE + 32)  // "%s: Page %d of %d" with any card name
 #define AUTO_TEXT_BUFF_SIZE 256                      // the token buffer of the auto-text reader
 #define PAGE_TITLE_LEN (CARD_FILENAME_SIZE + 32)     // "%s, sheet %d of %d" with any card name
