@@ -16,6 +16,9 @@
 // card, and each side's CPU time over a batch of moves, a step. At the end each
 // side checks that the X server shows what it painted.
 //
+// Under QT_SCALE_FACTOR=2 both windows have four times the pixels: VELLUMAT draws
+// the card in them, the plain program copies a picture made in them.
+//
 //   drag_bench [--rounds R] [--moves N]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -47,6 +50,7 @@ constexpr int kPressX = 150, kPressY = 80;  // client pixels, on the picture
 constexpr int kGapMs = 2;                   // between a move's pixels and the next move
 constexpr int kSettleMs = 20;               // after a press or a release
 constexpr int kLostMs = 1000;               // a step without new pixels by then is lost
+constexpr int kShowMs = 300;                // for a raised window to show, before its pixels are read
 constexpr UINT WM_BENCH_FULL = WM_USER + 0x300;
 constexpr UINT WM_BENCH_CYCLES = WM_USER + 0x301;
 constexpr int kCycles = 30;  // paste, print and open, before memory is read
@@ -195,12 +199,21 @@ class Driver {
     }
   }
 
-  // The X server's pixels of the card against what the side painted.
+  // The X server's pixels of the card against what the side painted, both in the
+  // screen's own pixels: at a scale of 2 the grab of the card's place is twice as
+  // wide and as high as the card, and so is what each side painted. The window
+  // comes to the top first (at a scale of 2 the two windows overlap) and is
+  // grabbed once the desktop has had a moment to show it.
   void check() {
+    client->window()->raise();
+    QTimer::singleShot(kShowMs, [this] { compare(); });
+  }
+
+  void compare() {
     QImage want = expected().convertToFormat(QImage::Format_RGB32);
     QPoint at = client->mapToGlobal(QPoint(0, 0));
     QImage got = QGuiApplication::primaryScreen()
-                     ->grabWindow(0, at.x(), at.y(), want.width(), want.height())
+                     ->grabWindow(0, at.x(), at.y(), client->width(), client->height())
                      .toImage()
                      .convertToFormat(QImage::Format_RGB32);
     long bad = 0;
@@ -390,7 +403,14 @@ class PeerDriver : public Driver {
     bar->setGeometry(0, 0, width, barH);
     canvas = new PeerCanvas(top);
     canvas->setGeometry(0, barH, width, height);
-    canvas->card = QImage(width, height, QImage::Format_RGB32);
+    canvas->moved = [this](double from, double to) { handled(from, to); };
+    top->setGeometry(20, 40, width, height + barH);
+    top->show();
+    // The picture in the screen's own pixels (twice as many each way at a scale of
+    // 2), so each repaint copies it as it stands.
+    double ratio = top->devicePixelRatio();
+    canvas->card = QImage(QSize(width, height) * ratio, QImage::Format_RGB32);
+    canvas->card.setDevicePixelRatio(ratio);
     canvas->card.fill(Qt::white);
     {
       QPainter p(&canvas->card);
@@ -398,9 +418,6 @@ class PeerDriver : public Driver {
       p.setPen(Qt::black);
       p.drawRect(0, 0, width - 1, height - 1);
     }
-    canvas->moved = [this](double from, double to) { handled(from, to); };
-    top->setGeometry(20, 40, width, height + barH);
-    top->show();
     client = canvas;
     listen();
     reply("ready %.0f\n", double(probe::residentKb()));
@@ -413,7 +430,8 @@ class PeerDriver : public Driver {
     handled(t, probe::nowUs());
   }
   QImage expected() override {
-    QImage img(canvas->size(), QImage::Format_RGB32);
+    QImage img(canvas->card.size(), QImage::Format_RGB32);
+    img.setDevicePixelRatio(canvas->card.devicePixelRatio());
     img.fill(Qt::white);
     QPainter p(&img);
     p.drawImage(QPoint(canvas->dx, 0), canvas->card);
@@ -575,7 +593,9 @@ int runParent(const char* self, int rounds, int moves) {
          peerTotal = probe::median(peerMoves.total), fullInside = probe::median(oursFull.inside),
          fullTotal = probe::median(oursFull.total), peerFullTotal = probe::median(peerFull.total);
   double extraMb = (rss[0] - rss[1]) / 1024;
-  std::printf("drag on the worst card: %d rounds of %d moves a side, medians\n", rounds, moves);
+  const char* scale = std::getenv("QT_SCALE_FACTOR");
+  std::printf("drag on the worst card%s%s: %d rounds of %d moves a side, medians\n",
+              scale ? " at QT_SCALE_FACTOR=" : "", scale ? scale : "", rounds, moves);
   std::printf("  drag step inside VELLUMAT (move handled, card repainted)  %6.3f ms   goal <= 0.500 ms: %s\n",
               inside, verdict(inside <= 0.5));
   std::printf("  move to pixels handed to X, VELLUMAT                      %6.3f ms\n", oursTotal);
