@@ -75,104 +75,159 @@ int textLength(LPCSTR s, int n) {
   return (s == nullptr || n < 0) ? 0 : n;
 }
 
-// Blends n pixels of text colour `text` (0x00RRGGBB) onto dst by their coverage.
+// One pixel of text colour `text` (0x00RRGGBB) blended onto *p by its coverage cv.
 // Each channel is text * c + destination * (255 - c), divided by 255 and rounded;
 // with v that sum + 128, (v + (v >> 8)) >> 8 is that division, exact over the
 // whole range, so coverage 255 gives the text colour and 0 leaves the pixel as it
 // was. A covered pixel becomes opaque.
+inline void blendPixel(uint8_t* p, unsigned cv, uint32_t text) {
+  if (cv == 0) return;
+  uint32_t d;
+  std::memcpy(&d, p, 4);
+  unsigned inv = 255 - cv;
+  auto mix = [cv, inv](unsigned t, unsigned dv) {
+    unsigned v = t * cv + dv * inv + 128;
+    return (v + (v >> 8)) >> 8;
+  };
+  uint32_t out = 0xFF000000u | mix((text >> 16) & 0xFF, (d >> 16) & 0xFF) << 16 |
+                 mix((text >> 8) & 0xFF, (d >> 8) & 0xFF) << 8 | mix(text & 0xFF, d & 0xFF);
+  std::memcpy(p, &out, 4);
+}
+
+// The part g (physical pixels) of a glyph run whose top-left corner lies at
+// (left, top), blended onto the 32-bit pixels at bits.
+struct RunCut {
+  const backend::GlyphRun* run;
+  int left, top;
+  IRect g;
+  uint8_t* bits;
+  size_t stride;
+  uint32_t text;
+};
+
+// The spans of the run inside the cut, one after the other: next() gives each as
+// its first pixel, its coverage and its length, and false after the last.
+class SpanWalk {
+ public:
+  explicit SpanWalk(const RunCut& k) : k_(k), y_(k.g.top - 1) {}
+  bool next(uint8_t*& dst, const uint8_t*& cov, int& n) {
+    const backend::GlyphRun& run = *k_.run;
+    for (;;) {
+      while (span_ == end_) {
+        if (++y_ >= k_.g.bottom) return false;
+        span_ = run.spans.data() + run.rowStart[y_ - k_.top];
+        end_ = run.spans.data() + run.rowStart[y_ - k_.top + 1];
+      }
+      const backend::GlyphRun::Span& s = *span_++;
+      int from = std::max(k_.g.left, k_.left + s.left), to = std::min(k_.g.right, k_.left + s.right);
+      if (from >= to) continue;
+      dst = k_.bits + static_cast<size_t>(y_) * k_.stride + static_cast<size_t>(from) * 4;
+      cov = run.coverage.data() + s.offset + (from - (k_.left + s.left));
+      n = to - from;
+      return true;
+    }
+  }
+
+ private:
+  const RunCut& k_;
+  int y_;
+  const backend::GlyphRun::Span* span_ = nullptr;
+  const backend::GlyphRun::Span* end_ = nullptr;
+};
+
 #if defined(__x86_64__)
-// Eight pixels at a time where the processor has AVX2; the same sums as below.
-// Returns how many pixels it did.
-__attribute__((target("avx2"))) int blendEightsAvx2(uint8_t* dst, const uint8_t* cov, int n, uint32_t text) {
-  const __m256i zero = _mm256_setzero_si256(), all = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
+// Eight pixels at a time where the processor has AVX2; the same sums as blendPixel.
+__attribute__((target("avx2"))) void blendRunAvx2(const RunCut& k) {
+  const uint32_t text = k.text;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i all = _mm256_set1_epi16(255), half = _mm256_set1_epi16(128);
   const __m256i textLanes = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(text)), zero);
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i solid = _mm256_set1_epi32(static_cast<int>(0xFF000000u | text));
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t eight;
-    std::memcpy(&eight, cov + i, 8);
-    if (eight == 0) continue;
-    __m256i* at = reinterpret_cast<__m256i*>(dst + static_cast<size_t>(i) * 4);
-    if (eight == ~uint64_t{0}) {
-      _mm256_storeu_si256(at, solid);
-      continue;
+  // Each of eight coverage bytes into all four bytes of its pixel.
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,  //
+                                          4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+  uint8_t* dst;
+  const uint8_t* cov;
+  int n;
+  for (SpanWalk walk(k); walk.next(dst, cov, n);) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, cov + i, 8);
+      if (eight == 0) continue;
+      __m256i* at = reinterpret_cast<__m256i*>(dst + static_cast<size_t>(i) * 4);
+      if (eight == ~uint64_t{0}) {
+        _mm256_storeu_si256(at, solid);
+        continue;
+      }
+      __m256i d = _mm256_loadu_si256(at);
+      __m256i c8 = _mm256_shuffle_epi8(_mm256_set1_epi64x(static_cast<long long>(eight)), spread);
+      __m256i covered = _mm256_andnot_si256(_mm256_cmpeq_epi32(c8, zero), opaque);
+      __m256i cl = _mm256_unpacklo_epi8(c8, zero), ch = _mm256_unpackhi_epi8(c8, zero);
+      __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
+      __m256i vl = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(textLanes, cl),
+                                                     _mm256_mullo_epi16(dl, _mm256_sub_epi16(all, cl))),
+                                    half);
+      __m256i vh = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(textLanes, ch),
+                                                     _mm256_mullo_epi16(dh, _mm256_sub_epi16(all, ch))),
+                                    half);
+      vl = _mm256_srli_epi16(_mm256_add_epi16(vl, _mm256_srli_epi16(vl, 8)), 8);
+      vh = _mm256_srli_epi16(_mm256_add_epi16(vh, _mm256_srli_epi16(vh, 8)), 8);
+      _mm256_storeu_si256(at, _mm256_or_si256(_mm256_packus_epi16(vl, vh), covered));
     }
-    __m256i d = _mm256_loadu_si256(at);
-    // Each pixel's coverage in all four bytes of its pixel.
-    __m256i c8 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov + i)));
-    c8 = _mm256_or_si256(c8, _mm256_slli_epi32(c8, 8));
-    c8 = _mm256_or_si256(c8, _mm256_slli_epi32(c8, 16));
-    __m256i covered = _mm256_andnot_si256(_mm256_cmpeq_epi32(c8, zero), opaque);
-    __m256i cl = _mm256_unpacklo_epi8(c8, zero), ch = _mm256_unpackhi_epi8(c8, zero);
-    __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
-    __m256i vl = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(textLanes, cl),
-                                                   _mm256_mullo_epi16(dl, _mm256_sub_epi16(all, cl))),
-                                  half);
-    __m256i vh = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(textLanes, ch),
-                                                   _mm256_mullo_epi16(dh, _mm256_sub_epi16(all, ch))),
-                                  half);
-    vl = _mm256_srli_epi16(_mm256_add_epi16(vl, _mm256_srli_epi16(vl, 8)), 8);
-    vh = _mm256_srli_epi16(_mm256_add_epi16(vh, _mm256_srli_epi16(vh, 8)), 8);
-    _mm256_storeu_si256(at, _mm256_or_si256(_mm256_packus_epi16(vl, vh), covered));
+    for (; i < n; ++i) blendPixel(dst + static_cast<size_t>(i) * 4, cov[i], text);
   }
-  return i;
 }
 const bool haveAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
-void blendSpan(uint8_t* dst, const uint8_t* cov, int n, uint32_t text) {
-  int i = 0;
+// Four pixels at a time in 16-bit lanes where there is SSE2 (the sums stay below
+// 65536), one at a time elsewhere.
+void blendRun(const RunCut& k) {
 #if defined(__x86_64__)
-  if (haveAvx2 && n >= 8) i = blendEightsAvx2(dst, cov, n, text);
+  if (haveAvx2) return blendRunAvx2(k);
 #endif
+  const uint32_t text = k.text;
 #if defined(__SSE2__)
-  // Four pixels at a time in 16-bit lanes: the sums stay below 65536.
   const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
   const __m128i textLanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(text)), zero);
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i solid = _mm_set1_epi32(static_cast<int>(0xFF000000u | text));
-  for (; i + 4 <= n; i += 4) {
-    uint32_t four;
-    std::memcpy(&four, cov + i, 4);
-    if (four == 0) continue;
-    if (four == 0xFFFFFFFFu) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + static_cast<size_t>(i) * 4), solid);
-      continue;
-    }
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + static_cast<size_t>(i) * 4));
-    // Each pixel's coverage in all four of its channels' lanes.
-    __m128i c8 = _mm_cvtsi32_si128(static_cast<int>(four));
-    c8 = _mm_unpacklo_epi8(c8, c8);
-    c8 = _mm_unpacklo_epi16(c8, c8);  // c0 c0 c0 c0 c1 ... as bytes
-    __m128i covered = _mm_andnot_si128(_mm_cmpeq_epi32(c8, zero), opaque);
-    __m128i out[2];
-    for (int h = 0; h < 2; ++h) {
-      __m128i c = h == 0 ? _mm_unpacklo_epi8(c8, zero) : _mm_unpackhi_epi8(c8, zero);
-      __m128i dl = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
-      __m128i v = _mm_add_epi16(
-          _mm_add_epi16(_mm_mullo_epi16(textLanes, c), _mm_mullo_epi16(dl, _mm_sub_epi16(all, c))), half);
-      out[h] = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-    }
-    __m128i r = _mm_or_si128(_mm_packus_epi16(out[0], out[1]), covered);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + static_cast<size_t>(i) * 4), r);
-  }
 #endif
-  unsigned tr = (text >> 16) & 0xFF, tg = (text >> 8) & 0xFF, tb = text & 0xFF;
-  for (; i < n; ++i) {
-    unsigned cv = cov[i];
-    if (cv == 0) continue;
-    uint8_t* p = dst + static_cast<size_t>(i) * 4;
-    uint32_t d;
-    std::memcpy(&d, p, 4);
-    unsigned inv = 255 - cv;
-    auto mix = [cv, inv](unsigned t, unsigned dv) {
-      unsigned v = t * cv + dv * inv + 128;
-      return (v + (v >> 8)) >> 8;
-    };
-    uint32_t out =
-        0xFF000000u | mix(tr, (d >> 16) & 0xFF) << 16 | mix(tg, (d >> 8) & 0xFF) << 8 | mix(tb, d & 0xFF);
-    std::memcpy(p, &out, 4);
+  uint8_t* dst;
+  const uint8_t* cov;
+  int n;
+  for (SpanWalk walk(k); walk.next(dst, cov, n);) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+      uint32_t four;
+      std::memcpy(&four, cov + i, 4);
+      if (four == 0) continue;
+      if (four == 0xFFFFFFFFu) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + static_cast<size_t>(i) * 4), solid);
+        continue;
+      }
+      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + static_cast<size_t>(i) * 4));
+      // Each pixel's coverage in all four of its channels' lanes.
+      __m128i c8 = _mm_cvtsi32_si128(static_cast<int>(four));
+      c8 = _mm_unpacklo_epi8(c8, c8);
+      c8 = _mm_unpacklo_epi16(c8, c8);  // c0 c0 c0 c0 c1 ... as bytes
+      __m128i covered = _mm_andnot_si128(_mm_cmpeq_epi32(c8, zero), opaque);
+      __m128i out[2];
+      for (int h = 0; h < 2; ++h) {
+        __m128i c = h == 0 ? _mm_unpacklo_epi8(c8, zero) : _mm_unpackhi_epi8(c8, zero);
+        __m128i dl = h == 0 ? _mm_unpacklo_epi8(d, zero) : _mm_unpackhi_epi8(d, zero);
+        __m128i v = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(textLanes, c), _mm_mullo_epi16(dl, _mm_sub_epi16(all, c))), half);
+        out[h] = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+      }
+      __m128i r = _mm_or_si128(_mm_packus_epi16(out[0], out[1]), covered);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + static_cast<size_t>(i) * 4), r);
+    }
+#endif
+    for (; i < n; ++i) blendPixel(dst + static_cast<size_t>(i) * 4, cov[i], text);
   }
 }
 
@@ -269,19 +324,20 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
     }
     IRect g{std::max(c.left, left), std::max(c.top, top), std::min(c.right, left + run.width),
             std::min(c.bottom, top + run.height)};
+    if (g.empty()) continue;
     // Only the spans of the run where it covers anything, cut to g.
+    if (!monoDst) {
+      blendRun({&run, left, top, g, bits, stride, text});
+      touch(deviceRect(*px, g));
+      continue;
+    }
     for (int yy = g.top; yy < g.bottom; ++yy) {
-      uint8_t* row = bits + static_cast<size_t>(yy) * stride;
       const backend::GlyphRun::Span* span = run.spans.data() + run.rowStart[yy - top];
       const backend::GlyphRun::Span* end = run.spans.data() + run.rowStart[yy - top + 1];
       for (; span != end; ++span) {
         int from = std::max(g.left, left + span->left), to = std::min(g.right, left + span->right);
         if (from >= to) continue;
         const uint8_t* cov = run.coverage.data() + span->offset + (from - (left + span->left));
-        if (!monoDst) {
-          blendSpan(row + static_cast<size_t>(from) * 4, cov, to - from, text);
-          continue;
-        }
         for (int xx = from; xx < to; ++xx)
           if (cov[xx - from] >= 128) px->set(xx, yy, text);
       }
