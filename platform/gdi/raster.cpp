@@ -162,6 +162,23 @@ struct PenPlotter {
   void put(int x, int y, uint32_t c) {
     px->set(x, y, rop == R2_COPYPEN ? c & kWhite : rop2(rop, c, px->get(x, y)));
   }
+  // Pen pixels [x0, x1) of row y (device pixels), all of them inside the clip: what
+  // plot gives each of them, a physical row at a time.
+  void row(int x0, int x1, int y) {
+    if (x0 >= x1) return;
+    for (int yy = px->edge(y); yy < px->edge(y + 1); ++yy) {
+      uint8_t* line = px->bits.data() + static_cast<size_t>(yy) * static_cast<size_t>(px->stride);
+      if (px->bitsPerPixel == 32 && rop == R2_COPYPEN) {
+        uint32_t v = 0xFF000000u | (color & kWhite);
+        for (int xx = px->edge(x0); xx < px->edge(x1); ++xx)
+          std::memcpy(line + static_cast<size_t>(xx) * 4, &v, 4);
+        continue;
+      }
+      for (int xx = px->edge(x0); xx < px->edge(x1); ++xx) put(xx, yy, color);
+    }
+    IRect r{x0, y, x1, y + 1};
+    touched = touched.empty() ? r : unite(touched, r);
+  }
 };
 
 int penWidth(DC& dc, const Object* pen) {
@@ -689,18 +706,23 @@ void Device::frame(DC& dc, const IRect& r) {
   std::vector<IRect> rects = clip(dc);
   PenPlotter plotter{px, rects, dc.st.rop2, color};
   int w = penWidth(dc, pen);
+  // The clip's rectangles do not overlap, so a row inside one is inside the clip.
+  auto row = [&](int x0, int x1, int y) {
+    if (fastPaths) return plotter.row(x0, x1, y);
+    for (int x = x0; x < x1; ++x) plotter.plot(x, y);
+  };
   for (const IRect& c : rects) {
     IRect a = intersect(c, r);
     for (int y = a.top; y < a.bottom; ++y) {
       bool edgeRow = y < r.top + w || y >= r.bottom - w;
       if (edgeRow) {
-        for (int x = a.left; x < a.right; ++x) plotter.plot(x, y);
+        row(a.left, a.right, y);
         continue;
       }
       // Between the top and bottom edges only the left and right ones.
       int leftEnd = std::min(a.right, r.left + w), rightStart = std::max({a.left, r.right - w, leftEnd});
-      for (int x = a.left; x < leftEnd; ++x) plotter.plot(x, y);
-      for (int x = rightStart; x < a.right; ++x) plotter.plot(x, y);
+      row(a.left, leftEnd, y);
+      row(rightStart, a.right, y);
     }
   }
   if (!plotter.touched.empty()) drawn(dc, plotter.touched);
@@ -881,6 +903,13 @@ struct StretchAsk {
   uint32_t srcZero, srcOne;
 };
 
+// The source span of every destination column and row, into the scratch rows.
+static void findSourceSpans(const StretchAsk& k) {
+  bool merge = k.mode == BLACKONWHITE || k.mode == WHITEONBLACK;
+  sourceSpans(scratch().cols, k.dr.right - k.dr.left, k.sr.right - k.sr.left, k.sr.left, k.mirrorX, merge);
+  sourceSpans(scratch().rows, k.dr.bottom - k.dr.top, k.sr.bottom - k.sr.top, k.sr.top, k.mirrorY, merge);
+}
+
 // The source stretched to the destination's size, from the cache or made now and
 // kept (least recently used goes first).
 static const StretchEntry* keptStretch(DC& dc, const StretchAsk& k) {
@@ -910,6 +939,7 @@ static const StretchEntry* keptStretch(DC& dc, const StretchAsk& k) {
     bool oneBit =
         k.monoSrc && k.sr.left >= 0 && k.sr.top >= 0 && k.sr.right <= sp->width && k.sr.bottom <= sp->height;
     hit->stretched.reset(dw, dh, oneBit ? 1 : 32);  // at 32 bits all alpha 0: no source yet
+    findSourceSpans(k);
     BrushSampler none(dc, false);
     fastStretchRows({&hit->stretched, sp, IRect{0, 0, dw, dh}, SRCCOPY, &none, true, false,
                      k.mode == WHITEONBLACK, k.srcZero, k.srcOne},
@@ -994,11 +1024,6 @@ void Device::stretchBlt(DC& dc, const IRect& deviceDr, bool mirrorX, bool mirror
                  swapRB(dc.st.bkColor)};
   int dw = dr.right - dr.left, dh = dr.bottom - dr.top;
   int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
-  if (usesSource) {
-    bool merge = mode == BLACKONWHITE || mode == WHITEONBLACK;
-    sourceSpans(scratch().cols, dw, sw, sr.left, mirrorX, merge);
-    sourceSpans(scratch().rows, dh, sh, sr.top, mirrorY, merge);
-  }
 
   // A picture copied at its own size onto its own depth, row by row: one bit (a card
   // file read into the card bitmap) or colour (a piece of the screen captured).
@@ -1012,6 +1037,8 @@ void Device::stretchBlt(DC& dc, const IRect& deviceDr, bool mirrorX, bool mirror
   if (fastPaths && usesSource && stretches && !sameSizeCopy && !monoDst && sp != px &&
       static_cast<long long>(dw) * dh <= kMaxCachedPixels && sp->bits.size() <= kMaxCachedSourceBytes)
     kept = keptStretch(dc, ask);
+  else if (usesSource)
+    findSourceSpans(ask);
 
   IRect touched{};
   for (const IRect& c : rects) {

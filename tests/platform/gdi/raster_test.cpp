@@ -158,3 +158,50 @@ TEST(RasterFastPaths, DrawTheSamePixelsAsTheGeneralPath) {
     EXPECT_EQ(differing, 0) << "case " << c.name;
   }
 }
+
+// Rectangle outlines, row by row on the fast road: the same pixels as pen pixels
+// plotted one by one, in every drawing mode and pen width, on colour and
+// monochrome, through a clip region of several rectangles.
+TEST(RasterFastPaths, OutlinesDrawTheSamePixelsAsThePlottedPen) {
+  platform::testing::Session s;
+  struct OutlineCase {
+    const char* name;
+    int bpp;
+    COLORREF pen;
+    int width, rop2;
+    RECT box;
+    bool clipped;
+  } cases[] = {
+      {"black on colour", 32, RGB(0, 0, 0), 1, R2_COPYPEN, {2, 3, 37, 25}, false},
+      {"colour pen, three wide, clipped", 32, RGB(200, 40, 90), 3, R2_COPYPEN, {1, 1, 38, 28}, true},
+      {"inverting, clipped", 32, RGB(0, 0, 0), 1, R2_NOT, {-4, 5, 30, 40}, true},
+      {"xor pen", 32, RGB(90, 200, 10), 2, R2_XORPEN, {5, 2, 6, 20}, false},
+      {"monochrome", 1, RGB(0, 0, 0), 1, R2_COPYPEN, {3, 3, 35, 22}, true},
+      {"monochrome, white merged", 1, RGB(255, 255, 255), 2, R2_MERGEPEN, {0, 0, 40, 30}, false},
+  };
+  for (const OutlineCase& c : cases) {
+    Canvas fast(40, 30, c.bpp), plotted(40, 30, c.bpp);
+    for (Canvas* d : {&fast, &plotted}) {
+      scatter(*d, 40, 30, c.bpp == 32, 11);
+      platform::gdi::setRasterFastPaths(d == &fast);
+      if (c.clipped) {
+        HRGN a = CreateRectRgn(0, 0, 17, 12), b = CreateRectRgn(9, 12, 40, 30);
+        CombineRgn(a, a, b, RGN_OR);
+        SelectClipRgn(d->dc, a);
+        DeleteObject(a);
+        DeleteObject(b);
+      }
+      HPEN pen = CreatePen(PS_SOLID, static_cast<int16_t>(c.width), c.pen);
+      HGDIOBJ oldPen = SelectObject(d->dc, pen);
+      HGDIOBJ oldBrush = SelectObject(d->dc, GetStockObject(NULL_BRUSH));
+      SetROP2(d->dc, static_cast<int16_t>(c.rop2));
+      Rectangle(d->dc, c.box.left, c.box.top, c.box.right, c.box.bottom);
+      SelectObject(d->dc, oldBrush);
+      SelectObject(d->dc, oldPen);
+      DeleteObject(pen);
+    }
+    platform::gdi::setRasterFastPaths(true);
+    EXPECT_EQ(fast.picture(), plotted.picture()) << "case " << c.name;
+    EXPECT_EQ(fast.pixels().bits, plotted.pixels().bits) << "case " << c.name;
+  }
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/dc.h"
 #include "gdi/objects.h"
 #include "testing/harness.h"
 #include "user/window.h"
@@ -235,4 +236,30 @@ TEST_F(HiDpi, TextDrawnAfterTheGlyphCacheFillsIsDrawnAsBefore) {
   ReleaseDC(hwnd, dc);
   DeleteObject(large);
   DeleteObject(font);
+}
+
+// An outline drawn a row at a time covers the same physical pixels as its pen
+// plotted device pixel by device pixel: each device pixel's two by two.
+TEST_F(HiDpi, AnOutlineCoversTheSamePhysicalPixelsOnTheFastRoad) {
+  std::vector<uint8_t> plotted;
+  for (bool fast : {false, true}) {
+    platform::gdi::setRasterFastPaths(fast);
+    HDC dc = GetDC(hwnd);
+    PatBlt(dc, 0, 0, 300, 200, WHITENESS);
+    HPEN pen = CreatePen(PS_SOLID, 3, RGB(30, 60, 200));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, 11, 7, 140, 93);
+    SetROP2(dc, R2_NOT);
+    Rectangle(dc, 50, 40, 200, 150);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    ReleaseDC(hwnd, dc);
+    if (!fast) plotted = px.bits;
+  }
+  platform::gdi::setRasterFastPaths(true);
+  EXPECT_EQ(px.bits, plotted);
+  EXPECT_EQ(px.get(22, 14), 0x1E3CC8u) << "the outline's corner";
+  EXPECT_EQ(px.get(21, 14), 0xFFFFFFu) << "left of the outline";
 }
