@@ -515,7 +515,8 @@ void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
   QPainter* p = page();
   if (p == nullptr || n <= 0) return;
   gdi::FontMetrics m = gdi::deviceMetrics(dc);
-  QFont font = qt::fontFor(gdi::selectedFontRequest(dc));
+  const FontRequest& request = gdi::selectedFontRequest(dc);
+  QFont font = qt::fontFor(request);
   QColor ink = color(dc.st.textColor);
   // The glyphs of the font's own character map, one after another at their
   // advances: a card's Latin text needs no shaping, and shaping each line on each
@@ -523,7 +524,7 @@ void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
   if (rawFor_ == nullptr || !(font == rawFont_)) {
     rawFont_ = font;
     rawFor_ = &rawFonts_[font.key()];
-    if (!rawFor_->isValid()) *rawFor_ = QRawFont::fromFont(font);
+    if (!rawFor_->isValid()) *rawFor_ = qt::rawFontFor(request);
   }
   const QRawFont& raw = *rawFor_;
   QString str = qt::fromProgramText(s, static_cast<size_t>(n));

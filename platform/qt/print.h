@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 
 #include "qt/desktop.h"
@@ -13,6 +14,8 @@ namespace platform::qt {
 // The QFont GDI measures and rasterises for this request, for drawing the same
 // text on a paged device.
 QFont fontFor(const FontRequest& request);
+// The same font as a glyph source for drawing glyph runs on a paged device.
+QRawFont rawFontFor(const FontRequest& request);
 
 // The installed family a face name stands for (qt/print_fonts.cpp): the name when
 // a family of that name is installed, else the first installed family of

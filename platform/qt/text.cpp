@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QString>
 #include <algorithm>
 #include <atomic>
@@ -214,6 +215,7 @@ struct CachedFont {
   // Runs for a HiDPI raster, by antialias and scale, and the fonts they are drawn in.
   std::map<std::pair<bool, double>, StringMap<GlyphRun>> scaledRuns;
   std::map<double, QFont> scaledFonts;
+  QRawFont raw;  // the font as a glyph source for pages, made on the font thread
 
   CachedFont(const QFont& f, const QFont& page) : font(f), metrics(f), pageFont(page) {}
 };
@@ -384,6 +386,15 @@ void findFacts(CachedFont& cached, const FontRequest& request) {
 
 QFont fontFor(const FontRequest& request) {
   return cachedEntry(request).pageFont;
+}
+
+// Made on the font thread from the font it measured the request in, so a page
+// shares that thread's face: a face resolved again on the main thread would be a
+// second copy of the font file's tables, kept by Qt's cache long after the job.
+QRawFont rawFontFor(const FontRequest& request) {
+  CachedFont& cached = cachedEntry(request);
+  if (!cached.raw.isValid()) onFontThread([&] { cached.raw = QRawFont::fromFont(cached.font); });
+  return cached.raw;
 }
 
 const FontFacts& matchFont(const FontRequest& request) {
