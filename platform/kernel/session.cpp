@@ -67,9 +67,23 @@ void keepFreedMemory(bool keep) {
 #endif
 }
 
+// The threads a program runs beside its own (the display's event reader, the
+// font thread, a picture's encoders) each take a heap of their own from the C
+// library, which keeps the top of every such heap when its blocks are freed: the
+// encoders of a picture, gone after a moment, leave one heap each behind. None of
+// them holds the heap's lock for long while another waits, so all share one heap.
+namespace {
+void shareOneHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+}  // namespace
+
 bool openSession() {
   if (started) return false;
   started = true;
+  shareOneHeap();
   return true;
 }
 
