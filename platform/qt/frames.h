@@ -15,9 +15,11 @@
 
 class QFont;
 class QImage;
+class QMouseEvent;
 class QObject;
 class QPainter;
 class QPalette;
+class QPoint;
 class QPixmap;
 class QRect;
 class QMenuBar;
@@ -42,6 +44,12 @@ void installAccessibility();
 
 // input.cpp: the application-wide filter that turns Qt input into messages.
 void installInputFilter();
+// How far the device pixel that holds the screen pixel under the pointer of e lies
+// from where Qt put the pointer, which on a scaled screen is rounded to Qt's own
+// pixels; rule's PixelBuffer::deviceOf maps a screen pixel, counted from the
+// screen's first, to its device pixel. Nothing where the screen is not scaled or
+// the X server's position of the event is not known (input the tests make).
+QPoint pointerCorrection(const QMouseEvent* e, const PixelBuffer& rule);
 // The Qt key of a virtual key, and the text that key types without modifiers.
 int qtKeyForVk(int vk, QString* text);
 

@@ -8,6 +8,15 @@
 // window for the mouse. A control's own Qt event is kept and given back to its
 // widget when the control's window procedure asks (deliverToWidget), so dialogs
 // and hooks see every key first. Start with InputFilter::eventFilter().
+//
+// On a scaled screen Qt hands the pointer's position rounded to its own pixels
+// (at a scale of 1.5 screen pixels 100 and 101 both arrive as 67, whose screen
+// pixels are 101 and 102), so the X server's own position of each pointer event
+// is kept as it passes (PointerFilter), and the message is for the device pixel
+// that holds the screen pixel under the pointer (pointerCorrection).
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -21,6 +30,9 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <array>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -334,6 +346,83 @@ bool translateKey(QObject* receiver, QKeyEvent* e) {
   return true;
 }
 
+// --- the pointer's screen pixel -----------------------------------------------------------
+
+enum class PointerKind { Move, Press, Release };
+
+// A pointer event as the X server sent it.
+struct NativePointer {
+  uint32_t time = 0;  // the server's time of the event, which Qt's event carries too
+  PointerKind kind = PointerKind::Move;
+  QPoint root;  // the screen pixel under the pointer
+};
+std::array<NativePointer, 32> nativePointers;  // the latest, newest at nativeNext - 1
+size_t nativeNext = 0;
+
+void notePointer(uint32_t time, PointerKind kind, int x, int y) {
+  nativePointers[nativeNext++ % nativePointers.size()] = NativePointer{time, kind, QPoint(x, y)};
+}
+
+// The input extension's events: its opcode, asked once the first extension event
+// comes; 0 where the server has none.
+uint8_t xinputOpcode() {
+  static int opcode = -1;
+  if (opcode >= 0) return static_cast<uint8_t>(opcode);
+  opcode = 0;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return 0;
+  static const char kName[] = "XInputExtension";
+  xcb_connection_t* c = x11->connection();
+  xcb_query_extension_reply_t* r =
+      xcb_query_extension_reply(c, xcb_query_extension(c, sizeof kName - 1, kName), nullptr);
+  if (r && r->present) opcode = r->major_opcode;
+  std::free(r);
+  return static_cast<uint8_t>(opcode);
+}
+
+// An input extension pointer event (XI_ButtonPress 4, XI_ButtonRelease 5,
+// XI_Motion 6): its time 12 bytes in, its root position as 16.16 fixed point 36
+// and 40 bytes in (xcb puts the full sequence number at 32).
+void noteExtensionPointer(const xcb_ge_generic_event_t* g) {
+  if (g->event_type < 4 || g->event_type > 6 || g->extension != xinputOpcode()) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(g);
+  uint32_t time = 0;
+  int32_t x = 0, y = 0;
+  std::memcpy(&time, bytes + 12, 4);
+  std::memcpy(&x, bytes + 36, 4);
+  std::memcpy(&y, bytes + 40, 4);
+  PointerKind kind = g->event_type == 4   ? PointerKind::Press
+                     : g->event_type == 5 ? PointerKind::Release
+                                          : PointerKind::Move;
+  notePointer(time, kind, static_cast<int>(x / 65536.0), static_cast<int>(y / 65536.0));
+}
+
+class PointerFilter : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    switch (e->response_type & 0x7F) {
+      case XCB_BUTTON_PRESS:
+      case XCB_BUTTON_RELEASE: {
+        const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(e);
+        bool press = (e->response_type & 0x7F) == XCB_BUTTON_PRESS;
+        notePointer(b->time, press ? PointerKind::Press : PointerKind::Release, b->root_x, b->root_y);
+        break;
+      }
+      case XCB_MOTION_NOTIFY: {
+        const auto* m = reinterpret_cast<const xcb_motion_notify_event_t*>(e);
+        notePointer(m->time, PointerKind::Move, m->root_x, m->root_y);
+        break;
+      }
+      case XCB_GE_GENERIC:
+        noteExtensionPointer(reinterpret_cast<const xcb_ge_generic_event_t*>(e));
+        break;
+    }
+    return false;
+  }
+};
+
 bool translateMouse(QObject* receiver, QMouseEvent* e) {
   HWND h = hwndOfWidget(receiver);
   if (!h) return false;
@@ -341,7 +430,9 @@ bool translateMouse(QObject* receiver, QMouseEvent* e) {
   QWidget* client = w ? clientWidgetOf(h) : nullptr;
   if (!client) return true;
   QWidget* rw = qobject_cast<QWidget*>(receiver);
-  QPoint local = e->position().toPoint();
+  PixelBuffer screenPixels;
+  screenPixels.scale = screenScale();
+  QPoint local = e->position().toPoint() + pointerCorrection(e, screenPixels);
   if (rw && rw != client && client->isAncestorOf(rw)) local = rw->mapTo(client, local);
   QWidget* frame = frameOf(h);
   if (frame && rw == frame) local -= client->pos();
@@ -504,6 +595,29 @@ void applyCursor() {
 
 void installInputFilter() {
   qApp->installEventFilter(new InputFilter);
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    qApp->installNativeEventFilter(new PointerFilter);
+}
+
+QPoint pointerCorrection(const QMouseEvent* e, const PixelBuffer& rule) {
+  QPoint at = e->globalPosition().toPoint();
+  QScreen* s = QGuiApplication::screenAt(at);
+  double ratio = s ? s->devicePixelRatio() : 1.0;
+  if (ratio == 1.0) return QPoint();
+  PointerKind kind = e->type() == QEvent::MouseMove            ? PointerKind::Move
+                     : e->type() == QEvent::MouseButtonRelease ? PointerKind::Release
+                                                               : PointerKind::Press;
+  QPoint origin = s->geometry().topLeft();
+  for (size_t i = 1; i <= nativePointers.size() && i <= nativeNext; ++i) {
+    const NativePointer& n = nativePointers[(nativeNext - i) % nativePointers.size()];
+    QPoint p = n.root - origin;  // the pixel counted from the screen's first
+    // The event Qt made of it has its time, its kind and its position rounded.
+    if (n.time != static_cast<uint32_t>(e->timestamp()) || n.kind != kind ||
+        QPoint(qRound(p.x() / ratio), qRound(p.y() / ratio)) + origin != at)
+      continue;
+    return origin + QPoint(rule.deviceOf(p.x()), rule.deviceOf(p.y())) - at;
+  }
+  return QPoint();
 }
 
 int qtKeyForVk(int vk, QString* text) {

@@ -75,7 +75,7 @@ class ScreenOverlay : public QWidget {
   void route(QMouseEvent* e) {
     HWND cap = captureWindow();
     if (!cap) return;
-    QPoint global = mapToGlobal(e->position().toPoint());
+    QPoint global = mapToGlobal(e->position().toPoint()) + pointerCorrection(e, *picture_);
     UINT msg = WM_MOUSEMOVE;
     if (e->type() != QEvent::MouseMove) {
       bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;

@@ -1,42 +1,52 @@
 #!/usr/bin/env bash
 # End to end on a HiDPI screen: both programs under Xvfb with Qt scaling by 2, as
-# on a screen of 192 dots an inch. FRAMELET's frozen screen shows the screen one
-# for one, and a drag with the real pointer captures exactly the screen's pixels
-# inside the rectangle. VELLUMAT's card takes twice the screen pixels it takes at a
-# scale of 1 (the same size on a screen of twice the density), and its text is
-# drawn in the screen's own pixels, not pixel-doubled.
+# on a screen of 192 dots an inch, and FRAMELET also by 1.5. FRAMELET's frozen
+# screen shows the screen one for one, and a drag with the real pointer captures
+# exactly the screen's pixels of the device pixels pointed at. VELLUMAT's card takes
+# twice the screen pixels it takes at a scale of 1 (the same size on a screen of
+# twice the density), and its text is drawn in the screen's own pixels, not
+# pixel-doubled.
 bin=$1
 . "$(dirname "$0")/xvfb.sh"
 . "$(dirname "$0")/card_files.sh"
 start_xvfb
 
-QT_SCALE_FACTOR=2 "$bin/FRAMELET" >"$e2e_tmp/framelet.log" 2>&1 &
-pid=$!
-main=$(wait_window "^Cliptor$")
-[ -n "$main" ] || fail "no window titled 'Cliptor' (log: $(cat "$e2e_tmp/framelet.log"))"
 tile_desktop
 
-press_keys "$main" alt+s
-overlay=$(wait_window "win16 frozen screen")
-[ -n "$overlay" ] || fail "Start Capture did not freeze the screen"
-# The frozen screen covers the desktop, FRAMELET's window is minimised: the screen
-# shows the desktop, pixel for pixel, once the overlay has painted.
-frozen_like_desktop() {
-  import -window root "PNG24:$e2e_tmp/frozen.png"
-  diff=$(compare -metric AE "$e2e_tmp/frozen.png" "$e2e_tmp/desktop.png" null: 2>&1)
-  [ "$diff" = "0" ]
+# A drag at scale $1 with the real pointer from screen pixel ($2, $3) to ($4, $5)
+# captures the screen's pixels $6 (WxH+X+Y).
+capture_at() {
+  echo "the clipboard's old text" | xclip -selection clipboard -i
+  QT_SCALE_FACTOR=$1 "$bin/FRAMELET" >"$e2e_tmp/framelet.log" 2>&1 &
+  pid=$!
+  main=$(wait_window "^Cliptor$")
+  [ -n "$main" ] || fail "no window titled 'Cliptor' at a scale of $1 (log: $(cat "$e2e_tmp/framelet.log"))"
+  press_keys "$main" alt+s
+  overlay=$(wait_window "win16 frozen screen")
+  [ -n "$overlay" ] || fail "Start Capture did not freeze the screen at a scale of $1"
+  # The frozen screen covers the desktop, FRAMELET's window is minimised: the
+  # screen shows the desktop, pixel for pixel, once the overlay has painted.
+  frozen_like_desktop() {
+    import -window root "PNG24:$e2e_tmp/frozen.png"
+    diff=$(compare -metric AE "$e2e_tmp/frozen.png" "$e2e_tmp/desktop.png" null: 2>&1)
+    [ "$diff" = "0" ]
+  }
+  retry 60 frozen_like_desktop || fail "at a scale of $1 the frozen screen differs from the screen in $diff pixels"
+  convert "$e2e_tmp/desktop.png" -crop "$6" +repage "PNG24:$e2e_tmp/want.png"
+  xdotool mousemove "$2" "$3" mousedown 1 mousemove 960 780 mousemove "$4" "$5" mouseup 1
+  expect_capture "$e2e_tmp/want.png"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
 }
-retry 60 frozen_like_desktop || fail "the frozen screen differs from the screen in $diff pixels"
-
-# The pointer moves in screen pixels; at a scale of 2 every second one is the edge
-# of a pixel the program sees.
-x0=1004 y0=812 x1=902 y1=740
-w=$((x0 - x1)) h=$((y0 - y1))
-convert "$e2e_tmp/desktop.png" -crop "${w}x$h+$x1+$y1" +repage "PNG24:$e2e_tmp/want.png"
-xdotool mousemove $x0 $y0 mousedown 1 mousemove 960 780 mousemove $x1 $y1 mouseup 1
-expect_capture "$e2e_tmp/want.png"
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+# At a scale of 2 every second screen pixel is the edge of a pixel the program
+# sees. At 1.5 device pixel v covers the screen pixels from round(v * 1.5) up to
+# round((v + 1) * 1.5): the even ones two (900 and 901 are device pixel 600), the
+# odd ones one. Each corner here is the second screen pixel of its device pixel,
+# and the capture is of the device pixels pointed at: from 900 (device pixel 600)
+# up to 1002 (device pixel 668, where 1003 lies), so the corner pixels the
+# rectangle begins with are in it, and those it ends at are not, as at a scale of 1.
+capture_at 2 1004 812 902 740 102x72+902+740
+capture_at 1.5 1003 814 901 742 102x72+900+741
 
 # The same card at a scale of 1 and of 2.
 card_file "$e2e_tmp/card.vmd" 0 "0:Hello HiDPI World gjy" "0:Second line 12345"
