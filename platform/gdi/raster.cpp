@@ -166,15 +166,15 @@ struct PenPlotter {
   // plot gives each of them, a physical row at a time.
   void row(int x0, int x1, int y) {
     if (x0 >= x1) return;
-    for (int yy = px->edge(y); yy < px->edge(y + 1); ++yy) {
+    int left = px->edge(x0), right = px->edge(x1), top = px->edge(y), bottom = px->edge(y + 1);
+    for (int yy = top; yy < bottom; ++yy) {
       uint8_t* line = px->bits.data() + static_cast<size_t>(yy) * static_cast<size_t>(px->stride);
       if (px->bitsPerPixel == 32 && rop == R2_COPYPEN) {
         uint32_t v = 0xFF000000u | (color & kWhite);
-        for (int xx = px->edge(x0); xx < px->edge(x1); ++xx)
-          std::memcpy(line + static_cast<size_t>(xx) * 4, &v, 4);
+        for (int xx = left; xx < right; ++xx) std::memcpy(line + static_cast<size_t>(xx) * 4, &v, 4);
         continue;
       }
-      for (int xx = px->edge(x0); xx < px->edge(x1); ++xx) put(xx, yy, color);
+      for (int xx = left; xx < right; ++xx) put(xx, yy, color);
     }
     IRect r{x0, y, x1, y + 1};
     touched = touched.empty() ? r : unite(touched, r);
@@ -590,11 +590,26 @@ IRect Device::bounds(DC& dc) {
   return {0, 0, c.horzRes, c.vertRes};
 }
 
+// The device's bounds cut by the paint's visible region and then by the clip
+// region, as Region::intersect would cut them (the same rectangles in the same
+// order), without the copies of a region at each step: every drawing call asks.
 std::vector<IRect> Device::clip(DC& dc) {
-  Region r(bounds(dc));
-  if (dc.limited) r.intersect(dc.visible);
-  if (dc.st.hasClip) r.intersect(dc.st.clip);
-  return r.rects();
+  IRect b = bounds(dc);
+  if (b.empty()) return {};
+  std::vector<IRect> rects{b};
+  auto cutBy = [&rects](const std::vector<IRect>& by) {
+    std::vector<IRect> out;
+    out.reserve(rects.size() * by.size());
+    for (const IRect& r : by)
+      for (const IRect& a : rects) {
+        IRect i = intersect(a, r);
+        if (!i.empty()) out.push_back(i);
+      }
+    rects.swap(out);
+  };
+  if (dc.limited) cutBy(dc.visible.rects());
+  if (dc.st.hasClip) cutBy(dc.st.clip.rects());
+  return rects;
 }
 
 void Device::patBlt(DC& dc, const IRect& r, DWORD rop) {
