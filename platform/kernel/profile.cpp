@@ -20,6 +20,7 @@
 // (backend) reads it through the same reader. The user is told once why win.ini
 // was not read, and again only after it has been read well in between. A UTF-8
 // byte-order mark at its start is passed over, and kept when the file is written.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -348,6 +349,12 @@ BOOL FAR PASCAL WriteProfileString(LPCSTR lpApplicationName, LPCSTR lpKeyName, L
     }
   }
 
+  // A write that changes no line leaves the file as it is: a program that stores
+  // its settings again as they stand (a card reopened at the top of its recent
+  // list) costs no replacement of the file.
+  if (std::equal(out.begin(), out.end(), lines.begin(), lines.end(),
+                 [](const std::string& o, const Line& l) { return o == l.text; }))
+    return TRUE;
   std::string text = loaded->byteOrderMark ? kByteOrderMark : "";
   for (const std::string& l : out) text += l + "\n";
   return platform::replaceFile(iniPath(), text) ? TRUE : FALSE;

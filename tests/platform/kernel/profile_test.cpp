@@ -192,6 +192,26 @@ TEST_F(Profile, WriteReplacesAddsAndDeletesKeepingTheRest) {
   EXPECT_EQ(get("new", "k"), "v");
 }
 
+// A program that stores its settings again as they stand (a card reopened at the
+// top of its recent list) leaves the file as it is: not rewritten, so a watcher of
+// the file sees no change; a value that differs is written.
+TEST_F(Profile, WriteThatChangesNothingLeavesTheFileAlone) {
+  const std::string text = "[windows]\ndevice=a\n[Recent]\nRecent1=/cards/one.vmd\n";
+  writeIni(text);
+  struct stat before {};
+  ASSERT_EQ(stat(ini_.c_str(), &before), 0);
+  EXPECT_TRUE(WriteProfileString("recent", "Recent1", "/cards/one.vmd"));
+  EXPECT_TRUE(WriteProfileString("Recent", "Recent2", nullptr));
+  EXPECT_TRUE(WriteProfileString("nowhere", nullptr, nullptr));
+  struct stat after {};
+  ASSERT_EQ(stat(ini_.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+  EXPECT_EQ(readIni(), text);
+
+  EXPECT_TRUE(WriteProfileString("Recent", "Recent1", "/cards/two.vmd"));
+  EXPECT_EQ(get("recent", "recent1"), "/cards/two.vmd");
+}
+
 TEST_F(Profile, WriteOnFirstUseKeepsTheDefaults) {
   EXPECT_TRUE(WriteProfileString("intl", "sCountry", "Nowhere"));
   EXPECT_EQ(get("windows", "device"), "PDF Printer,PDF,FILE:");
