@@ -36,6 +36,7 @@
 #include "shell/internal.h"
 #include "shell/state.h"
 #include "shell/vellumat.h"
+#include "text/text.h"
 
 #define CMDLINE_BUFFER_SIZE 4096  // the split arguments, each with its zero
 #define MAX_COPIES 32767
@@ -377,6 +378,7 @@ int16_t OpenCommandLineCard(HWND hWnd) {
   if (result == FILE_OK) {
     untitled = 0;
     SetTitle(hWnd);
+    SelectLineFonts(hWnd);
     AddRecentCard(cardFilename);
     if (bFontsAdjusted) {
       wsprintf(str, MSG_FONTS_ADJUSTED, (LPSTR)cardFilename);

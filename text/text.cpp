@@ -151,6 +151,27 @@ void PaintCardText(HDC hDC, const tCARDPLACE FAR* lpPlace) {
   }
 }
 
+// Every line's font is selected once into the window's context, mapped as the
+// paint maps it: the system starts making a font when it is selected, so the fonts
+// of a card opened at start-up are made while its window is shown, not in its
+// first paint.
+void SelectLineFonts(HWND hWnd) {
+  HDC hDC;
+  HFONT hFont, hOldFont;
+  int16_t i;
+
+  hDC = GetDC(hWnd);
+  SetMapping(hDC);
+  for (i = 0; i < sys.textObjectCount && i < MAX_TEXT_OBJECTS; i++) {
+    hFont = CreateFontIndirect(&cardText[i].logFont);
+    if (hFont == 0) continue;
+    hOldFont = SelectObject(hDC, hFont);
+    SelectObject(hDC, hOldFont);
+    DeleteObject(hFont);
+  }
+  ReleaseDC(hWnd, hDC);
+}
+
 // A text line, the picture through one of its handles as last drawn (imageCorner
 // 1 to 8), the picture itself (imageCorner 0), or nothing.
 int16_t OnObject(HWND hWnd, POINT ptMouse) {

@@ -42,6 +42,7 @@ void ModifyTextObject(HWND hWnd, int16_t editIndex, LPCSTR str, int16_t changeFo
 // font, with the place's texts and fonts; no line after one that leaves the
 // place's stop flag set.
 void PaintCardText(HDC hDC, const tCARDPLACE FAR* lpPlace);
+void SelectLineFonts(HWND hWnd);
 int16_t OnObject(HWND hWnd, POINT ptMouse);
 int16_t PtInLogRect(LPRECT lpRect, POINT pt);
 

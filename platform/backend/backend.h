@@ -326,6 +326,9 @@ class Backend {
 
   // --- fonts and glyphs (qt/text.cpp): everything in device pixels -----------------------
 
+  // Starts making the font of a request that is likely to be drawn in soon, and
+  // returns at once; what it makes is the answer the calls below give.
+  virtual void prepareFont(const FontRequest& request) = 0;
   // The facts stay valid for the life of the process.
   virtual const FontFacts& matchFont(const FontRequest& request) = 0;
   virtual int textWidth(const FontRequest& request, const char* s, int n) = 0;
@@ -614,6 +617,9 @@ inline bool isClipboardHolder() {
 }
 inline int runClipboardHolder() {
   return desktop().runClipboardHolder();
+}
+inline void prepareFont(const FontRequest& request) {
+  desktop().prepareFont(request);
 }
 inline const FontFacts& matchFont(const FontRequest& request) {
   return desktop().matchFont(request);

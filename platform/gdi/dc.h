@@ -244,6 +244,9 @@ struct FontMetrics {  // device pixels
 };
 HFONT systemFont();
 FontMetrics deviceMetrics(DC& dc);
+// Starts the backend making the DC's font, so that the text drawn in it later
+// waits less (SelectObject).
+void prepareSelectedFont(DC& dc);
 int deviceTextWidth(DC& dc, const char* s, int n);
 
 }  // namespace platform::gdi

@@ -258,6 +258,7 @@ HGDIOBJ FAR PASCAL SelectObject(HDC hDC, HGDIOBJ hObject) {
     case Kind::Font:
       old = dc->st.font;
       dc->st.font = hObject;
+      prepareSelectedFont(*dc);
       break;
     case Kind::Bitmap:
       if (dc->kind != DcKind::Memory) return 0;

@@ -264,6 +264,11 @@ FontMetrics deviceMetrics(DC& dc) {
   return font->systemFont ? kSystemMetrics : metricsOf(font, request(dc, *font));
 }
 
+void prepareSelectedFont(DC& dc) {
+  const Object* font = selectedFont(dc);
+  if (!font->systemFont) backend::prepareFont(request(dc, *font));
+}
+
 backend::FontRequest selectedFontRequest(DC& dc) {
   return request(dc, *selectedFont(dc));
 }

@@ -118,6 +118,7 @@ class QtDesktop final : public backend::Backend {
   void keepClipboardAfterExit() override { qt::keepClipboardAfterExit(); }
   bool isClipboardHolder() override { return qt::isClipboardHolder(); }
   int runClipboardHolder() override { return qt::runClipboardHolder(); }
+  void prepareFont(const FontRequest& request) override { qt::prepareFont(request); }
   const FontFacts& matchFont(const FontRequest& request) override { return qt::matchFont(request); }
   int textWidth(const FontRequest& request, const char* s, int n) override {
     return qt::textWidth(request, s, n);

@@ -216,6 +216,7 @@ int runClipboardHolder();
 // --- fonts and glyphs (qt/text.cpp): everything in device pixels -----------------------
 
 // The facts stay valid for the life of the process.
+void prepareFont(const FontRequest& request);
 const FontFacts& matchFont(const FontRequest& request);
 int textWidth(const FontRequest& request, const char* s, int n);
 // The font the controls of dialogs draw their texts in (qt/controls.cpp).

@@ -21,9 +21,11 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <thread>
 #include <tuple>
@@ -110,11 +112,13 @@ QFont makeFont(const FontRequest& r) {
 // --- the font thread -----------------------------------------------------------
 //
 // Every QFont, measurement and rasterised string of GDI's text is made on one
-// thread of its own while the caller waits. Qt keeps its fonts in a cache for each
-// thread, and sweeps the main thread's cache on a ten-second timer for as long as
-// it holds more than a few megabytes of them, as a card in many faces and sizes
-// makes it: held on a thread of their own, the card's fonts never wake an idle
-// program. Only one side runs at a time, so what the jobs touch needs no lock.
+// thread of its own. Qt keeps its fonts in a cache for each thread, and sweeps the
+// main thread's cache on a ten-second timer for as long as it holds more than a
+// few megabytes of them, as a card in many faces and sizes makes it: held on a
+// thread of their own, the card's fonts never wake an idle program. A job run()
+// is done while the caller waits, and only one side runs at a time, so what it
+// touches needs no lock. A job post()ed is done later, before any job run() after
+// it, while the caller goes on: it touches only what the font thread alone uses.
 class FontThread {
  public:
   void run(const std::function<void()>& job) {
@@ -131,6 +135,15 @@ class FontThread {
       std::unique_lock lock(mutex_);
       done_.wait(lock, [this] { return job_.load(std::memory_order_acquire) == nullptr; });
     }
+  }
+
+  void post(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex_);
+      posted_.push_back(std::move(job));
+      postedCount_.fetch_add(1, std::memory_order_release);
+    }
+    wake_.notify_one();
   }
 
   FontThread() {
@@ -154,13 +167,24 @@ class FontThread {
     return true;
   }
 
+  bool hasWork() const {
+    return job_.load(std::memory_order_acquire) != nullptr ||
+           postedCount_.load(std::memory_order_acquire) > 0;
+  }
+
   void loop() {
     for (;;) {
-      if (!awakeUntil([this] { return job_.load(std::memory_order_acquire) != nullptr; })) {
+      if (!awakeUntil([this] { return hasWork(); })) {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return job_.load(std::memory_order_acquire) != nullptr; });
+        wake_.wait(lock, [this] { return hasWork(); });
       }
-      (*job_.load(std::memory_order_acquire))();
+      // A caller waits for its job: it goes before whatever was posted.
+      const std::function<void()>* job = job_.load(std::memory_order_acquire);
+      if (job == nullptr) {
+        runOnePosted();
+        continue;
+      }
+      (*job)();
       {
         std::lock_guard lock(mutex_);
         job_.store(nullptr, std::memory_order_release);
@@ -169,16 +193,34 @@ class FontThread {
     }
   }
 
+  void runOnePosted() {
+    std::function<void()> next;
+    {
+      std::lock_guard lock(mutex_);
+      if (posted_.empty()) return;
+      next = std::move(posted_.front());
+      posted_.pop_front();
+      postedCount_.fetch_sub(1, std::memory_order_release);
+    }
+    next();
+  }
+
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::atomic<const std::function<void()>*> job_{nullptr};
+  std::deque<std::function<void()>> posted_;
+  std::atomic<size_t> postedCount_{0};
   std::thread::id id_;
 };
 
 // Made once and never destroyed: the thread outlives every static object.
-void onFontThread(const std::function<void()>& job) {
+FontThread& fontThread() {
   static FontThread* thread = new FontThread;
-  thread->run(job);
+  return *thread;
+}
+
+void onFontThread(const std::function<void()>& job) {
+  fontThread().run(job);
 }
 
 // QFont setup is not free and a paint asks for the same few fonts again and again:
@@ -225,6 +267,18 @@ std::map<Key, CachedFont>& fonts() {
   return cache;
 }
 
+// Fonts made ahead of their first use (prepareFont), which the font thread alone
+// touches until cachedEntry moves them into the cache; and on the main thread, the
+// requests sent there and not yet in the cache.
+std::map<Key, CachedFont>& madeAhead() {
+  static std::map<Key, CachedFont> made;
+  return made;
+}
+std::set<Key>& askedAhead() {
+  static std::set<Key> asked;
+  return asked;
+}
+
 bool sameRequest(const FontRequest& a, const FontRequest& b) {
   return a.height == b.height && a.width == b.width && a.weight == b.weight && a.italic == b.italic &&
          a.underline == b.underline && a.strikeOut == b.strikeOut && a.pitchAndFamily == b.pitchAndFamily &&
@@ -232,6 +286,21 @@ bool sameRequest(const FontRequest& a, const FontRequest& b) {
 }
 
 void findFacts(CachedFont& cached, const FontRequest& request);
+
+// A request's font with its facts, into `into`; on the font thread.
+std::map<Key, CachedFont>::iterator makeEntry(std::map<Key, CachedFont>& into, const Key& k,
+                                              const FontRequest& r) {
+  QFont f = makeFont(r);
+  // A QFont of its own, which the font thread never resolves, for the main thread
+  // to resolve in its cache.
+  QFont page = baseFont(r, f.pixelSize());
+  page.setStretch(f.stretch());
+  auto it =
+      into.emplace(std::piecewise_construct, std::forward_as_tuple(k), std::forward_as_tuple(f, page)).first;
+  // Its facts are asked for next; one trip to the font thread does both.
+  findFacts(it->second, r);
+  return it;
+}
 
 // One line of text asks for its font several times over (metrics, width, glyphs):
 // the last request answers those without a search. Entries of the map stay where
@@ -245,16 +314,10 @@ CachedFont& cachedEntry(const FontRequest& r) {
   auto it = cache.find(k);
   if (it == cache.end()) {
     onFontThread([&] {
-      QFont f = makeFont(r);
-      // A QFont of its own, which the font thread never resolves, for the main
-      // thread to resolve in its cache.
-      QFont page = baseFont(r, f.pixelSize());
-      page.setStretch(f.stretch());
-      it = cache.emplace(std::piecewise_construct, std::forward_as_tuple(k), std::forward_as_tuple(f, page))
-               .first;
-      // Its facts are asked for next; one trip to the font thread does both.
-      findFacts(it->second, r);
+      auto made = madeAhead().extract(k);
+      it = made ? cache.insert(std::move(made)).position : makeEntry(cache, k, r);
     });
+    askedAhead().erase(k);
   }
   lastRequest = r;
   last = &it->second;
@@ -383,6 +446,19 @@ void findFacts(CachedFont& cached, const FontRequest& request) {
 }
 
 }  // namespace
+
+void prepareFont(const FontRequest& request) {
+  Key k = keyOf(request);
+  if (fonts().count(k) != 0 || !askedAhead().insert(k).second) return;
+  fontThread().post([k, request] {
+    // Made already when the font was wanted before its turn came.
+    if (fonts().count(k) != 0 || madeAhead().count(k) != 0) return;
+    CachedFont& made = makeEntry(madeAhead(), k, request)->second;
+    // The first text measured in a font sets its shaping up (the tables of its face
+    // read, a plan made), most of what that costs: one letter does it ahead.
+    made.metrics.horizontalAdvance(QStringLiteral("x"));
+  });
+}
 
 QFont fontFor(const FontRequest& request) {
   return cachedEntry(request).pageFont;

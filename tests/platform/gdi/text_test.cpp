@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "canvas.h"
@@ -290,6 +291,51 @@ TEST(Text, EachLineIsDrawnInItsOwnFontWhenFontsAlternate) {
     EXPECT_EQ(band(lines, 60, 30), band(lines, 0, 30)) << "case " << c.name << ": the first font again";
     DeleteObject(a);
     DeleteObject(b);
+  }
+}
+
+// A font is made when it is selected, ahead of the text drawn in it: a paint
+// that selects a card's fonts first and draws in them later, in any order, gets
+// each line's metrics and pixels as from a font made just when it is drawn (the
+// same font kept apart by a leading space in its name).
+TEST(Text, FontsSelectedAheadMeasureAndDrawAsFontsMadeWhenDrawn) {
+  platform::testing::Session s;
+  const char* const kFaces[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
+  const char kLine[] = "Quartz 0123";
+  struct Drawn {
+    TEXTMETRIC tm;
+    DWORD extent;
+    std::vector<uint32_t> pixels;
+  };
+  auto draw = [&](HFONT font) {
+    Drawn d{};
+    Canvas c(220, 40, 32);
+    HGDIOBJ old = SelectObject(c.dc, font);
+    GetTextMetrics(c.dc, &d.tm);
+    d.extent = GetTextExtent(c.dc, kLine, sizeof kLine - 1);
+    TextOut(c.dc, 2, 2, kLine, sizeof kLine - 1);
+    SelectObject(c.dc, old);
+    d.pixels = band(c, 0, 40);
+    return d;
+  };
+  std::vector<HFONT> ahead, now;
+  Canvas selecting(10, 10, 32);
+  for (int i = 0; i < 12; ++i) {
+    std::string face = kFaces[i % 3];
+    int height = -(11 + 2 * i);
+    int weight = i % 2 ? FW_BOLD : FW_NORMAL;
+    ahead.push_back(makeFont(face.c_str(), height, weight, i % 4 == 3, false));
+    now.push_back(makeFont((" " + face).c_str(), height, weight, i % 4 == 3, false));
+    HGDIOBJ old = SelectObject(selecting.dc, ahead.back());
+    SelectObject(selecting.dc, old);
+  }
+  for (int i = 11; i >= 0; --i) {
+    Drawn a = draw(ahead[i]), n = draw(now[i]);
+    EXPECT_EQ(std::memcmp(&a.tm, &n.tm, sizeof a.tm), 0) << "case " << i << ": metrics";
+    EXPECT_EQ(a.extent, n.extent) << "case " << i;
+    EXPECT_EQ(a.pixels, n.pixels) << "case " << i << ": pixels";
+    DeleteObject(ahead[i]);
+    DeleteObject(now[i]);
   }
 }
 
