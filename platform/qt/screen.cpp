@@ -26,8 +26,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "qt/frames.h"
+#include "qt/x11.h"
 #include "user/entry.h"
 
 namespace platform::qt {
@@ -133,9 +135,25 @@ bool viewable(xcb_connection_t* c, xcb_window_t w) {
   return shown;
 }
 
-// An X client does not see the compositor's frames. Once the X server has
-// unmapped a window, the compositor has drawn the screen without it within two
-// of the screen's frames.
+// A Wayland compositor is the window manager of its Xwayland too, and keeps each
+// window's state on it as every window manager does (WM_STATE). Once it has taken
+// a withdrawn window off its screen it says so: the state becomes WithdrawnState
+// (0), or goes. The frames it draws from then on, and the screenshots of them,
+// are without the window. The state, or 0 without one.
+uint32_t windowState(xcb_connection_t* c, xcb_window_t w) {
+  static const xcb_atom_t wmState = atomNamed(c, "WM_STATE");
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmState, wmState, 0, 1), nullptr);
+  if (!r) return 0;
+  uint32_t state = 0;
+  if (r->type == wmState && xcb_get_property_value_length(r) >= 4)
+    std::memcpy(&state, xcb_get_property_value(r), 4);
+  free(r);
+  return state;
+}
+
+// A compositor that keeps no state of the window gives no sign: it has drawn the
+// screen without an unmapped window within two of the screen's frames.
 void waitForCompositor(QScreen* screen) {
   double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
   int frames = static_cast<int>(std::ceil(2000.0 / hz));
@@ -164,29 +182,39 @@ void waitUntilOffScreen(HWND top) {
   Window* w = findWindow(top);
   if (headlessDesktop() || !w || !frameOf(w->hwnd) || !frameOf(w->hwnd)->windowHandle()) return;
   QWindow* shown = frameOf(w->hwnd)->windowHandle();
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_window_t client = static_cast<xcb_window_t>(shown->winId());
   // A Wayland compositor need not minimise an X window (sway leaves a focused
   // one where it is): there the window is withdrawn while the screen is read,
   // and comes back when it is restored.
   bool wayland = waylandSession();
+  bool stateKept = wayland && c && windowState(c, client) != 0;
   if (wayland) frameOf(w->hwnd)->hide();
   QElapsedTimer waited;
   waited.start();
   // The window manager unmaps a minimised window when it gets round to it, often
   // after an animation of its frame; until then the frame is what the screen
   // shows there.
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) {
+  if (!c) {
     while (shown->isExposed() && waited.elapsed() < 1000)
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
     return;
   }
-  xcb_connection_t* c = x11->connection();
-  xcb_window_t frame = outermostOf(c, static_cast<xcb_window_t>(shown->winId()));
+  xcb_window_t frame = outermostOf(c, client);
   while (viewable(c, frame) && waited.elapsed() < 1000) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QThread::msleep(2);
   }
-  if (wayland) waitForCompositor(shown->screen());
+  if (!wayland) return;
+  if (!stateKept) {
+    waitForCompositor(shown->screen());
+    return;
+  }
+  while (windowState(c, client) != 0 && waited.elapsed() < 1000) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(2);
+  }
 }
 
 ScreenGrab grabScreen(PixelBuffer& out, std::string& refusal) {
