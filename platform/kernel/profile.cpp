@@ -26,7 +26,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,9 +160,13 @@ std::optional<Loaded> load() {
 
   std::vector<Line>& lines = loaded.lines;
   bool inSection = false;
-  std::istringstream is(all);
+  // Line by line without a string stream, whose locale the programs have no other
+  // use for: setting it up touches a good part of the C++ library's pages.
   std::string raw;
-  while (std::getline(is, raw)) {
+  for (size_t at = 0, end; at < all.size(); at = end + 1) {
+    end = all.find('\n', at);
+    if (end == std::string::npos) end = all.size();
+    raw.assign(all, at, end - at);
     // The text keeps a CRLF line's CR, so a rewrite gives back the line's bytes.
     Line l;
     l.text = raw;
