@@ -5,8 +5,10 @@
 // floor a Qt repaint costs, not the same drawing: what VELLUMAT pays above it is
 // the layer and the card's own drawing, which the goals below bound.
 //
-// The benchmark starts itself twice more: once as VELLUMAT (its real WinMain,
-// windows and loop on the xcb platform) and once as the plain Qt program. Each
+// The benchmark starts itself three times more: once as VELLUMAT (its real WinMain,
+// windows and loop on the xcb platform), once as the plain Qt program, and first
+// as a program that holds the card's picture on the clipboard for VELLUMAT to
+// paste, as FRAMELET would. Each
 // mouse move enters at Qt's window-system entry, 2 ms after the previous move's
 // pixels were out (as a mouse sends them, caches not kept warm by a tight loop);
 // its clock stops when Qt has handed the repainted pixels to the window system.
@@ -24,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -274,6 +277,13 @@ class VellumatDriver : public Driver {
 
   bool cycling = false;  // the loops' prompts are answered while it is set
 
+  // The card holds the whole picture, which another program holds on the clipboard.
+  static bool pastedFromElsewhere() {
+    BITMAP bm;
+    if (!sys.imagePresent || GetObject(hCardBits, sizeof bm, &bm) != sizeof bm) return false;
+    return bm.bmWidth == kWorstPictureWidth && bm.bmHeight == kWorstPictureHeight && GetClipboardOwner() == 0;
+  }
+
   // What a user does again and again in a long session: paste a picture, print a
   // sample card (its paper prompt answered), open the card file.
   void runCycles(HWND hWnd, int n) {
@@ -293,7 +303,8 @@ class VellumatDriver : public Driver {
     bool ok = true;
     for (int i = 0; i < n && ok; ++i) {
       PasteWorstPicture();
-      ok = PrintCard(hWnd, PRINT_SAMPLE) != 0;
+      ok = pastedFromElsewhere();
+      ok = ok && PrintCard(hWnd, PRINT_SAMPLE) != 0;
       hFile = OpenFile(card.c_str(), &ofStruct, OF_READ);
       ok = ok && ReadCardData(hWnd) == FILE_OK;
     }
@@ -449,6 +460,29 @@ int runPeer(int argc, char** argv, int width, int height) {
   return app.exec();
 }
 
+// --- the program that holds the picture ----------------------------------------------------------
+//
+// A plain Qt program that puts the worst card's picture on the clipboard and holds
+// it there, as FRAMELET holds a capture, until its input ends. VELLUMAT pastes it
+// from another program, as a user does: the clipboard's copy of the picture and
+// the work of handing it out are that program's, not VELLUMAT's.
+
+int runPictureHolder(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QImage picture(kWorstPictureWidth, kWorstPictureHeight, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter p(&picture);
+    for (int x = 0; x < kWorstPictureWidth; x += kWorstStripePitch)
+      p.fillRect(x, 0, kWorstStripeWidth, kWorstPictureHeight, Qt::black);
+  }
+  QGuiApplication::clipboard()->setImage(picture);
+  auto* n = new QSocketNotifier(0, QSocketNotifier::Read, &app);
+  QObject::connect(n, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+  reply("ready\n");
+  return app.exec();
+}
+
 // --- the parent ------------------------------------------------------------------------------------
 
 struct Child {
@@ -535,7 +569,11 @@ int runParent(const char* self, int rounds, int moves) {
     std::fprintf(stderr, "drag_bench needs a display: run it under X or through bench/run.sh\n");
     return 2;
   }
-  Child ours, peer;
+  Child holder, ours, peer;
+  if (!holder.start(self, "picture", "the picture's holder") || holder.line().rfind("ready", 0) != 0) {
+    std::fprintf(stderr, "the program that holds the picture did not start\n");
+    return 2;
+  }
   double rssStart[2] = {0, 0};
   // One after the other, so each has the keyboard focus while it starts.
   for (Child* c : {&ours, &peer}) {
@@ -584,7 +622,8 @@ int runParent(const char* self, int rounds, int moves) {
     }
     c->send("quit");
   }
-  for (Child* c : {&ours, &peer}) {
+  holder.send("quit");
+  for (Child* c : {&ours, &peer, &holder}) {
     int status = 0;
     waitpid(c->pid, &status, 0);
   }
@@ -652,6 +691,7 @@ int main(int argc, char** argv) {
       if (role == "vellumat") return runVellumat(qtArgc, argv);
       // The same client size as VELLUMAT's business card at 96 dpi.
       if (role == "peer") return runPeer(qtArgc, argv, 312, 168);
+      if (role == "picture") return runPictureHolder(qtArgc, argv);
       return 2;
     }
     if (a == "--rounds") rounds = std::atoi(argv[i + 1]);

@@ -11,14 +11,19 @@
 #include "text/text.h"
 #include "win16.h"
 
-// The worst card's picture, put on the clipboard and pasted as Edit > Paste does.
-inline void PasteWorstPicture() {
+// The worst card's picture: white, with black stripes across it.
+constexpr int kWorstPictureWidth = 640, kWorstPictureHeight = 400;
+constexpr int kWorstStripePitch = 40, kWorstStripeWidth = 20;
+
+// The worst card's picture on the clipboard, as this program's own.
+inline void PutWorstPicture() {
   HDC hScreen = GetDC(0);
   HDC hMem = CreateCompatibleDC(hScreen);
-  HBITMAP hBits = CreateCompatibleBitmap(hScreen, 640, 400);
+  HBITMAP hBits = CreateCompatibleBitmap(hScreen, kWorstPictureWidth, kWorstPictureHeight);
   HBITMAP hOld = SelectObject(hMem, hBits);
-  PatBlt(hMem, 0, 0, 640, 400, WHITENESS);
-  for (int16_t x = 0; x < 640; x += 40) PatBlt(hMem, x, 0, 20, 400, BLACKNESS);
+  PatBlt(hMem, 0, 0, kWorstPictureWidth, kWorstPictureHeight, WHITENESS);
+  for (int16_t x = 0; x < kWorstPictureWidth; x += kWorstStripePitch)
+    PatBlt(hMem, x, 0, kWorstStripeWidth, kWorstPictureHeight, BLACKNESS);
   SelectObject(hMem, hOld);
   DeleteDC(hMem);
   ReleaseDC(0, hScreen);
@@ -26,6 +31,12 @@ inline void PasteWorstPicture() {
   EmptyClipboard();
   SetClipboardData(CF_BITMAP, hBits);
   CloseClipboard();
+}
+
+// The picture on the clipboard pasted as Edit > Paste does: the one another
+// program holds there (as FRAMELET holds its captures), else this program's own.
+inline void PasteWorstPicture() {
+  if (!IsClipboardFormatAvailable(CF_BITMAP)) PutWorstPicture();
   PasteCardBitmap(hWndMain);
 }
 
