@@ -19,7 +19,10 @@
 // Bitmaps: a bitmap handed over with SetClipboardData belongs to the clipboard,
 // which deletes it when the clipboard is emptied or its content replaced, also by
 // another program. A picture that came from elsewhere is turned into one bitmap,
-// owned by the clipboard too, and handed out again until the content changes.
+// owned by the clipboard too, and handed out again until the content changes, as
+// long as a window shows it: one read while its window paints is kept for the next
+// paint. Read for anything else (a paste), it goes when the clipboard closes, so
+// no copy of another program's picture is left behind.
 // Start reading at OpenClipboard.
 #include "backend/backend.h"
 
@@ -161,6 +164,14 @@ void tellOfSilence() {
       "second.");
 }
 
+// The window is between BeginPaint and EndPaint.
+bool painting(HWND hWnd) {
+  if (hWnd == 0) return false;
+  for (const gdi::DC* dc : gdi::allDCs())
+    if (dc->paint && dc->hwnd == hWnd) return true;
+  return false;
+}
+
 HBITMAP bitmapFromSystem() {
   uint32_t generation = backend::clipboardGeneration();
   if (clip.read != 0 && clip.readGeneration == generation) return clip.read;
@@ -194,6 +205,10 @@ BOOL FAR PASCAL OpenClipboard(HWND hWnd) {
 
 BOOL FAR PASCAL CloseClipboard(void) {
   if (!clip.open) return FALSE;
+  if (!painting(clip.openedBy)) {
+    deleteBitmap(clip.read);
+    clip.read = 0;
+  }
   clip.open = false;
   clip.openedBy = 0;
   dropLock();

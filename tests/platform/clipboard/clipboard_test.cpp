@@ -170,7 +170,7 @@ TEST_F(ClipboardFixture, TheClipboardDeletesTheBitmapsItOwns) {
   }
 }
 
-TEST_F(ClipboardFixture, PictureOfAnotherProgramReadsAsOneBitmapPerChange) {
+TEST_F(ClipboardFixture, PictureOfAnotherProgramReadsAsOneBitmapKeptOnlyForPaints) {
   int base = s.counters().gdiObjects;
   QGuiApplication::clipboard()->setImage(solidImage(6, 3, qRgb(200, 10, 30)));
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
@@ -186,6 +186,23 @@ TEST_F(ClipboardFixture, PictureOfAnotherProgramReadsAsOneBitmapPerChange) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(GetClipboardData(CF_BITMAP), first);
   EXPECT_EQ(s.counters().gdiObjects, base + 1);
   CloseClipboard();
+  EXPECT_FALSE(isBitmap(first)) << "a copy of the other program's picture outlived the clipboard's opening";
+  EXPECT_EQ(s.counters().gdiObjects, base);
+
+  // Read while its window paints, the picture's bitmap stays for the next paint.
+  PAINTSTRUCT ps;
+  BeginPaint(hwndA, &ps);
+  ASSERT_TRUE(OpenClipboard(hwndA));
+  HBITMAP shown = GetClipboardData(CF_BITMAP);
+  ASSERT_NE(shown, 0);
+  EXPECT_EQ(bitmapPixels(shown, w, h).front(), 0xC80A1Eu);
+  CloseClipboard();
+  EndPaint(hwndA, &ps);
+  EXPECT_TRUE(isBitmap(shown));
+  ASSERT_TRUE(OpenClipboard(hwndA));
+  EXPECT_EQ(GetClipboardData(CF_BITMAP), shown);
+  CloseClipboard();
+  EXPECT_FALSE(isBitmap(shown));
 
   QGuiApplication::clipboard()->setImage(solidImage(2, 9, qRgb(0, 0, 255)));
   ASSERT_TRUE(OpenClipboard(hwndA));
