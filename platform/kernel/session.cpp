@@ -70,12 +70,14 @@ void keepFreedMemory(bool keep) {
 // The threads a program runs beside its own (the display's event reader, the
 // font thread, a picture's encoders) each take a heap of their own from the C
 // library, which keeps the top of every such heap when its blocks are freed: the
-// encoders of a picture, gone after a moment, leave one heap each behind. None of
-// them holds the heap's lock for long while another waits, so all share one heap.
+// encoders of a picture, gone after a moment, leave one heap each behind. They
+// share two heaps instead: with a single one, the font thread making a card's
+// fonts while the main thread shows the card's window waits for the main thread's
+// allocations and the main thread for its own, and the card shows later.
 namespace {
-void shareOneHeap() {
+void shareHeaps() {
 #if defined(__GLIBC__)
-  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_ARENA_MAX, 2);
 #endif
 }
 }  // namespace
@@ -83,7 +85,7 @@ void shareOneHeap() {
 bool openSession() {
   if (started) return false;
   started = true;
-  shareOneHeap();
+  shareHeaps();
   return true;
 }
 
