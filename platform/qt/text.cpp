@@ -258,6 +258,13 @@ struct CachedFont {
   std::map<std::pair<bool, double>, StringMap<GlyphRun>> scaledRuns;
   std::map<double, QFont> scaledFonts;
   QRawFont raw;  // the font as a glyph source for pages, made on the font thread
+  // The string measured and the run drawn last in this font: a card draws each of
+  // its lines in a font of its own, so the next call for the font is most often
+  // for the same string again, and needs no look-up.
+  const std::pair<const std::string, int>* lastWidth = nullptr;
+  const std::pair<const std::string, GlyphRun>* lastRun = nullptr;
+  bool lastRunAntialias = false;
+  double lastRunScale = 0;
 
   CachedFont(const QFont& f, const QFont& page) : font(f), metrics(f), pageFont(page) {}
 };
@@ -324,11 +331,21 @@ CachedFont& cachedEntry(const FontRequest& r) {
   return it->second;
 }
 
+// The run of a font drawn last, kept for the font's next draw.
+const GlyphRun& remember(CachedFont& cached, const std::pair<const std::string, GlyphRun>* entry,
+                         bool antialias, double scale) {
+  cached.lastRun = entry;
+  cached.lastRunAntialias = antialias;
+  cached.lastRunScale = scale;
+  return entry->second;
+}
+
 // Empties the run maps but keeps them: renderText holds one while it drops.
 void dropRuns() {
   for (auto& [key, f] : fonts()) {
     for (auto& runs : f.runs) runs.clear();
     for (auto& [scale, runs] : f.scaledRuns) runs.clear();
+    f.lastRun = nullptr;
   }
   runBytes = 0;
 }
@@ -483,24 +500,30 @@ int textWidth(const FontRequest& request, const char* s, int n) {
   if (s == nullptr || n <= 0) return 0;
   CachedFont& cached = cachedEntry(request);
   std::string_view key(s, static_cast<size_t>(n));
+  if (cached.lastWidth && cached.lastWidth->first == key) return cached.lastWidth->second;
   auto it = cached.widths.find(key);
-  if (it != cached.widths.end()) return it->second;
-  if (cached.widths.size() >= kMaxWidths) cached.widths.clear();
-  int w = 0;
-  onFontThread([&] { w = cached.metrics.horizontalAdvance(fromProgramText(s, static_cast<size_t>(n))); });
-  cached.widths.emplace(std::string(key), w);
-  return w;
+  if (it == cached.widths.end()) {
+    if (cached.widths.size() >= kMaxWidths) cached.widths.clear();
+    int w = 0;
+    onFontThread([&] { w = cached.metrics.horizontalAdvance(fromProgramText(s, static_cast<size_t>(n))); });
+    it = cached.widths.emplace(std::string(key), w).first;
+  }
+  cached.lastWidth = &*it;
+  return it->second;
 }
 
 const GlyphRun& renderText(const FontRequest& request, const char* s, int n, bool antialias, double scale) {
   static const GlyphRun none;
   if (s == nullptr || n <= 0) return none;
   CachedFont& cached = cachedEntry(request);
+  std::string_view key(s, static_cast<size_t>(n));
+  if (cached.lastRun && cached.lastRunAntialias == antialias && cached.lastRunScale == scale &&
+      cached.lastRun->first == key)
+    return cached.lastRun->second;
   StringMap<GlyphRun>& runs =
       scale == 1.0 ? cached.runs[antialias ? 1 : 0] : cached.scaledRuns[{antialias, scale}];
-  std::string_view key(s, static_cast<size_t>(n));
   auto it = runs.find(key);
-  if (it != runs.end()) return it->second;
+  if (it != runs.end()) return remember(cached, &*it, antialias, scale);
   GlyphRun run;
   onFontThread([&] {
     QString text = fromProgramText(s, static_cast<size_t>(n));
@@ -509,7 +532,7 @@ const GlyphRun& renderText(const FontRequest& request, const char* s, int n, boo
   size_t bytes = run.coverage.size() + run.spans.size() * sizeof(GlyphRun::Span) + run.rowStart.size() * 4;
   if (runBytes + bytes > kMaxRunBytes) dropRuns();
   runBytes += bytes;
-  return runs.emplace(std::string(key), std::move(run)).first->second;
+  return remember(cached, &*runs.emplace(std::string(key), std::move(run)).first, antialias, scale);
 }
 
 }  // namespace platform::qt

@@ -339,6 +339,37 @@ TEST(Text, FontsSelectedAheadMeasureAndDrawAsFontsMadeWhenDrawn) {
   }
 }
 
+// Lines of one font follow one another as the program measures and draws them:
+// each is measured and drawn as itself, whichever line of that font came before.
+// Each is checked against its first draw in a font of its own (the same face with
+// spaces before its name, which keeps it apart).
+TEST(Text, LinesOfOneFontAreEachMeasuredAndDrawnAsThemselves) {
+  platform::testing::Session s;
+  const char* const kLines[] = {"Millimetre", "Wave", "Millimetre", "Wavf"};
+  auto draw = [](HFONT font, Canvas& c, int top, const char* line) {
+    HGDIOBJ old = SelectObject(c.dc, font);
+    DWORD extent = GetTextExtent(c.dc, line, static_cast<int16_t>(std::strlen(line)));
+    TextOut(c.dc, 2, static_cast<int16_t>(top + 2), line, static_cast<int16_t>(std::strlen(line)));
+    SelectObject(c.dc, old);
+    return LOWORD(extent);
+  };
+  HFONT font = makeFont("DejaVu Sans", -18, FW_NORMAL, false, false);
+  Canvas lines(160, 120, 32);
+  int widths[4];
+  for (int i = 0; i < 4; ++i) widths[i] = draw(font, lines, 30 * i, kLines[i]);
+  for (int i = 0; i < 4; ++i) {
+    std::string face = std::string(static_cast<size_t>(i + 1), ' ') + "DejaVu Sans";
+    HFONT own = makeFont(face.c_str(), -18, FW_NORMAL, false, false);
+    Canvas alone(160, 30, 32);
+    EXPECT_EQ(draw(own, alone, 0, kLines[i]), widths[i])
+        << "case " << kLines[i] << " after " << kLines[(i + 3) % 4];
+    EXPECT_EQ(band(lines, 30 * i, 30), band(alone, 0, 30))
+        << "case " << kLines[i] << " after " << kLines[(i + 3) % 4];
+    DeleteObject(own);
+  }
+  DeleteObject(font);
+}
+
 // A line drawn again after its font's glyphs are kept takes the colours and the
 // target of this draw, never those of an earlier one. Each case draws its line in
 // one font as it is wanted, the first draw of that line in it, and in a second
