@@ -20,6 +20,10 @@
 #include <xcb/xcb.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -184,6 +188,46 @@ int bandsFor(int rowCount) {
   return std::clamp(cpus, 1, kMaxBands);
 }
 
+// The Adler-32 of n bytes after those that gave `adler`, as zlib's adler32 sums
+// them, 16 bytes a step in vector lanes where the processor has them (several
+// times faster on a screen's rows). A block of steps keeps, in 32-bit lanes, the
+// bytes' sum and the sum of that sum before each step, and in 16-bit lanes each
+// column's bytes, which weigh 16 down to 1 in the second sum; 128 steps keep the
+// columns below 2^15, as the weighing multiply wants them.
+uLong adler32Of(uLong adler, const uint8_t* p, size_t n) {
+#if defined(__SSE2__)
+  constexpr uint64_t kBase = 65521;
+  uint64_t s1 = adler & 0xFFFF, s2 = adler >> 16;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weightsLo = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+  const __m128i weightsHi = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+  while (n >= 16) {
+    size_t steps = std::min<size_t>(n / 16, 128);
+    __m128i sums = zero, before = zero, columnsLo = zero, columnsHi = zero;
+    for (size_t i = 0; i < steps; ++i, p += 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      before = _mm_add_epi32(before, sums);
+      sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+      columnsLo = _mm_add_epi16(columnsLo, _mm_unpacklo_epi8(v, zero));
+      columnsHi = _mm_add_epi16(columnsHi, _mm_unpackhi_epi8(v, zero));
+    }
+    __m128i weighed =
+        _mm_add_epi32(_mm_madd_epi16(columnsLo, weightsLo), _mm_madd_epi16(columnsHi, weightsHi));
+    uint32_t sum[4], sumBefore[4], weight[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sum), sums);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sumBefore), before);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(weight), weighed);
+    uint64_t bytes = uint64_t(sum[0]) + sum[2], earlier = uint64_t(sumBefore[0]) + sumBefore[2];
+    uint64_t weights = uint64_t(weight[0]) + weight[1] + weight[2] + weight[3];
+    s2 = (s2 + 16 * steps * s1 + 16 * earlier + weights) % kBase;
+    s1 = (s1 + bytes) % kBase;
+    n -= steps * 16;
+  }
+  adler = static_cast<uLong>(s2 << 16 | s1);
+#endif
+  return adler32(adler, p, static_cast<uInt>(n));
+}
+
 // Rows [top, bottom) of the picture, each filtered by its left neighbour (PNG's
 // Sub) and deflated at zlib's fastest level as raw deflate data that another band
 // may follow (or that ends the stream, for the last band), with the Adler-32 of
@@ -212,7 +256,8 @@ Band encodeBand(const QImage& img, int top, int bottom, bool last) {
   }
   Band band;
   band.length = rows.size();
-  band.adler = adler32(1, reinterpret_cast<const Bytef*>(rows.constData()), static_cast<uInt>(rows.size()));
+  band.adler =
+      adler32Of(1, reinterpret_cast<const uint8_t*>(rows.constData()), static_cast<size_t>(rows.size()));
   z_stream z{};
   // A hash table half zlib's usual size deflates a screen a tenth faster, hardly larger.
   if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 7, Z_DEFAULT_STRATEGY) != Z_OK) return band;

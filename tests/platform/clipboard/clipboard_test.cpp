@@ -105,8 +105,8 @@ QImage solidImage(int w, int h, QRgb c) {
 }  // namespace
 
 TEST_F(ClipboardFixture, BitmapIsOfferedToOtherProgramsAsAnImage) {
-  // Tall enough that its PNG is deflated in several bands.
-  const int w = 37, h = 131;
+  // Large enough that its PNG is made in several bands of many rows.
+  const int w = 301, h = 131;
   HBITMAP bm = patternBitmap(w, h, 40);
   putBitmap(hwndA, bm);
 
@@ -116,7 +116,7 @@ TEST_F(ClipboardFixture, BitmapIsOfferedToOtherProgramsAsAnImage) {
   EXPECT_TRUE(m->formats().contains("application/x-qt-image")) << m->formats().join(",").toStdString();
   // As this program's image, and as the PNG other programs read.
   QImage png = QImage::fromData(m->data("image/png"), "PNG");
-  EXPECT_FALSE(png.isNull()) << "the PNG offered decodes";
+  EXPECT_FALSE(png.isNull()) << "the PNG offered decodes, its checksums hold";
   for (const QImage& offered : {QGuiApplication::clipboard()->image(), png}) {
     QImage img = offered.convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(img.size(), QSize(w, h));
