@@ -7,9 +7,13 @@
 #include <fontconfig/fontconfig.h>
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QPalette>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "qt/frames.h"
 
@@ -49,6 +53,24 @@ bool startReadingFontConfiguration(pthread_t* thread) {
     if (started) return true;
   }
   return pthread_create(thread, nullptr, read, nullptr) == 0;
+}
+
+// In a session without a bus (none named, none at its usual place) the D-Bus
+// library tries to start one with dbus-launch when Qt's accessibility first asks
+// for the bus, as the first window shows: a fork of the whole program, waited
+// for. Where dbus-launch is not installed that try can only fail, so the bus is
+// named absent beforehand: the accessibility finds no bus at once, as it would
+// after the failed start, and the first window shows sooner. Only on X: the
+// offscreen platform asks for no bus, and a Wayland session always has one.
+void noteAbsentSessionBus() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform == nullptr || std::strcmp(platform, "xcb") != 0) return;
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != '\0' && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0)
+    return;
+  if (access("/usr/bin/dbus-launch", X_OK) == 0) return;
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
 // Every window carries the program's class (WM_CLASS on X), whatever name the
@@ -115,6 +137,7 @@ void startApplication(int* argc, char** argv) {
     argv = fallbackArgv;
   }
   chooseDisplayPlatform();
+  noteAbsentSessionBus();
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   pthread_t fonts;
   bool readingFonts = startReadingFontConfiguration(&fonts);

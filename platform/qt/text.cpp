@@ -117,8 +117,9 @@ QFont makeFont(const FontRequest& r) {
 // few megabytes of them, as a card in many faces and sizes makes it: held on a
 // thread of their own, the card's fonts never wake an idle program. A job run()
 // is done while the caller waits, and only one side runs at a time, so what it
-// touches needs no lock. A job post()ed is done later, before any job run() after
-// it, while the caller goes on: it touches only what the font thread alone uses.
+// touches needs no lock. A job post()ed is done while no caller waits, the caller
+// going on meanwhile: it only reads what the other side may read too, and changes
+// only what the font thread alone uses.
 class FontThread {
  public:
   void run(const std::function<void()>& job) {
