@@ -240,33 +240,40 @@ struct Band {
 Band encodeBand(const QImage& img, int top, int bottom, bool last) {
   const int w = img.width();
   const qsizetype rowBytes = qsizetype(w) * 3 + 1;
-  QByteArray rows(rowBytes * (bottom - top), Qt::Uninitialized);
-  for (int y = top; y < bottom; ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    auto* out = reinterpret_cast<uint8_t*>(rows.data() + rowBytes * (y - top));
-    *out++ = 1;
-    uint8_t r = 0, g = 0, b = 0;
-    for (int x = 0; x < w; ++x) {
-      uint8_t nr = uint8_t(qRed(in[x])), ng = uint8_t(qGreen(in[x])), nb = uint8_t(qBlue(in[x]));
-      *out++ = uint8_t(nr - r);
-      *out++ = uint8_t(ng - g);
-      *out++ = uint8_t(nb - b);
-      r = nr, g = ng, b = nb;
-    }
-  }
   Band band;
-  band.length = rows.size();
-  band.adler =
-      adler32Of(1, reinterpret_cast<const uint8_t*>(rows.constData()), static_cast<size_t>(rows.size()));
+  band.length = rowBytes * (bottom - top);
   z_stream z{};
   // A hash table half zlib's usual size deflates a screen a tenth faster, hardly larger.
   if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 7, Z_DEFAULT_STRATEGY) != Z_OK) return band;
-  band.data.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(rows.size()))) + 16);
-  z.next_in = reinterpret_cast<Bytef*>(rows.data());
-  z.avail_in = static_cast<uInt>(rows.size());
+  band.data.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(band.length))) + 16);
   z.next_out = reinterpret_cast<Bytef*>(band.data.data());
   z.avail_out = static_cast<uInt>(band.data.size());
-  deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
+  // A few rows at a time, filtered into a buffer that stays in the cache while it
+  // is summed and deflated.
+  constexpr int kRowsAStep = 8;
+  QByteArray rows(rowBytes * kRowsAStep, Qt::Uninitialized);
+  for (int from = top; from < bottom; from += kRowsAStep) {
+    const int to = std::min(bottom, from + kRowsAStep);
+    for (int y = from; y < to; ++y) {
+      const auto* in = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+      auto* out = reinterpret_cast<uint8_t*>(rows.data() + rowBytes * (y - from));
+      *out++ = 1;
+      uint8_t r = 0, g = 0, b = 0;
+      for (int x = 0; x < w; ++x) {
+        uint8_t nr = uint8_t(qRed(in[x])), ng = uint8_t(qGreen(in[x])), nb = uint8_t(qBlue(in[x]));
+        *out++ = uint8_t(nr - r);
+        *out++ = uint8_t(ng - g);
+        *out++ = uint8_t(nb - b);
+        r = nr, g = ng, b = nb;
+      }
+    }
+    const qsizetype n = rowBytes * (to - from);
+    band.adler =
+        adler32Of(band.adler, reinterpret_cast<const uint8_t*>(rows.constData()), static_cast<size_t>(n));
+    z.next_in = reinterpret_cast<Bytef*>(rows.data());
+    z.avail_in = static_cast<uInt>(n);
+    deflate(&z, to < bottom ? Z_NO_FLUSH : last ? Z_FINISH : Z_FULL_FLUSH);
+  }
   band.data.resize(static_cast<qsizetype>(z.total_out));
   deflateEnd(&z);
   return band;
