@@ -36,6 +36,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "boot/boot.h"
 #include "files/save.h"
@@ -379,6 +380,7 @@ class PeerCanvas : public QWidget {
   int dx = 0;      // how far the picture lies right of its place
   int pressX = 0;  // where the mouse held the picture
   std::function<void(double, double)> moved;
+  std::function<void()> painted;  // told once, after the first paint
 
   explicit PeerCanvas(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -390,6 +392,7 @@ class PeerCanvas : public QWidget {
     QPainter p(this);
     p.fillRect(e->rect(), Qt::white);
     p.drawImage(QPoint(dx, 0), card);
+    if (painted) std::exchange(painted, nullptr)();
   }
   void mousePressEvent(QMouseEvent* e) override { pressX = static_cast<int>(e->position().x()) - dx; }
   void mouseMoveEvent(QMouseEvent* e) override {
@@ -431,7 +434,10 @@ class PeerDriver : public Driver {
     }
     client = canvas;
     listen();
-    reply("ready %.0f\n", double(probe::residentKb()));
+    // Memory at the start is read once the window has painted, as VELLUMAT's is.
+    canvas->painted = [] {
+      QTimer::singleShot(0, [] { reply("ready %.0f\n", double(probe::residentKb())); });
+    };
   }
 
  protected:
