@@ -33,7 +33,7 @@ struct Slot {
   uint32_t token = 0;
 };
 std::unordered_map<const void*, uint32_t> transientTokens;
-std::vector<Slot> slots(kTransientSlots);
+std::vector<Slot> slots;     // grows to kTransientSlots as tokens are made, then is reused
 uint32_t transientMade = 0;  // transient tokens made so far, modulo 2^31
 
 bool inImage(const void* p) {
@@ -55,7 +55,9 @@ uint32_t transientToken(const void* p) {
   if (it != transientTokens.end()) return it->second;
   uint32_t n = transientMade;
   transientMade = (transientMade + 1) & 0x7FFFFFFF;
-  Slot& s = slots[n % kTransientSlots];
+  uint32_t at = n % kTransientSlots;
+  if (at >= slots.size()) slots.resize(at + 1);
+  Slot& s = slots[at];
   if (s.address != nullptr) transientTokens.erase(s.address);
   s.address = p;
   s.token = kTransientBase | n;
@@ -73,7 +75,9 @@ LPARAM MAKEFARPTR(const void FAR* p) {
 void FAR* FARPTR(LPARAM token) {
   uint32_t t = static_cast<uint32_t>(token);
   if (t >= kTransientBase) {
-    const Slot& s = slots[(t & 0x7FFFFFFF) % kTransientSlots];
+    uint32_t at = (t & 0x7FFFFFFF) % kTransientSlots;
+    if (at >= slots.size()) return nullptr;
+    const Slot& s = slots[at];
     return s.token == t ? const_cast<void*>(s.address) : nullptr;
   }
   if (t < kLastingBase || t - kLastingBase >= lastingAddresses.size()) return nullptr;
