@@ -277,6 +277,7 @@ class VellumatDriver : public Driver {
   }
 
   bool cycling = false;  // the loops' prompts are answered while it is set
+  int cycled = 0;        // cycles done, memory not read yet: 1 all went well, -1 not
 
   // The card holds the whole picture, which another program holds on the clipboard.
   static bool pastedFromElsewhere() {
@@ -313,7 +314,9 @@ class VellumatDriver : public Driver {
     sys.cardChanged = 0;
     InvalidateRect(hWnd, NULL, TRUE);
     UpdateWindow(hWnd);
-    reply("cycled %.0f\n", ok ? double(probe::residentKb()) : -1.0);
+    // Memory is read once the loop waits for input again, as the plain program's
+    // is, when what the last cycle let go (its dialogs' windows) is gone.
+    cycled = ok ? 1 : -1;
   }
 
  protected:
@@ -357,6 +360,11 @@ int runVellumat(int argc, char** argv) {
       chose = true;
       probe::keyStroke(Qt::Key_Return, QStringLiteral("\r"));
       return true;
+    }
+    if (what == -1 && driver.cycled != 0) {
+      reply("cycled %.0f\n", driver.cycled > 0 ? double(probe::residentKb()) : -1.0);
+      driver.cycled = 0;
+      return false;
     }
     if (what == -1 && chose && !ready && hWndMain != 0) {
       ready = true;
