@@ -90,7 +90,8 @@ GivenNames& givenNames(const std::string& dir) {
 std::string toldApart(const std::string& name, int n) {
   size_t from = name.find_first_not_of('.');
   size_t dot = from == std::string::npos ? std::string::npos : name.find('.', from);
-  std::string mark = "~" + std::to_string(n);
+  std::string mark(1, '~');
+  mark += std::to_string(n);
   return dot == std::string::npos ? name + mark : name.substr(0, dot) + mark + name.substr(dot);
 }
 
