@@ -137,7 +137,7 @@ std::string generalFontFamily() {
 }
 
 QString nearestFamily(const QString& name, const QString& fallback) {
-  static std::map<QString, QString> found;
+  static auto& found = *new std::map<QString, QString>;  // never destroyed, as text.cpp's tables
   auto it = found.find(name);
   if (it != found.end()) return it->second.isEmpty() ? fallback : it->second;
   QString answer;

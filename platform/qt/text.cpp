@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -49,7 +50,9 @@ QString familyFor(const std::string& face, int pitchAndFamily) {
   // with the upright and italic styles of all its foundries.
   QString f = familyOf(QString::fromLatin1(face.c_str()).trimmed()).trimmed();
   QString lower = f.toLower();
-  static const std::map<QString, QString> known = {
+  // This and the other tables a font made ahead reads are never destroyed: one may
+  // still be made while the process ends (FontThread::stopPosted).
+  static const auto& known = *new std::map<QString, QString>{
       {"system", "DejaVu Sans"},      {"helv", "DejaVu Sans"},          {"ms sans serif", "DejaVu Sans"},
       {"swiss", "DejaVu Sans"},       {"tms rmn", "DejaVu Serif"},      {"ms serif", "DejaVu Serif"},
       {"roman", "DejaVu Serif"},      {"terminal", "DejaVu Sans Mono"}, {"fixedsys", "DejaVu Sans Mono"},
@@ -60,7 +63,7 @@ QString familyFor(const std::string& face, int pitchAndFamily) {
   // The printer faces cards are most often made in: where the machine lacks them,
   // fontconfig's metric-compatible family (Nimbus, Liberation) keeps every line as
   // wide as it was made, and only without one does DejaVu stand in.
-  static const std::map<QString, QString> printerFaces = {
+  static const auto& printerFaces = *new std::map<QString, QString>{
       {"helvetica", "DejaVu Sans"},    {"arial", "DejaVu Sans"},
       {"times", "DejaVu Serif"},       {"times new roman", "DejaVu Serif"},
       {"courier", "DejaVu Sans Mono"}, {"courier new", "DejaVu Sans Mono"},
@@ -141,10 +144,26 @@ class FontThread {
   void post(std::function<void()> job) {
     {
       std::lock_guard lock(mutex_);
+      if (stopped_) return;
       posted_.push_back(std::move(job));
       postedCount_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_one();
+  }
+
+  // At the end of the process (an exit handler, registered with the first post):
+  // what was posted and not begun is dropped, and the posted job under way is
+  // waited for, so that none meets Qt's font database being taken down. Statics
+  // made after the first post are destroyed before the handler runs: the tables
+  // of this file that a posted job reads are never destroyed.
+  void stopPosted() {
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+      posted_.clear();
+      postedCount_.store(0, std::memory_order_release);
+    }
+    while (postedRunning_.load(std::memory_order_acquire)) std::this_thread::yield();
   }
 
   FontThread() {
@@ -202,8 +221,10 @@ class FontThread {
       next = std::move(posted_.front());
       posted_.pop_front();
       postedCount_.fetch_sub(1, std::memory_order_release);
+      postedRunning_.store(true, std::memory_order_release);
     }
     next();
+    postedRunning_.store(false, std::memory_order_release);
   }
 
   std::mutex mutex_;
@@ -211,6 +232,8 @@ class FontThread {
   std::atomic<const std::function<void()>*> job_{nullptr};
   std::deque<std::function<void()>> posted_;
   std::atomic<size_t> postedCount_{0};
+  std::atomic<bool> postedRunning_{false};
+  bool stopped_ = false;
   std::thread::id id_;
 };
 
@@ -222,6 +245,12 @@ FontThread& fontThread() {
 
 void onFontThread(const std::function<void()>& job) {
   fontThread().run(job);
+}
+
+void postToFontThread(std::function<void()> job) {
+  static const bool stopsAtExit = std::atexit([] { fontThread().stopPosted(); }) == 0;
+  (void)stopsAtExit;
+  fontThread().post(std::move(job));
 }
 
 // QFont setup is not free and a paint asks for the same few fonts again and again:
@@ -271,7 +300,7 @@ struct CachedFont {
 };
 
 std::map<Key, CachedFont>& fonts() {
-  static std::map<Key, CachedFont> cache;
+  static auto& cache = *new std::map<Key, CachedFont>;
   return cache;
 }
 
@@ -279,7 +308,7 @@ std::map<Key, CachedFont>& fonts() {
 // touches until cachedEntry moves them into the cache; and on the main thread, the
 // requests sent there and not yet in the cache.
 std::map<Key, CachedFont>& madeAhead() {
-  static std::map<Key, CachedFont> made;
+  static auto& made = *new std::map<Key, CachedFont>;
   return made;
 }
 std::set<Key>& askedAhead() {
@@ -468,7 +497,7 @@ void findFacts(CachedFont& cached, const FontRequest& request) {
 void prepareFont(const FontRequest& request) {
   Key k = keyOf(request);
   if (fonts().count(k) != 0 || !askedAhead().insert(k).second) return;
-  fontThread().post([k, request] {
+  postToFontThread([k, request] {
     // Made already when the font was wanted before its turn came.
     if (fonts().count(k) != 0 || madeAhead().count(k) != 0) return;
     CachedFont& made = makeEntry(madeAhead(), k, request)->second;

@@ -2,6 +2,7 @@
 // units, and TextOut's placement, alignment and background.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -368,6 +369,25 @@ TEST(Text, LinesOfOneFontAreEachMeasuredAndDrawnAsThemselves) {
     DeleteObject(own);
   }
   DeleteObject(font);
+}
+
+// A program may end just after selecting fonts it never drew in, while they are
+// still being made: it ends as it asked, without a fault on the way out.
+void selectFontsAndEnd() {
+  platform::testing::Session s;
+  Canvas selecting(10, 10, 32);
+  for (int i = 0; i < 24; ++i) {
+    HFONT font = makeFont(i % 2 ? "DejaVu Serif" : "DejaVu Sans", -(10 + i), FW_NORMAL, i % 3 == 0, false);
+    HGDIOBJ old = SelectObject(selecting.dc, font);
+    SelectObject(selecting.dc, old);
+    DeleteObject(font);
+  }
+  std::exit(7);
+}
+
+TEST(TextDeathTest, AProgramEndsCleanlyWhileItsSelectedFontsAreStillBeingMade) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(selectFontsAndEnd(), ::testing::ExitedWithCode(7), "");
 }
 
 // A line drawn again after its font's glyphs are kept takes the colours and the
