@@ -31,5 +31,12 @@ status=0
 for b in "${benches[@]}"; do
   echo "== $b"
   "$bin/$b" "$@" || status=1
+  # A desktop session has a session bus, which both programs' accessibility asks
+  # for as their first window shows; without one, each tries to start one. Start-up
+  # is measured both ways.
+  if [ "$b" = startup_bench ] && command -v dbus-run-session >/dev/null; then
+    echo "== $b, with a session bus"
+    dbus-run-session -- "$bin/$b" "$@" || status=1
+  fi
 done
 exit $status
