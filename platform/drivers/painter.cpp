@@ -519,8 +519,9 @@ void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
   QFont font = qt::fontFor(request);
   QColor ink = color(dc.st.textColor);
   // The glyphs of the font's own character map, one after another at their
-  // advances: a card's Latin text needs no shaping, and shaping each line on each
-  // place of each sheet is most of what text costs on a page.
+  // advances, as the screen draws them: a card's Latin text needs no shaping, and
+  // shaping each line on each place of each sheet is most of what text costs on a
+  // page.
   if (rawFor_ == nullptr || !(font == rawFont_)) {
     rawFont_ = font;
     rawFor_ = &rawFonts_[font.key()];
@@ -528,8 +529,7 @@ void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
   }
   const QRawFont& raw = *rawFor_;
   QString str = qt::fromProgramText(s, static_cast<size_t>(n));
-  QList<quint32> glyphs = raw.glyphIndexesForString(str);
-  QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+  qt::PlainGlyphs plain = qt::plainGlyphs(raw, str);
   QPointF origin(x, y + m.ascent);
 
   bool waits = !dc.st.hasClip && dc.st.bkMode != OPAQUE && !font.underline() && !font.strikeOut();
@@ -537,12 +537,8 @@ void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
   if (waits) {
     pending_.raw = &raw;
     pending_.color = ink;
-    QPointF pen(0, 0);
-    for (const QPointF& advance : advances) {
-      pending_.positions.append(origin + pen);
-      pen += advance;
-    }
-    pending_.glyphs.append(glyphs);
+    for (const QPointF& at : plain.positions) pending_.positions.append(origin + at);
+    pending_.glyphs.append(plain.glyphs);
     return;
   }
 
@@ -550,19 +546,7 @@ void PainterDevice::text(gdi::DC& dc, int x, int y, const char* s, int n) {
   if (dc.st.bkMode == OPAQUE)
     p->fillRect(QRect(x, y, gdi::deviceTextWidth(dc, s, n), m.height), color(dc.st.bkColor));
   p->setPen(ink);
-  QList<QPointF> positions(advances.size());
-  QPointF pen(0, 0);
-  for (qsizetype i = 0; i < advances.size(); i++) {
-    positions[i] = pen;
-    pen += advances[i];
-  }
-  QGlyphRun run;
-  run.setRawFont(raw);
-  run.setGlyphIndexes(glyphs);
-  run.setPositions(positions);
-  run.setUnderline(font.underline());
-  run.setStrikeOut(font.strikeOut());
-  p->drawGlyphRun(origin, run);
+  p->drawGlyphRun(origin, qt::glyphRunOf(raw, plain, font));
 }
 
 void PainterDevice::flushText() {

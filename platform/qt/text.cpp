@@ -1,6 +1,7 @@
 // text.cpp - the Qt side of GDI text (backend/backend.h): a font description becomes a
-// QFont of an exact pixel size, measured with QFontMetrics and rasterised into a
-// coverage mask that GDI blends onto its own pixels. Fonts, their measurements and
+// QFont of an exact pixel size, whose plain glyphs (plainGlyphs, the glyphs pages
+// draw) are measured and rasterised into a coverage mask that GDI blends onto its
+// own pixels. Fonts, their measurements and
 // rasterised strings are cached by request (see CachedFont), and made on a thread
 // of their own (see FontThread).
 //
@@ -11,6 +12,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -276,6 +278,12 @@ struct StringHash {
 template <typename T>
 using StringMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
 
+// A font at a HiDPI raster's size, and its glyph source.
+struct ScaledFont {
+  QFont font;
+  QRawFont raw;
+};
+
 struct CachedFont {
   QFont font;  // used on the font thread only
   QFontMetrics metrics;
@@ -286,8 +294,10 @@ struct CachedFont {
   StringMap<GlyphRun> runs[2];  // by antialias
   // Runs for a HiDPI raster, by antialias and scale, and the fonts they are drawn in.
   std::map<std::pair<bool, double>, StringMap<GlyphRun>> scaledRuns;
-  std::map<double, QFont> scaledFonts;
-  QRawFont raw;  // the font as a glyph source for pages, made on the font thread
+  std::map<std::pair<double, bool>, ScaledFont> scaledFonts;  // by scale and antialias
+  // The font as a glyph source, made on the font thread: pages draw its glyphs, and
+  // so do the screen's runs, the second one where they are drawn without antialiasing.
+  QRawFont raw, rawCrisp;
   // The string measured and the run drawn last in this font: a card draws each of
   // its lines in a font of its own, so the next call for the font is most often
   // for the same string again, and needs no look-up.
@@ -426,51 +436,66 @@ GlyphRun coverageOf(GlyphRun run, bool antialias, Draw draw) {
   return run;
 }
 
-GlyphRun rasterise(const CachedFont& cached, const QString& text, bool antialias) {
+// The font's glyph source, on the font thread.
+const QRawFont& rawOf(CachedFont& cached, bool antialias) {
+  QRawFont& raw = antialias ? cached.raw : cached.rawCrisp;
+  if (!raw.isValid()) {
+    QFont f = cached.font;
+    if (!antialias) f.setStyleStrategy(QFont::NoAntialias);
+    raw = QRawFont::fromFont(f);
+  }
+  return raw;
+}
+
+int plainWidth(CachedFont& cached, const QString& text) {
+  return static_cast<int>(std::lround(plainGlyphs(rawOf(cached, true), text).width));
+}
+
+GlyphRun rasterise(CachedFont& cached, const QString& text, bool antialias) {
   GlyphRun run;
   QFont f = cached.font;
   if (!antialias) f.setStyleStrategy(QFont::NoAntialias);
   QFontMetrics fm(f);
-  run.width = fm.horizontalAdvance(text);
+  const QRawFont& raw = rawOf(cached, antialias);
+  PlainGlyphs plain = plainGlyphs(raw, text);
+  run.width = static_cast<int>(std::lround(plain.width));
   run.height = fm.ascent() + fm.descent();
   run.ascent = fm.ascent();
   int baseline = run.ascent;
-  return coverageOf(std::move(run), antialias, [&](QPainter& p) {
-    p.setFont(f);
-    p.drawText(0, baseline, text);
-  });
+  return coverageOf(std::move(run), antialias,
+                    [&](QPainter& p) { p.drawGlyphRun(QPointF(0, baseline), glyphRunOf(raw, plain, f)); });
 }
 
 // The same string for a raster of `scale` physical pixels a device pixel: the
 // font at that many times its pixel size, each character placed where the
 // device-pixel run has it, so the text takes the same room as there.
 GlyphRun rasteriseScaled(CachedFont& cached, const QString& text, bool antialias, double scale) {
-  auto found = cached.scaledFonts.find(scale);
+  auto found = cached.scaledFonts.find({scale, antialias});
   if (found == cached.scaledFonts.end()) {
     QFont big = cached.font;
     big.setPixelSize(std::max(1, static_cast<int>(std::lround(cached.font.pixelSize() * scale))));
-    found = cached.scaledFonts.emplace(scale, big).first;
+    if (!antialias) big.setStyleStrategy(QFont::NoAntialias);
+    found = cached.scaledFonts.emplace(std::pair{scale, antialias}, ScaledFont{big, QRawFont::fromFont(big)})
+                .first;
   }
-  QFont f = found->second;
-  if (!antialias) f.setStyleStrategy(QFont::NoAntialias);
+  const QFont& f = found->second.font;
+  const QRawFont& raw = found->second.raw;
   QFontMetrics fm(f);
-  std::vector<int> at(static_cast<size_t>(text.size()) + 1, 0);
-  int advance = 0, reach = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    at[static_cast<size_t>(i)] = static_cast<int>(std::lround(advance * scale));
-    reach = std::max(reach, at[static_cast<size_t>(i)] + fm.horizontalAdvance(text[i]));
-    advance += cached.metrics.horizontalAdvance(text[i]);
+  PlainGlyphs plain = plainGlyphs(rawOf(cached, true), text);
+  QList<QPointF> bigAdvances = raw.advancesForGlyphIndexes(plain.glyphs);
+  int reach = 0;
+  for (qsizetype i = 0; i < plain.positions.size(); ++i) {
+    QPointF& at = plain.positions[i];
+    at.setX(std::lround(at.x() * scale));
+    reach = std::max(reach, static_cast<int>(std::lround(at.x() + bigAdvances[i].x())));
   }
   GlyphRun run;
-  run.width = std::max(reach, static_cast<int>(std::lround(advance * scale)));
+  run.width = std::max(reach, static_cast<int>(std::lround(std::lround(plain.width) * scale)));
   run.height = fm.ascent() + fm.descent();
   run.ascent = fm.ascent();
   int baseline = run.ascent;
-  return coverageOf(std::move(run), antialias, [&](QPainter& p) {
-    p.setFont(f);
-    for (qsizetype i = 0; i < text.size(); ++i)
-      p.drawText(at[static_cast<size_t>(i)], baseline, QString(text[i]));
-  });
+  return coverageOf(std::move(run), antialias,
+                    [&](QPainter& p) { p.drawGlyphRun(QPointF(0, baseline), glyphRunOf(raw, plain, f)); });
 }
 
 // What a font's metrics say of it, into its cache entry.
@@ -494,6 +519,29 @@ void findFacts(CachedFont& cached, const FontRequest& request) {
 
 }  // namespace
 
+PlainGlyphs plainGlyphs(const QRawFont& raw, const QString& text) {
+  PlainGlyphs g;
+  g.glyphs = raw.glyphIndexesForString(text);
+  // Each advance becomes the place of its glyph, in the list it came in.
+  g.positions = raw.advancesForGlyphIndexes(g.glyphs);
+  for (QPointF& at : g.positions) {
+    qreal advance = at.x();
+    at = QPointF(g.width, 0);
+    g.width += advance;
+  }
+  return g;
+}
+
+QGlyphRun glyphRunOf(const QRawFont& raw, const PlainGlyphs& glyphs, const QFont& font) {
+  QGlyphRun run;
+  run.setRawFont(raw);
+  run.setGlyphIndexes(glyphs.glyphs);
+  run.setPositions(glyphs.positions);
+  run.setUnderline(font.underline());
+  run.setStrikeOut(font.strikeOut());
+  return run;
+}
+
 void prepareFont(const FontRequest& request) {
   Key k = keyOf(request);
   if (fonts().count(k) != 0 || !askedAhead().insert(k).second) return;
@@ -501,9 +549,9 @@ void prepareFont(const FontRequest& request) {
     // Made already when the font was wanted before its turn came.
     if (fonts().count(k) != 0 || madeAhead().count(k) != 0) return;
     CachedFont& made = makeEntry(madeAhead(), k, request)->second;
-    // The first text measured in a font sets its shaping up (the tables of its face
-    // read, a plan made), most of what that costs: one letter does it ahead.
-    made.metrics.horizontalAdvance(QStringLiteral("x"));
+    // The first text measured in a font reads the tables of its face, most of what
+    // that costs: one letter does it ahead.
+    plainWidth(made, QStringLiteral("x"));
   });
 }
 
@@ -516,7 +564,7 @@ QFont fontFor(const FontRequest& request) {
 // second copy of the font file's tables, kept by Qt's cache long after the job.
 QRawFont rawFontFor(const FontRequest& request) {
   CachedFont& cached = cachedEntry(request);
-  if (!cached.raw.isValid()) onFontThread([&] { cached.raw = QRawFont::fromFont(cached.font); });
+  if (!cached.raw.isValid()) onFontThread([&] { rawOf(cached, true); });
   return cached.raw;
 }
 
@@ -535,7 +583,7 @@ int textWidth(const FontRequest& request, const char* s, int n) {
   if (it == cached.widths.end()) {
     if (cached.widths.size() >= kMaxWidths) cached.widths.clear();
     int w = 0;
-    onFontThread([&] { w = cached.metrics.horizontalAdvance(fromProgramText(s, static_cast<size_t>(n))); });
+    onFontThread([&] { w = plainWidth(cached, fromProgramText(s, static_cast<size_t>(n))); });
     it = cached.widths.emplace(std::string(key), w).first;
   }
   cached.lastWidth = &*it;

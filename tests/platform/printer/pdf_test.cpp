@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "drivers/driver.h"
 #include "testing/harness.h"
+#include "tests/platform/gdi/canvas.h"
 
 namespace {
 
@@ -263,3 +265,106 @@ TEST(PdfDriver, AnAbandonedDocumentLeavesNoFile) {
 }
 
 }  // namespace
+
+// A line prints as it shows: screen and paper draw each letter in its own glyph
+// at its own advance, and the rest of a line starts where GetTextExtent says its
+// beginning ends, so the width a program centres or frames a line by is the width
+// drawn. Each line is drawn whole and, below it, in two parts, the second at the
+// extent of the first, in a pixel size the devices share: on a colour and on a
+// monochrome memory bitmap, and on a PDF page that pdftoppm renders at the
+// driver's 300 dpi. A ligature or a kerned pair measured one way and drawn another
+// moves the second part against the whole line; and the screen's lines must ink
+// what the paper's do, give or take what two rasterisers' hinting moves.
+TEST(PdfDriver, ALineIsDrawnAsItIsMeasuredAndShowsAsItPrints) {
+  platform::testing::Session s;
+  struct Case {
+    const char* face;
+    const char* text;
+    int16_t split;  // the length of the first part
+  } cases[] = {
+      {"DejaVu Sans", "office flyer", 7},  {"DejaVu Sans", "AVATAR", 3},
+      {"DejaVu Sans", "Toffee grafts", 7}, {"DejaVu Serif", "fluffier flyer", 9},
+      {"DejaVu Serif", "Wave To", 5},      {"DejaVu Sans", "Hello World", 6},
+  };
+  constexpr int kLeft = 100, kLine = 80, kPitch = 2 * kLine, kWidth = 900;
+  const int height = kPitch * static_cast<int>(std::size(cases)) + 100;
+  auto draw = [&](HDC hdc) {
+    int y = 50;
+    for (const Case& c : cases) {
+      HFONT f = CreateFont(-60, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, c.face);
+      HFONT old = SelectObject(hdc, f);
+      SetBkMode(hdc, TRANSPARENT);
+      int16_t n = static_cast<int16_t>(std::strlen(c.text));
+      TextOut(hdc, kLeft, static_cast<int16_t>(y), c.text, n);
+      int16_t rest = static_cast<int16_t>(kLeft + LOWORD(GetTextExtent(hdc, c.text, c.split)));
+      TextOut(hdc, kLeft, static_cast<int16_t>(y + kLine), c.text, c.split);
+      TextOut(hdc, rest, static_cast<int16_t>(y + kLine), c.text + c.split,
+              static_cast<int16_t>(n - c.split));
+      SelectObject(hdc, old);
+      DeleteObject(f);
+      y += kPitch;
+    }
+  };
+  Canvas colour(kWidth, height, 32), mono(kWidth, height, 1);
+  draw(colour.dc);
+  draw(mono.dc);
+  std::string path = s.tempDir() + "/lines.pdf";
+  HDC hdc = CreateDC("PDF", "PDF Printer", path.c_str(), nullptr);
+  ASSERT_GT(Escape(hdc, STARTDOC, 10, "Vellumate", nullptr), 0);
+  draw(hdc);
+  ASSERT_GT(Escape(hdc, NEWFRAME, 0, nullptr, nullptr), 0);
+  ASSERT_GT(Escape(hdc, ENDDOC, 0, nullptr, nullptr), 0);
+  DeleteDC(hdc);
+  Grey paper = render(path, 1, 300);
+  ASSERT_GT(paper.width, kWidth + 50);
+
+  using Inked = std::function<bool(int, int)>;
+  auto canvasInk = [&](const Canvas& c) -> Inked {
+    return [&c, height](int x, int y) {
+      if (x < 0 || y < 0 || x >= kWidth || y >= height) return false;
+      uint32_t p = c.at(x, y);
+      return ((p >> 16 & 0xFF) * 30 + (p >> 8 & 0xFF) * 59 + (p & 0xFF) * 11) / 100 < 128;
+    };
+  };
+  // The page starts 50 pixels into the paper.
+  Inked paperInk = [&](int x, int y) {
+    x += 50;
+    y += 50;
+    return x >= 0 && y >= 0 && x < paper.width && y < paper.height && paper.at(x, y) < 128;
+  };
+  struct Target {
+    const char* name;
+    Inked inked;
+  } targets[] = {{"colour", canvasInk(colour)}, {"monochrome", canvasInk(mono)}, {"paper", paperInk}};
+  // Pixels of one that the other lacks within (dx, dy), both ways, over one line.
+  auto stray = [&](const Inked& a, int aTop, const Inked& b, int bTop, int dx, int dy) {
+    int n = 0;
+    for (int y = 0; y < kLine; y++)
+      for (int x = 0; x < kWidth; x++)
+        for (int pass = 0; pass < 2; pass++) {
+          const Inked& from = pass == 0 ? a : b;
+          const Inked& to = pass == 0 ? b : a;
+          int fromY = y + (pass == 0 ? aTop : bTop), toY = y + (pass == 0 ? bTop : aTop);
+          if (!from(x, fromY)) continue;
+          bool near = false;
+          for (int yy = -dy; yy <= dy && !near; yy++)
+            for (int xx = -dx; xx <= dx && !near; xx++) near = to(x + xx, toY + yy);
+          n += !near;
+        }
+    return n;
+  };
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case& c = cases[i];
+    int top = 50 + static_cast<int>(i) * kPitch;
+    int ink = 0;
+    for (int y = top; y < top + kLine; y++)
+      for (int x = 0; x < kWidth; x++) ink += paperInk(x, y);
+    EXPECT_GT(ink, 1000) << "case " << c.text;
+    for (const Target& t : targets)
+      EXPECT_LE(stray(t.inked, top, t.inked, top + kLine, 0, 0), ink / 500)
+          << "case " << c.text << " on " << t.name << ": the line differs from its two parts";
+    // Hinting may move a stroke by a pixel across, and a bar by two up or down.
+    EXPECT_LE(stray(targets[0].inked, top, paperInk, top, 1, 2), ink / 500)
+        << "case " << c.text << ": the screen's line differs from the paper's";
+  }
+}
