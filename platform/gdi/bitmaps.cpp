@@ -119,6 +119,6 @@ LONG FAR PASCAL SetBitmapBits(HBITMAP hBitmap, DWORD dwCount, const void FAR* lp
     for (size_t i = 3; i < n; i += 4) target->bits[i] = 0xFF;
   if (target != p)
     for (int y = 0; y < p->height; ++y)
-      for (int x = 0; x < p->width; ++x) p->set(x, y, device.get(p->deviceOf(x), p->deviceOf(y)));
+      for (int x = 0; x < p->width; ++x) p->set(x, y, device.get(p->deviceOfX(x), p->deviceOfY(y)));
   return static_cast<LONG>(n);
 }

@@ -12,7 +12,14 @@
 // own pixels: `scale` physical pixels a device pixel. The programs still see
 // device pixels (deviceWidth x deviceHeight); the rasteriser draws the physical
 // ones, so text and pictures are as sharp as the screen allows. Device pixel x
-// covers the physical columns edge(x) up to edge(x + 1).
+// covers the physical columns edgeX(x) up to edgeX(x + 1).
+//
+// At a scale that is not whole, device pixels cover one or two physical pixels in
+// turn, so where a raster's grid starts matters. Every raster lies on the screen's
+// grid, at a device pixel of it (origin): the screen, a window and a new bitmap at
+// 0, a bitmap wholly filled with a copy of part of a raster at that part's place
+// (regrid). A piece copied out of the screen so holds exactly the screen's
+// physical pixels of the device pixels copied.
 #pragma once
 
 #include <cmath>
@@ -30,38 +37,40 @@ struct PixelBuffer {
   std::vector<uint8_t> bits;
   double scale = 1.0;                     // physical pixels a device pixel
   int deviceWidth = 0, deviceHeight = 0;  // the size the programs see
+  int originX = 0, originY = 0;           // the device pixel of the screen's grid it starts at
 
   PixelBuffer() = default;
   PixelBuffer(int w, int h, int bpp) { reset(w, h, bpp); }
 
   void reset(int w, int h, int bpp) { reset(w, h, bpp, 1.0); }
   // A raster of w x h device pixels at `factor` physical pixels each, every byte
-  // `fill` (0: black, or the first colour of a 1-bit raster).
+  // `fill` (0: black, or the first colour of a 1-bit raster), at the grid's start.
   void reset(int w, int h, int bpp, double factor, uint8_t fill = 0) {
     scale = factor > 0 ? factor : 1.0;
     deviceWidth = w < 0 ? 0 : w;
     deviceHeight = h < 0 ? 0 : h;
-    width = edge(deviceWidth);
-    height = edge(deviceHeight);
     bitsPerPixel = bpp;
-    stride = bpp == 1 ? ((width + 15) / 16) * 2 : width * 4;
-    bits.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), fill);
+    originX = originY = 0;
+    allocate(fill);
+  }
+  // The same device size moved to device pixel (x, y) of the grid, its physical
+  // pixels black: for a raster about to be overwritten whole.
+  void regrid(int x, int y) {
+    originX = x;
+    originY = y;
+    allocate(0);
   }
 
   bool scaled() const { return scale != 1.0; }
-  // The first physical row or column of device pixel v (v may lie outside).
-  int edge(int v) const { return scale == 1.0 ? v : static_cast<int>(std::floor(v * scale + 0.5)); }
-  // The device pixel physical pixel p belongs to.
-  int deviceOf(int p) const {
-    if (scale == 1.0) return p;
-    int v = static_cast<int>(std::floor((p + 0.5) / scale));
-    while (edge(v + 1) <= p) ++v;
-    while (edge(v) > p) --v;
-    return v;
-  }
+  // The first physical column or row of device pixel v (v may lie outside).
+  int edgeX(int v) const { return scale == 1.0 ? v : onGrid(v + originX) - onGrid(originX); }
+  int edgeY(int v) const { return scale == 1.0 ? v : onGrid(v + originY) - onGrid(originY); }
+  // The device column or row physical pixel p belongs to.
+  int deviceOfX(int p) const { return scale == 1.0 ? p : gridOf(p + onGrid(originX)) - originX; }
+  int deviceOfY(int p) const { return scale == 1.0 ? p : gridOf(p + onGrid(originY)) - originY; }
   bool containsDevice(int x, int y) const { return x >= 0 && y >= 0 && x < deviceWidth && y < deviceHeight; }
   // A device pixel reads as the first physical pixel it covers.
-  uint32_t getDevice(int x, int y) const { return get(edge(x), edge(y)); }
+  uint32_t getDevice(int x, int y) const { return get(edgeX(x), edgeY(y)); }
 
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
@@ -99,6 +108,23 @@ struct PixelBuffer {
   static bool isLight(uint32_t rgb) {
     unsigned r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     return (299 * r + 587 * g + 114 * b) >= 128 * 1000;
+  }
+
+ private:
+  void allocate(uint8_t fill) {
+    width = edgeX(deviceWidth);
+    height = edgeY(deviceHeight);
+    stride = bitsPerPixel == 1 ? ((width + 15) / 16) * 2 : width * 4;
+    bits.assign(static_cast<size_t>(stride) * static_cast<size_t>(height), fill);
+  }
+  // The first physical pixel of the grid's device pixel v, and the grid's device
+  // pixel physical pixel p belongs to.
+  int onGrid(int v) const { return static_cast<int>(std::floor(v * scale + 0.5)); }
+  int gridOf(int p) const {
+    int v = static_cast<int>(std::floor((p + 0.5) / scale));
+    while (onGrid(v + 1) <= p) ++v;
+    while (onGrid(v) > p) --v;
+    return v;
   }
 };
 

@@ -84,8 +84,8 @@ struct BrushSampler {
     if (hollow()) return false;
     uint32_t v = solid;
     if (target && brush->brushStyle != BS_SOLID) {
-      x = target->deviceOf(x);  // a pattern keeps its device pixels' size
-      y = target->deviceOf(y);
+      x = target->deviceOfX(x);  // a pattern keeps its device pixels' size
+      y = target->deviceOfY(y);
     }
     if (brush->brushStyle == BS_HATCHED) {
       if (!hatchPixel(brush->hatch, x, y)) {
@@ -144,8 +144,8 @@ struct PenPlotter {
   void plot(int x, int y, uint32_t c) {
     if (!inClip(clip, x, y)) return;
     if (px->scaled()) {
-      for (int yy = px->edge(y); yy < px->edge(y + 1); ++yy)
-        for (int xx = px->edge(x); xx < px->edge(x + 1); ++xx) put(xx, yy, c);
+      for (int yy = px->edgeY(y); yy < px->edgeY(y + 1); ++yy)
+        for (int xx = px->edgeX(x); xx < px->edgeX(x + 1); ++xx) put(xx, yy, c);
     } else {
       put(x, y, c);
     }
@@ -166,7 +166,7 @@ struct PenPlotter {
   // plot gives each of them, a physical row at a time.
   void row(int x0, int x1, int y) {
     if (x0 >= x1) return;
-    int left = px->edge(x0), right = px->edge(x1), top = px->edge(y), bottom = px->edge(y + 1);
+    int left = px->edgeX(x0), right = px->edgeX(x1), top = px->edgeY(y), bottom = px->edgeY(y + 1);
     for (int yy = top; yy < bottom; ++yy) {
       uint8_t* line = px->bits.data() + static_cast<size_t>(yy) * static_cast<size_t>(px->stride);
       if (px->bitsPerPixel == 32 && rop == R2_COPYPEN) {
@@ -573,13 +573,13 @@ bool ropUsesPattern(DWORD rop) {
 
 IRect physical(const PixelBuffer& px, const IRect& r) {
   if (!px.scaled()) return r;
-  return {px.edge(r.left), px.edge(r.top), px.edge(r.right), px.edge(r.bottom)};
+  return {px.edgeX(r.left), px.edgeY(r.top), px.edgeX(r.right), px.edgeY(r.bottom)};
 }
 
 IRect deviceRect(const PixelBuffer& px, const IRect& r) {
   if (!px.scaled() || r.empty()) return r;
-  return {px.deviceOf(r.left), px.deviceOf(r.top), px.deviceOf(r.right - 1) + 1,
-          px.deviceOf(r.bottom - 1) + 1};
+  return {px.deviceOfX(r.left), px.deviceOfY(r.top), px.deviceOfX(r.right - 1) + 1,
+          px.deviceOfY(r.bottom - 1) + 1};
 }
 
 // --- the rasterising device ------------------------------------------------------------------
@@ -770,8 +770,8 @@ void Device::ellipse(DC& dc, const IRect& r) {
       } else if (!brush.hollow() && inClip(rects, x, y)) {
         uint32_t p;
         if (brush.at(x, y, p))
-          for (int yy = px->edge(y); yy < px->edge(y + 1); ++yy)
-            for (int xx = px->edge(x); xx < px->edge(x + 1); ++xx)
+          for (int yy = px->edgeY(y); yy < px->edgeY(y + 1); ++yy)
+            for (int xx = px->edgeX(x); xx < px->edgeX(x + 1); ++xx)
               px->set(xx, yy, rop2(dc.st.rop2, p, px->get(xx, yy)));
         plotter.touched = unite(plotter.touched, {x, y, x + 1, y + 1});
       }
@@ -1011,15 +1011,31 @@ static void stretchPixels(PixelBuffer& px, const IRect& a, const StretchAsk& k, 
     }
 }
 
+// A bitmap that a copy of part of another raster at the same scale fills whole,
+// unclipped, at the part's own size, is about to hold nothing else: it takes the
+// grid of that part, so it holds the part's physical pixels one for one, whatever
+// device pixel it starts at (a piece of the screen captured at a scale of 1.5).
+static bool takesSourceGrid(const DC& dc, const PixelBuffer& px, const std::vector<IRect>& clip,
+                            const IRect& deviceDr, bool mirrored, const PixelBuffer* sp,
+                            const IRect& deviceSr, DWORD rop) {
+  IRect whole{0, 0, px.deviceWidth, px.deviceHeight};
+  return dc.kind == DcKind::Memory && rop == SRCCOPY && sp != nullptr && sp != &px && px.scaled() &&
+         sp->scale == px.scale && !mirrored && deviceDr == whole && clip.size() == 1 && clip[0] == whole &&
+         deviceSr.right - deviceSr.left == whole.right && deviceSr.bottom - deviceSr.top == whole.bottom &&
+         (px.originX != sp->originX + deviceSr.left || px.originY != sp->originY + deviceSr.top);
+}
+
 void Device::stretchBlt(DC& dc, const IRect& deviceDr, bool mirrorX, bool mirrorY, const BlitSource& src,
                         const IRect& deviceSr, DWORD rop) {
   PixelBuffer* px = raster(dc);
   if (px == nullptr || deviceDr.empty()) return;
   bool usesSource = ropUsesSource(rop);
   if (usesSource && (src.pixels == nullptr || deviceSr.empty())) return;
+  std::vector<IRect> rects = clip(dc);
+  if (takesSourceGrid(dc, *px, rects, deviceDr, mirrorX || mirrorY, src.pixels, deviceSr, rop))
+    px->regrid(src.pixels->originX + deviceSr.left, src.pixels->originY + deviceSr.top);
   IRect dr = physical(*px, deviceDr);
   IRect sr = src.pixels ? physical(*src.pixels, deviceSr) : deviceSr;
-  std::vector<IRect> rects = clip(dc);
   for (IRect& c : rects) c = physical(*px, c);
   bool monoDst = px->bitsPerPixel == 1;
   BrushSampler brush(dc, monoDst, px);
@@ -1078,8 +1094,8 @@ void Device::stretchBlt(DC& dc, const IRect& deviceDr, bool mirrorX, bool mirror
 uint32_t Device::setPixel(DC& dc, int x, int y, uint32_t rgb) {
   PixelBuffer* px = raster(dc);
   if (px == nullptr || !inClip(clip(dc), x, y)) return ~0u;
-  for (int yy = px->edge(y); yy < px->edge(y + 1); ++yy)
-    for (int xx = px->edge(x); xx < px->edge(x + 1); ++xx) px->set(xx, yy, rgb);
+  for (int yy = px->edgeY(y); yy < px->edgeY(y + 1); ++yy)
+    for (int xx = px->edgeX(x); xx < px->edgeX(x + 1); ++xx) px->set(xx, yy, rgb);
   drawn(dc, {x, y, x + 1, y + 1});
   return px->getDevice(x, y);
 }
@@ -1101,7 +1117,7 @@ void Device::drawIcon(DC& dc, int x, int y, const PixelBuffer& color, const Pixe
     IRect a = physical(*px, deviceArea);
     for (int yy = a.top; yy < a.bottom; ++yy)
       for (int xx = a.left; xx < a.right; ++xx) {
-        int ix = px->deviceOf(xx) - x, iy = px->deviceOf(yy) - y;
+        int ix = px->deviceOfX(xx) - x, iy = px->deviceOfY(yy) - y;
         if (mask.contains(ix, iy) && mask.get(ix, iy) != 0) continue;  // transparent
         px->set(xx, yy, color.get(ix, iy));
       }

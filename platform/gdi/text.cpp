@@ -313,8 +313,8 @@ void Device::text(DC& dc, int x, int y, const char* s, int n) {
                               : IRect{std::min(touched.left, r.left), std::min(touched.top, r.top),
                                       std::max(touched.right, r.right), std::max(touched.bottom, r.bottom)};
   };
-  int left = px->edge(x);
-  int top = px->edge(y + m.ascent) - run.ascent;  // the run's baseline on the cell's
+  int left = px->edgeX(x);
+  int top = px->edgeY(y + m.ascent) - run.ascent;  // the run's baseline on the cell's
   uint8_t* bits = px->bits.data();
   size_t stride = static_cast<size_t>(px->stride);
   IRect pcell = physical(*px, cell);

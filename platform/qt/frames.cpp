@@ -41,8 +41,8 @@ void drawPixels(QPainter& p, const PixelBuffer& s, const QRect& r) {
   QImage img(s.bits.data(), s.width, s.height, s.stride, QImage::Format_RGB32);
   if (s.scaled()) {
     img.setDevicePixelRatio(s.scale);
-    QRect from(s.edge(r.left()), s.edge(r.top()), s.edge(r.right() + 1) - s.edge(r.left()),
-               s.edge(r.bottom() + 1) - s.edge(r.top()));
+    QRect from(s.edgeX(r.left()), s.edgeY(r.top()), s.edgeX(r.right() + 1) - s.edgeX(r.left()),
+               s.edgeY(r.bottom() + 1) - s.edgeY(r.top()));
     p.drawImage(QRectF(r), img, QRectF(from));
   } else {
     p.drawImage(r.topLeft(), img, r);

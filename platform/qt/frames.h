@@ -46,7 +46,7 @@ void installAccessibility();
 void installInputFilter();
 // How far the device pixel that holds the screen pixel under the pointer of e lies
 // from where Qt put the pointer, which on a scaled screen is rounded to Qt's own
-// pixels; rule's PixelBuffer::deviceOf maps a screen pixel, counted from the
+// pixels; rule's deviceOfX and deviceOfY map a screen pixel, counted from the
 // screen's first, to its device pixel. Nothing where the screen is not scaled or
 // the X server's position of the event is not known (input the tests make).
 QPoint pointerCorrection(const QMouseEvent* e, const PixelBuffer& rule);

@@ -615,7 +615,7 @@ QPoint pointerCorrection(const QMouseEvent* e, const PixelBuffer& rule) {
     if (n.time != static_cast<uint32_t>(e->timestamp()) || n.kind != kind ||
         QPoint(qRound(p.x() / ratio), qRound(p.y() / ratio)) + origin != at)
       continue;
-    return origin + QPoint(rule.deviceOf(p.x()), rule.deviceOf(p.y())) - at;
+    return origin + QPoint(rule.deviceOfX(p.x()), rule.deviceOfY(p.y())) - at;
   }
   return QPoint();
 }

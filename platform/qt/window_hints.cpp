@@ -68,7 +68,9 @@ xcb_atom_t atomNamed(xcb_connection_t* c, const char* name) {
 void nameDesktopEntry(QWidget* frame) {
   QByteArray entry = QGuiApplication::desktopFileName().toUtf8();
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (entry.isEmpty() || x11 == nullptr || !frame->testAttribute(Qt::WA_WState_Created)) return;
+  if (entry.isEmpty() || x11 == nullptr || x11->connection() == nullptr ||
+      !frame->testAttribute(Qt::WA_WState_Created))
+    return;
   xcb_connection_t* c = x11->connection();
   auto id = static_cast<xcb_window_t>(frame->winId());
   // The atoms are asked for once: each question waits for the server's answer.
@@ -84,7 +86,8 @@ void keepPhysicalSize(QWidget* frame) {
   if (!frame->isWindow() || !frame->testAttribute(Qt::WA_WState_Created)) return;
   QWindow* window = frame->windowHandle();
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (window == nullptr || x11 == nullptr) return;
+  // The headless platform answers as an X application too, without a connection.
+  if (window == nullptr || x11 == nullptr || x11->connection() == nullptr) return;
   double scale = window->devicePixelRatio();
   if (scale == std::floor(scale)) return;
   xcb_connection_t* c = x11->connection();

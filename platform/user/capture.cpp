@@ -34,7 +34,7 @@ void composeWindow(HWND h, PixelBuffer& out) {
   const PixelBuffer& px = w->surface;
   if (px.bitsPerPixel == 32 && px.width > 0) {
     POINT o = clientOriginOnScreen(h);
-    int left = out.edge(o.x), top = out.edge(o.y);
+    int left = out.edgeX(o.x), top = out.edgeY(o.y);
     for (int y = 0; y < px.height; ++y)
       for (int x = 0; x < px.width; ++x)
         if (out.contains(left + x, top + y)) out.set(left + x, top + y, px.get(x, y));

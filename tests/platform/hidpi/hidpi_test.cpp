@@ -3,7 +3,7 @@
 // programs go on seeing device pixels. Text is rasterised for the physical pixels and keeps its place and
 // width, a picture stretched onto a window keeps the detail the physical pixels can show, bitmaps made for
 // the window copy its pixels one for one and are read and written in device pixels, and an inverted line
-// inverts back.
+// inverts back. At a scale of 1.5 a piece copied from any place holds its physical pixels one for one.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -25,8 +25,8 @@ LONG FAR PASCAL WhiteProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // Before the session: Qt reads the scale factor when it starts.
-struct TwoPixelsADevicePixel {
-  TwoPixelsADevicePixel() { setenv("QT_SCALE_FACTOR", "2", 1); }
+struct ScaleFactor {
+  explicit ScaleFactor(const char* factor) { setenv("QT_SCALE_FACTOR", factor, 1); }
 };
 
 HWND makeWindow(platform::testing::Session& s) {
@@ -74,12 +74,24 @@ HFONT bigFont() {
 }
 
 // Members in this order: the scale factor is set before the session starts Qt.
-class HiDpi : public ::testing::Test {
+class OnAScaledScreen : public ::testing::Test {
  protected:
-  TwoPixelsADevicePixel screen;
+  explicit OnAScaledScreen(const char* factor) : screen(factor) {}
+  ScaleFactor screen;
   platform::testing::Session s;
   HWND hwnd = makeWindow(s);
   const PixelBuffer& px = surfaceOf(hwnd);
+};
+
+class HiDpi : public OnAScaledScreen {
+ protected:
+  HiDpi() : OnAScaledScreen("2") {}
+};
+
+// Three physical pixels for every two device pixels.
+class HiDpiOneAndAHalf : public OnAScaledScreen {
+ protected:
+  HiDpiOneAndAHalf() : OnAScaledScreen("1.5") {}
 };
 
 }  // namespace
@@ -262,4 +274,67 @@ TEST_F(HiDpi, AnOutlineCoversTheSamePhysicalPixelsOnTheFastRoad) {
   EXPECT_EQ(px.bits, plotted);
   EXPECT_EQ(px.get(22, 14), 0x1E3CC8u) << "the outline's corner";
   EXPECT_EQ(px.get(21, 14), 0xFFFFFFu) << "left of the outline";
+}
+
+// Device pixel v begins at physical pixel round(v * 1.5), so device pixels cover
+// two physical pixels and one by turns. A piece copied out of the window from any
+// device pixel holds the window's physical pixels of it one for one, neither a
+// pixel more or less nor one stretched (as a capture of the screen from an odd
+// place must), reads as the window's device pixels, and copied back to its place
+// leaves the window as it was.
+TEST_F(HiDpiOneAndAHalf, APieceCopiedFromAnyPlaceHoldsItsPhysicalPixelsOneForOne) {
+  ASSERT_EQ(px.scale, 1.5) << "QT_SCALE_FACTOR=1.5 did not reach the layer";
+  // Every physical pixel of the window's top left corner a colour of its own.
+  std::vector<uint32_t> colours(size_t(150) * 150);
+  for (uint32_t y = 0; y < 150; ++y)
+    for (uint32_t x = 0; x < 150; ++x)
+      colours[y * 150 + x] = 0xFF000000u | x << 16 | y << 8 | ((x * 7 + y) & 0xFF);
+  HBITMAP picture = CreateBitmap(150, 150, 1, 32, colours.data());
+  HDC dc = GetDC(hwnd);
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, picture);
+  StretchBlt(dc, 0, 0, 100, 100, mem, 0, 0, 150, 150, SRCCOPY);
+  ASSERT_EQ(px.get(149, 148), colours[148 * 150 + 149] & 0xFFFFFF) << "the window does not show the picture";
+
+  struct Case {
+    const char* name;
+    int x, y, w, h;         // device pixels copied
+    int left, top, pw, ph;  // the window's physical pixels of them
+  } cases[] = {
+      {"from odd device pixels", 1, 3, 7, 5, 2, 5, 10, 7},
+      {"from even device pixels", 2, 2, 7, 5, 3, 3, 11, 8},
+      {"from the corner", 0, 0, 33, 21, 0, 0, 50, 32},
+      {"one device pixel of one physical pixel", 9, 11, 1, 1, 14, 17, 1, 1},
+  };
+  for (const Case& c : cases) {
+    HBITMAP piece = CreateCompatibleBitmap(dc, int16_t(c.w), int16_t(c.h));
+    SelectObject(mem, piece);
+    BitBlt(mem, 0, 0, int16_t(c.w), int16_t(c.h), dc, int16_t(c.x), int16_t(c.y), SRCCOPY);
+    const PixelBuffer& held = *platform::gdi::bitmapPixels(piece);
+    ASSERT_EQ(held.width, c.pw) << "case " << c.name;
+    ASSERT_EQ(held.height, c.ph) << "case " << c.name;
+    int differ = 0;
+    for (int y = 0; y < c.ph; ++y)
+      for (int x = 0; x < c.pw; ++x) differ += held.get(x, y) != px.get(c.left + x, c.top + y);
+    EXPECT_EQ(differ, 0) << "case " << c.name << ": the piece is not the window's pixels one for one";
+
+    std::vector<uint32_t> device(size_t(c.w) * size_t(c.h));
+    GetBitmapBits(piece, LONG(device.size() * 4), device.data());
+    int wrong = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x)
+        wrong += (device[size_t(y) * size_t(c.w) + size_t(x)] & 0xFFFFFF) != s.pixel(hwnd, c.x + x, c.y + y);
+    EXPECT_EQ(wrong, 0) << "case " << c.name << ": read in device pixels";
+
+    std::vector<uint8_t> before = px.bits;
+    PatBlt(dc, int16_t(c.x), int16_t(c.y), int16_t(c.w), int16_t(c.h), BLACKNESS);
+    BitBlt(dc, int16_t(c.x), int16_t(c.y), int16_t(c.w), int16_t(c.h), mem, 0, 0, SRCCOPY);
+    EXPECT_TRUE(px.bits == before) << "case " << c.name << ": copied back";
+    SelectObject(mem, old);
+    DeleteObject(piece);
+  }
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(picture);
+  ReleaseDC(hwnd, dc);
 }
