@@ -601,7 +601,11 @@ void installInputFilter() {
 
 QPoint pointerCorrection(const QMouseEvent* e, const PixelBuffer& rule) {
   QPoint at = e->globalPosition().toPoint();
+  // Near the right or bottom edge Qt may round the pointer onto the pixel just past
+  // the screen's last, which no screen holds.
   QScreen* s = QGuiApplication::screenAt(at);
+  for (QScreen* t : QGuiApplication::screens())
+    if (!s && t->geometry().adjusted(0, 0, 1, 1).contains(at)) s = t;
   double ratio = s ? s->devicePixelRatio() : 1.0;
   if (ratio == 1.0) return QPoint();
   PointerKind kind = e->type() == QEvent::MouseMove            ? PointerKind::Move

@@ -176,6 +176,37 @@ QImage primaryScreenOf(const QImage& all, QScreen* s) {
       QRect(QPoint(at(g.left()), at(g.top())), QPoint(at(g.right() + 1) - 1, at(g.bottom() + 1) - 1)));
 }
 
+// On a HiDPI screen the picture keeps every pixel of the screen: the programs see
+// the screen's device pixels, the picture holds its physical ones, on the grid the
+// screen's windows and its pointer use. A picture of another size than that grid
+// (a Wayland compositor's output at a scale of its own) is taken at its own scale.
+double pictureScale(const QImage& img, QScreen* s) {
+  QSize device = s->geometry().size();
+  if (device.width() <= 0) return 1.0;
+  double ratio = s->devicePixelRatio() > 0 ? s->devicePixelRatio() : 1.0;
+  if (std::abs(img.width() - device.width() * ratio) < ratio &&
+      std::abs(img.height() - device.height() * ratio) < ratio)
+    return ratio;
+  double own = double(img.width()) / device.width();
+  return std::abs(own - 1.0) < 1e-6 ? 1.0 : own;
+}
+
+// The screen's rows into the picture. Where the screen's size is no whole number
+// of device pixels, the last device pixel reaches past the screen's last physical
+// row or column: that part repeats the screen's edge, so the device pixel copies
+// as what the screen shows of it. Screen pixels past the last device pixel are
+// where no device pixel lies, and no pointer can point to.
+void copyRows(const QImage& img, PixelBuffer& out) {
+  int w = std::min(out.width, img.width()), h = std::min(out.height, img.height());
+  if (w <= 0 || h <= 0) return;
+  for (int y = 0; y < out.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(&out.bits[static_cast<size_t>(y) * out.stride]);
+    const auto* in = reinterpret_cast<const uint32_t*>(img.constScanLine(std::min(y, h - 1)));
+    for (int x = 0; x < w; ++x) row[x] = in[x] | 0xFF000000u;  // the server may leave alpha 0
+    std::fill(row + w, row + out.width, row[w - 1]);
+  }
+}
+
 }  // namespace
 
 void waitUntilOffScreen(HWND top) {
@@ -229,17 +260,8 @@ ScreenGrab grabScreen(PixelBuffer& out, std::string& refusal) {
     if (img.isNull()) return ScreenGrab::Unreadable;
   }
   img = img.convertToFormat(QImage::Format_RGB32);
-  // On a HiDPI screen the picture keeps every pixel of the screen: the programs
-  // see the screen's device pixels, the picture holds its physical ones.
-  QSize device = s->geometry().size();
-  double scale = device.width() > 0 ? double(img.width()) / device.width() : 1.0;
-  if (std::abs(scale - 1.0) < 1e-6) scale = 1.0;
-  out.reset(device.width(), device.height(), 32, scale, 0xFF);
-  int w = std::min(out.width, img.width()), h = std::min(out.height, img.height());
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < w; ++x) out.set(x, y, row[x] & 0xFFFFFFu);
-  }
+  out.reset(s->geometry().width(), s->geometry().height(), 32, pictureScale(img, s), 0xFF);
+  copyRows(img, out);
   return ScreenGrab::Taken;
 }
 

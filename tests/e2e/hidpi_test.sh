@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end on a HiDPI screen: both programs under Xvfb with Qt scaling by 2, as
-# on a screen of 192 dots an inch, and FRAMELET also by 1.5. FRAMELET's frozen
-# screen shows the screen one for one, and a drag with the real pointer captures
-# exactly the screen's pixels of the device pixels pointed at. VELLUMAT's card takes
+# on a screen of 192 dots an inch, and FRAMELET also by 1.25, 1.5 and 1.75.
+# FRAMELET's frozen screen shows the screen one for one, and a drag with the real
+# pointer captures exactly the screen's pixels of the device pixels pointed at. VELLUMAT's card takes
 # twice the screen pixels it takes at a scale of 1 (the same size on a screen of
 # twice the density), and its text is drawn in the screen's own pixels, not
 # pixel-doubled.
@@ -47,6 +47,18 @@ capture_at() {
 # rectangle begins with are in it, and those it ends at are not, as at a scale of 1.
 capture_at 2 1004 812 902 740 102x72+902+740
 capture_at 1.5 1003 814 901 742 102x72+900+741
+# Near the right and bottom edges, from device pixels that begin at odd screen
+# pixels. At 1.5 screen pixel 1279 is in the last device pixel, 852 (1278 and
+# 1279), though Qt puts the pointer past it, at 853; row 902 is device pixel 601
+# alone, and the 81 device rows from 601 hold 121 screen rows, where 81 from row 0
+# hold 122. At 1.75 the screen is 731 device pixels wide, and 1280 / 731 is not
+# 1.75, the scale windows and the pointer go by: device pixel 730 is column 1278
+# alone and 1279 lies past the last; 515 begins at row 901, 584 holds 1022 and
+# 1023. At 1.25 the 97 device rows from 721, which begins at row 901, hold 122
+# screen rows, where 97 from row 0 hold 121.
+capture_at 1.5 1279 1023 1101 902 177x121+1101+902
+capture_at 1.75 1279 1023 1101 901 178x121+1101+901
+capture_at 1.25 1279 1023 1101 901 178x122+1101+901
 
 # The same card at a scale of 1 and of 2.
 card_file "$e2e_tmp/card.vmd" 0 "0:Hello HiDPI World gjy" "0:Second line 12345"
@@ -80,4 +92,4 @@ retry 60 text_shown
 [ "${finer%%.*}" -gt 200 ] 2>/dev/null || fail "the card's text is drawn pixel-doubled ($finer finer pixels)"
 kill "$vpid" 2>/dev/null
 wait "$vpid" 2>/dev/null
-echo "e2e hidpi: 3 passed, 0 failed"
+echo "e2e hidpi: 6 passed, 0 failed"
