@@ -451,13 +451,19 @@ int plainWidth(CachedFont& cached, const QString& text) {
   return static_cast<int>(std::lround(plainGlyphs(rawOf(cached, true), text).width));
 }
 
+// FIXME: ink of a glyph that reaches past the run's ends (the hook of a last f,
+// an italic's last letter, a serif j that starts a line) is cut here and printed
+// on paper. Windows repaint a line's measured rectangle only, so a run reaching
+// out of it would leave that ink behind when the line moves.
 GlyphRun rasterise(CachedFont& cached, const QString& text, bool antialias) {
   GlyphRun run;
   QFont f = cached.font;
   if (!antialias) f.setStyleStrategy(QFont::NoAntialias);
   QFontMetrics fm(f);
+  // Crisp glyphs are hinted to other advances at small sizes: they are drawn where
+  // the smooth ones stand, at the advances the line is measured and printed by.
   const QRawFont& raw = rawOf(cached, antialias);
-  PlainGlyphs plain = plainGlyphs(raw, text);
+  PlainGlyphs plain = plainGlyphs(rawOf(cached, true), text);
   run.width = static_cast<int>(std::lround(plain.width));
   run.height = fm.ascent() + fm.descent();
   run.ascent = fm.ascent();

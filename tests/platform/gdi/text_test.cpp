@@ -436,3 +436,30 @@ TEST(Text, ALineDrawnAgainTakesTheColoursAndTargetOfThisDraw) {
   DeleteObject(fresh);
   DeleteObject(kept);
 }
+
+// Small sizes are hinted for crisp glyphs with other advances than for smooth
+// ones: a line on a monochrome bitmap keeps the advances it is measured by (and
+// printed at), so the rest of a line drawn at the extent of its beginning lands
+// where the whole line has it, on either kind of bitmap.
+TEST(Text, SmallTextIsDrawnAtTheWidthsItIsMeasuredByOnEitherBitmap) {
+  platform::testing::Session s;
+  const char* line = "Hello World, a minimum";
+  const int16_t n = static_cast<int16_t>(std::strlen(line));
+  for (int bpp : {1, 32})
+    for (int16_t size = 7; size <= 16; size++) {
+      Canvas whole(300, 24, bpp), parts(300, 24, bpp);
+      HFONT f =
+          CreateFont(static_cast<int16_t>(-size), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+      HGDIOBJ oldWhole = SelectObject(whole.dc, f), oldParts = SelectObject(parts.dc, f);
+      SetBkMode(whole.dc, TRANSPARENT);
+      SetBkMode(parts.dc, TRANSPARENT);
+      TextOut(whole.dc, 2, 2, line, n);
+      for (int16_t from = 0; from < n; from += 6)
+        TextOut(parts.dc, static_cast<int16_t>(2 + LOWORD(GetTextExtent(parts.dc, line, from))), 2,
+                line + from, static_cast<int16_t>(std::min<int>(6, n - from)));
+      EXPECT_EQ(parts.picture(), whole.picture()) << bpp << " bits a pixel, " << size << " pixels";
+      SelectObject(whole.dc, oldWhole);
+      SelectObject(parts.dc, oldParts);
+      DeleteObject(f);
+    }
+}
