@@ -249,8 +249,18 @@ void onFontThread(const std::function<void()>& job) {
   fontThread().run(job);
 }
 
+// At exit, statics are taken down in the reverse order of their making, and Qt
+// makes its font statics (FreeType's tables of faces among them) with the first
+// font it loads. One font is loaded here before the exit handler is registered,
+// so those statics are older than the handler and still stand while it waits for
+// the posted job under way; a window of the program has loaded it already.
+bool stopPostedAtExit() {
+  (void)QFontMetrics(QGuiApplication::font()).height();
+  return std::atexit([] { fontThread().stopPosted(); }) == 0;
+}
+
 void postToFontThread(std::function<void()> job) {
-  static const bool stopsAtExit = std::atexit([] { fontThread().stopPosted(); }) == 0;
+  static const bool stopsAtExit = stopPostedAtExit();
   (void)stopsAtExit;
   fontThread().post(std::move(job));
 }
